@@ -1,0 +1,12 @@
+# The INTERFACE target that every Saldora target links: language standard,
+# warnings and the optional sanitizers.
+add_library(saldora_opcoes INTERFACE)
+target_compile_features(saldora_opcoes INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(saldora_opcoes INTERFACE -Wall -Wextra -Wpedantic)
+
+if(SALDORA_SANITIZE)
+    target_compile_options(saldora_opcoes INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(saldora_opcoes INTERFACE -fsanitize=address,undefined)
+endif()

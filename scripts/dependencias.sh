@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Saldora needs to build, run and test, skipping
+# what is already installed so a warm run is quick. Sourced by scripts/run and
+# scripts/test; "run" or "test" selects the set.
+set -euo pipefail
+
+saldora_pacotes_run=(
+  build-essential cmake ninja-build pkg-config
+  libpoppler-cpp-dev libpcre2-dev libicu-dev libxlsxwriter-dev
+  libpq-dev libsodium-dev qt6-base-dev libgl-dev
+  postgresql locales fonts-roboto
+)
+saldora_pacotes_test=(
+  "${saldora_pacotes_run[@]}"
+  clang libclang-rt-14-dev libgtest-dev
+  python3 python3-openpyxl python3-reportlab fonts-dejavu-core
+  xvfb xauth imagemagick
+)
+
+saldora_instalar() {
+  local conjunto=$1 faltando=() p
+  local -n lista="saldora_pacotes_${conjunto}"
+  for p in "${lista[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      faltando+=("$p")
+    fi
+  done
+  if ((${#faltando[@]})); then
+    local sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo="sudo"
+    echo "Instalando pacotes: ${faltando[*]}" >&2
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${faltando[@]}" >/dev/null
+  fi
+  saldora_gerar_locale
+}
+
+# The workbook title names the month in Brazilian Portuguese, so pt_BR.UTF-8
+# must exist on the machine.
+saldora_gerar_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+    local sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo="sudo"
+    echo "Gerando o locale pt_BR.UTF-8" >&2
+    if [[ -f /etc/locale.gen ]] && grep -q 'pt_BR.UTF-8 UTF-8' /etc/locale.gen; then
+      $sudo sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    else
+      echo 'pt_BR.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+    $sudo locale-gen >/dev/null
+  fi
+}

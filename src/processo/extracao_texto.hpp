@@ -1,0 +1,20 @@
+// The text of a statement PDF: all pages in order, joined with nothing
+// between them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace saldora::processo {
+
+// A file that cannot be read, is no PDF, is damaged or is locked by a user
+// password. The text says which, for the batch command's report.
+class ErroExtracao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws ErroExtracao on any failure of the file system or the PDF reader.
+std::string extração_texto(const std::string& caminho_pdf);
+
+}  // namespace saldora::processo

@@ -1,0 +1,24 @@
+// The folder run: every statement PDF of a folder into the workbook.
+#pragma once
+
+#include <string>
+
+#include "processo/inf_extraida.hpp"
+
+namespace saldora::processo {
+
+// Told about each listed PDF; the batch command reports with it. The run
+// without an observer skips failing files silently.
+class ObservadorPasta {
+public:
+    virtual ~ObservadorPasta() = default;
+    virtual void registro(const std::string& nome_arquivo, const InfExtraida& inf) = 0;
+    virtual void sem_registro(const std::string& nome_arquivo) = 0;
+    virtual void ignorado(const std::string& nome_arquivo, const std::string& motivo) = 0;
+};
+
+// Runs over `diretorio` and returns true exactly when the folder then holds
+// "conciliação.xlsx". Shows its own box for a missing folder or a failure.
+bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador = nullptr);
+
+}  // namespace saldora::processo

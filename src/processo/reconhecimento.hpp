@@ -1,0 +1,25 @@
+// Statement recognition: which of the six layouts a statement text is, and
+// its account reference and balance.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "processo/inf_extraida.hpp"
+
+namespace saldora::processo {
+
+// Recognition failed: no marker in the text, or a search of the chosen layout
+// found no match. The text (which search failed) is never shown to the user;
+// the batch command reports it.
+class FalhaReconhecimento : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A record, or nothing when the text is a fund statement of another fund.
+// Throws FalhaReconhecimento on failure. `texto` must be valid UTF-8.
+std::optional<InfExtraida> extrair_informação(std::string_view texto);
+
+}  // namespace saldora::processo
