@@ -10,3 +10,10 @@ if(SALDORA_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(saldora_opcoes INTERFACE -fsanitize=address,undefined)
 endif()
+
+if(SALDORA_FUZZ)
+    # Instrument the libraries for libFuzzer; the fuzz targets add the driver.
+    target_compile_options(saldora_opcoes INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(saldora_opcoes INTERFACE -fsanitize=address,undefined)
+endif()
