@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include "banco/dados_conexao.hpp"
+
 namespace saldora::banco {
 
 struct FecharConexao {
@@ -22,5 +24,10 @@ using Resultado = std::unique_ptr<PGresult, LiberarResultado>;
 // On any failure shows the warning "Não foi possivel fazer a conexão com o
 // banco de dados. Favor verificar!" and returns an empty Conexao.
 Conexao conecta_ex();
+
+// The same connection as conecta_ex, from the given settings, without any
+// message: empty when it could not be made. For work the user must not hear
+// about (the silent upgrade of a legacy password).
+Conexao abrir_conexao(const DadosConexao& dados);
 
 }  // namespace saldora::banco

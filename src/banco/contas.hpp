@@ -35,7 +35,6 @@ std::optional<bool> salva_dados_user(int id_user, const std::string& usuario,
 // true once the new row is committed; false when the statement failed;
 // nothing when the connection or the commit failed.
 std::optional<bool> salva_cli_conciliação_BD(const std::string& nome_cliente,
-                                              const std::string& usuario,
-                                              const std::string& senha);
+                                             const std::string& usuario, const std::string& senha);
 
 }  // namespace saldora::banco

@@ -1,0 +1,89 @@
+// Times one login against a running server: the connection alone, the
+// password check alone, and Login_BD end to end for an account whose password
+// is a hash and for a legacy clear-text account (which is also rewritten).
+//
+//     saldora-bench-login SALDORA.INI [REPETICOES]
+//
+// Adds its own rows to the table `usuario` of the database the file names:
+// run it against a throw-away server (bench/medir_login.sh does).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "banco/conexao.hpp"
+#include "banco/configuracao.hpp"
+#include "banco/consulta.hpp"
+#include "banco/contas.hpp"
+#include "banco/senha_protegida.hpp"
+#include "common/mensagens.hpp"
+
+namespace banco = saldora::banco;
+
+namespace {
+
+// Runs `passo` `vezes` times and prints the median and the mean in ms.
+void medir(const char* nome, int vezes, const std::function<void()>& passo) {
+    std::vector<double> tempos;
+    for (int i = 0; i < vezes; ++i) {
+        const auto inicio = std::chrono::steady_clock::now();
+        passo();
+        tempos.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+                .count());
+    }
+    std::sort(tempos.begin(), tempos.end());
+    double soma = 0;
+    for (double t : tempos) {
+        soma += t;
+    }
+    std::printf("%-34s mediana %8.2f ms   média %8.2f ms   (%d vezes)\n", nome,
+                tempos[tempos.size() / 2], soma / tempos.size(), vezes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: %s SALDORA.INI [REPETICOES]\n", argv[0]);
+        return 2;
+    }
+    const int vezes = argc > 2 ? std::max(1, std::stoi(argv[2])) : 20;
+    saldora::mensagens::definir_destino([](const saldora::mensagens::Mensagem& m) {
+        std::fprintf(stderr, "[%s] %s: %s\n", saldora::mensagens::nome_tipo(m.tipo).data(),
+                     m.titulo.c_str(), m.texto.c_str());
+    });
+    const auto dados = banco::ler_configuracao(argv[1]);
+    if (!dados) {
+        return 1;
+    }
+    banco::definir_dados_conexao(*dados);
+
+    const std::string usuario = "bench_" + std::to_string(getpid());
+    const std::string senha = "senha de medida";
+    if (banco::salva_cli_conciliação_BD("Medida", usuario, senha) != true) {
+        return 1;
+    }
+    const std::string hash = banco::gerar_hash_senha(senha).value();
+
+    medir("conecta_ex", vezes, [] { banco::conecta_ex(); });
+    medir("confere_senha (Argon2id)", vezes, [&] { banco::confere_senha(hash, senha); });
+    medir("gerar_hash_senha", vezes, [&] { banco::gerar_hash_senha(senha); });
+    medir("Login_BD, senha com hash", vezes, [&] { banco::Login_BD(usuario, senha); });
+
+    int n = 0;
+    const banco::Conexao conexao = banco::abrir_conexao(*dados);
+    medir("Login_BD, senha antiga + regravar", vezes, [&] {
+        // Each round logs in a fresh legacy row; its insert, one short
+        // statement on an open connection, is timed with the login.
+        const std::string antigo = usuario + "_antigo_" + std::to_string(++n);
+        banco::executar(*conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)",
+                        antigo, antigo, senha);
+        banco::Login_BD(antigo, senha);
+    });
+    return 0;
+}

@@ -1,0 +1,48 @@
+// salva_cli_conciliação_BD: inserts a new account, its password as a hash.
+#include <string>
+
+#include "banco/conexao.hpp"
+#include "banco/consulta.hpp"
+#include "banco/contas.hpp"
+#include "banco/senha_protegida.hpp"
+#include "common/mensagens.hpp"
+
+namespace saldora::banco {
+namespace {
+
+void mostrar_erro(std::string_view texto) {
+    mensagens::erro("Aviso do sistema",
+                    "Ocorreu um problema para salvar o cliente.\n" + std::string(texto));
+}
+
+}  // namespace
+
+std::optional<bool> salva_cli_conciliação_BD(const std::string& nome_cliente,
+                                             const std::string& usuario, const std::string& senha) {
+    const Conexao conexao = conecta_ex();
+    if (!conexao) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> hash = gerar_hash_senha(senha);
+    if (!hash) {
+        mostrar_erro("não foi possível proteger a senha (memória insuficiente).");
+        return false;
+    }
+    if (const std::optional<std::string> falha = iniciar_transacao(*conexao)) {
+        mostrar_erro(*falha);
+        return false;
+    }
+    const Resultado resultado =
+        executar(*conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)",
+                 nome_cliente, usuario, *hash);
+    if (!sucesso(resultado)) {
+        mostrar_erro(texto_erro(*conexao, resultado));
+        return false;
+    }
+    if (!confirmar_transacao(*conexao)) {
+        return std::nullopt;
+    }
+    return true;
+}
+
+}  // namespace saldora::banco

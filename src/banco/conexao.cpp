@@ -1,0 +1,37 @@
+// Opens the connections to the account database.
+#include "banco/conexao.hpp"
+
+#include <string>
+
+#include "common/mensagens.hpp"
+
+namespace saldora::banco {
+
+Conexao abrir_conexao(const DadosConexao& dados) {
+    const std::string porta = std::to_string(dados.porta_bd);
+    const char* const chaves[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* const valores[] = {dados.host.c_str(),    porta.c_str(),       dados.banco.c_str(),
+                                   dados.usuario.c_str(), dados.senha.c_str(), nullptr};
+    Conexao conexao(PQconnectdbParams(chaves, valores, 0));
+    if (!conexao || PQstatus(conexao.get()) != CONNECTION_OK) {
+        return {};
+    }
+    // Every text crosses the interfaces as UTF-8; without this the server
+    // would take it in the database's own encoding (often WIN1252 on
+    // Windows installs) and store it garbled.
+    if (PQsetClientEncoding(conexao.get(), "UTF8") != 0) {
+        return {};
+    }
+    return conexao;
+}
+
+Conexao conecta_ex() {
+    Conexao conexao = abrir_conexao(dados_conexao());
+    if (!conexao) {
+        mensagens::aviso("Aviso do sistema",
+                         "Não foi possivel fazer a conexão com o banco de dados. Favor verificar!");
+    }
+    return conexao;
+}
+
+}  // namespace saldora::banco

@@ -1,0 +1,134 @@
+// Reads the connection settings from the user's INI file.
+#include "banco/configuracao.hpp"
+
+#include <charconv>
+#include <string>
+#include <system_error>
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include "common/mensagens.hpp"
+
+namespace saldora::banco {
+namespace {
+
+void avisar(const std::string& texto) { mensagens::aviso("Aviso do sistema", texto); }
+
+// The path in quotes, as UTF-8 on every platform.
+std::string citar(const std::filesystem::path& arquivo) {
+    const std::u8string texto = arquivo.u8string();
+    return "\"" + std::string(texto.begin(), texto.end()) + "\"";
+}
+
+// One setting's text; nothing when the key is absent or empty. A value that
+// the INI reader split at its commas is refused (with a box) through `valido`.
+std::optional<std::string> ler_texto(const QSettings& ajustes, const char* chave,
+                                     const std::filesystem::path& arquivo, bool& valido) {
+    const QVariant valor = ajustes.value(QString::fromUtf8(chave));
+    if (!valor.isValid()) {
+        return std::nullopt;
+    }
+    if (valor.typeId() == QMetaType::QStringList) {
+        avisar("O valor da chave \"" + std::string(chave) + "\" no arquivo de configuração " +
+               citar(arquivo) + " contém vírgulas: escreva-o entre aspas duplas.");
+        valido = false;
+        return std::nullopt;
+    }
+    std::string texto = valor.toString().toStdString();
+    if (texto.empty()) {
+        return std::nullopt;
+    }
+    return texto;
+}
+
+// Refuses a file that is missing, not a regular file, or (on POSIX) open to
+// the group or to others, as libpq does with its own password file.
+bool arquivo_utilizavel(const std::filesystem::path& arquivo) {
+    std::error_code falha;
+    const std::filesystem::file_status estado = std::filesystem::status(arquivo, falha);
+    if (!std::filesystem::exists(estado)) {
+        avisar("O arquivo de configuração do banco de dados " + citar(arquivo) +
+               " não foi encontrado. Crie-o com as chaves host, porta_bd, banco, usuario e senha.");
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(estado)) {
+        avisar("A configuração do banco de dados " + citar(arquivo) + " não é um arquivo comum.");
+        return false;
+    }
+#ifndef _WIN32
+    using std::filesystem::perms;
+    const perms abertas = perms::group_all | perms::others_all;
+    if ((estado.permissions() & abertas) != perms::none) {
+        avisar("O arquivo de configuração " + citar(arquivo) +
+               " guarda a senha do banco de dados e pode ser acessado por outros usuários, por "
+               "isso não foi usado. Deixe-o acessível só para você com: chmod 600 " +
+               citar(arquivo));
+        return false;
+    }
+#endif
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path caminho_configuracao_padrao() {
+    // QSettings' own per-user INI place: ~/.config/Saldora/saldora.ini (or
+    // $XDG_CONFIG_HOME) on Linux, %APPDATA%\Saldora\saldora.ini on Windows.
+    const QSettings local(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Saldora"),
+                          QStringLiteral("saldora"));
+    return std::filesystem::path(local.fileName().toStdU16String());
+}
+
+std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquivo) {
+    if (!arquivo_utilizavel(arquivo)) {
+        return std::nullopt;
+    }
+    const QSettings ajustes(QString::fromStdU16String(arquivo.u16string()), QSettings::IniFormat);
+    if (ajustes.status() != QSettings::NoError) {
+        avisar("Não foi possível ler o arquivo de configuração " + citar(arquivo) + ".");
+        return std::nullopt;
+    }
+
+    bool valido = true;
+    const std::optional<std::string> host = ler_texto(ajustes, "host", arquivo, valido);
+    const std::optional<std::string> porta = ler_texto(ajustes, "porta_bd", arquivo, valido);
+    const std::optional<std::string> banco = ler_texto(ajustes, "banco", arquivo, valido);
+    const std::optional<std::string> usuario = ler_texto(ajustes, "usuario", arquivo, valido);
+    const std::optional<std::string> senha = ler_texto(ajustes, "senha", arquivo, valido);
+    if (!valido) {
+        return std::nullopt;
+    }
+    for (const auto& [chave, valor] : {std::pair{"host", &host}, std::pair{"senha", &senha}}) {
+        if (!*valor) {
+            avisar("A chave \"" + std::string(chave) +
+                   "\" não está preenchida no arquivo de configuração " + citar(arquivo) + ".");
+            return std::nullopt;
+        }
+    }
+
+    DadosConexao dados;
+    dados.host = *host;
+    dados.senha = *senha;
+    if (banco) {
+        dados.banco = *banco;
+    }
+    if (usuario) {
+        dados.usuario = *usuario;
+    }
+    if (porta) {
+        const char* const fim = porta->data() + porta->size();
+        int numero = 0;
+        const auto [ate, falha] = std::from_chars(porta->data(), fim, numero);
+        if (falha != std::errc{} || ate != fim || numero < 1 || numero > 65535) {
+            avisar("A chave \"porta_bd\" do arquivo de configuração " + citar(arquivo) +
+                   " deve ser um número de 1 a 65535, mas vale \"" + *porta + "\".");
+            return std::nullopt;
+        }
+        dados.porta_bd = numero;
+    }
+    return dados;
+}
+
+}  // namespace saldora::banco

@@ -1,0 +1,24 @@
+// How account passwords are kept in the column `senha`: as Argon2id hash
+// strings. Rows written before hashing hold the password as typed; those are
+// recognised and compared in constant time until they are rewritten.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace saldora::banco {
+
+// The Argon2id hash string of `senha` (interactive limits, random salt);
+// nothing when libsodium could not start or the memory for it was lacking.
+std::optional<std::string> gerar_hash_senha(std::string_view senha);
+
+// True when the stored text is an Argon2id hash string rather than a legacy
+// clear-text password.
+bool e_hash_senha(std::string_view armazenada);
+
+// True when `digitada` is the password that `armazenada` stands for, whether
+// that is a hash string or a legacy clear-text password.
+bool confere_senha(std::string_view armazenada, std::string_view digitada);
+
+}  // namespace saldora::banco

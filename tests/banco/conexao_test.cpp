@@ -1,0 +1,84 @@
+// conecta_ex against the test server: a working connection, the one warning
+// for every kind of refusal, and separate connections per call.
+#include "banco/conexao.hpp"
+
+#include <gtest/gtest.h>
+
+#include "banco/contas.hpp"
+#include "esperado.hpp"
+#include "support/banco_teste.hpp"
+
+namespace banco = saldora::banco;
+namespace m = saldora::mensagens;
+namespace t = saldora::teste;
+
+namespace {
+
+TEST(Conexao, AbreComAsConfiguracoesESemMensagem) {
+    t::BancoTeste banco_teste;
+    m::Gravador gravador;
+    const banco::Conexao conexao = banco::conecta_ex();
+    ASSERT_TRUE(conexao);
+    EXPECT_EQ(PQstatus(conexao.get()), CONNECTION_OK);
+    EXPECT_STREQ(PQdb(conexao.get()), banco_teste.dados().banco.c_str());
+    EXPECT_STREQ(PQparameterStatus(conexao.get(), "client_encoding"), "UTF8");
+    EXPECT_TRUE(gravador.mensagens().empty());
+}
+
+TEST(Conexao, TodaRecusaDaUmSoAvisoEConexaoVazia) {
+    t::BancoTeste banco_teste;
+    struct Caso {
+        const char* nome;
+        banco::DadosConexao dados;
+    };
+    banco::DadosConexao senha_errada = banco_teste.dados();
+    senha_errada.senha += "x";
+    banco::DadosConexao papel_inexistente = banco_teste.dados();
+    papel_inexistente.usuario = "ninguem";
+    banco::DadosConexao banco_inexistente = banco_teste.dados();
+    banco_inexistente.banco = "nao_existe";
+    const Caso casos[] = {
+        {"servidor inalcançável", t::servidor_inalcancavel()},
+        {"senha do papel errada", senha_errada},
+        {"papel inexistente", papel_inexistente},
+        {"banco inexistente", banco_inexistente},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        banco::definir_dados_conexao(caso.dados);
+        m::Gravador gravador;
+        EXPECT_FALSE(banco::conecta_ex());
+        EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+    }
+}
+
+TEST(Conexao, CadaChamadaAbreUmaConexaoPropria) {
+    t::BancoTeste banco_teste;
+    const banco::Conexao primeira = banco::conecta_ex();
+    const banco::Conexao segunda = banco::conecta_ex();
+    ASSERT_TRUE(primeira);
+    ASSERT_TRUE(segunda);
+    EXPECT_NE(PQbackendPID(primeira.get()), PQbackendPID(segunda.get()));
+
+    const banco::Resultado falha(PQexec(primeira.get(), "select * from tabela_que_nao_existe"));
+    EXPECT_EQ(PQresultStatus(falha.get()), PGRES_FATAL_ERROR);
+    const banco::Resultado certo(PQexec(segunda.get(), "select count(*) from usuario"));
+    EXPECT_EQ(PQresultStatus(certo.get()), PGRES_TUPLES_OK);
+}
+
+// Texts travel as UTF-8 whatever the database's own encoding: in a LATIN1
+// database "João" is stored as four characters, not as UTF-8 bytes taken for
+// Latin-1 letters.
+TEST(Conexao, TextoChegaCertoNumBancoLatin1) {
+    t::BancoTeste banco_teste("LATIN1");
+    ASSERT_EQ(banco::salva_cli_conciliação_BD("João Ávila", "joão", "senha"), true);
+    EXPECT_EQ(banco_teste.executar("select length(nome), octet_length(usuario) from usuario"),
+              (std::vector<std::vector<std::string>>{{"10", "4"}}));
+    const auto id = banco::Login_BD("joão", "senha");
+    ASSERT_TRUE(id);
+    const auto dados = banco::pega_dados_user(*id);
+    ASSERT_TRUE(dados);
+    EXPECT_EQ(dados->nome, "João Ávila");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The settings file: defaults, and every way a file is refused with a
+// warning that names the file and the key.
+#include "banco/configuracao.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "common/mensagens.hpp"
+
+namespace banco = saldora::banco;
+namespace m = saldora::mensagens;
+
+namespace {
+
+class Configuracao : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string modelo = "/tmp/saldora-config-XXXXXX";
+        ASSERT_NE(mkdtemp(modelo.data()), nullptr);
+        pasta_ = modelo;
+        arquivo_ = pasta_ / "saldora.ini";
+    }
+    void TearDown() override { std::filesystem::remove_all(pasta_); }
+
+    void escrever(const std::string& conteudo, mode_t modo = 0600) {
+        std::ofstream(arquivo_) << conteudo;
+        ASSERT_EQ(chmod(arquivo_.c_str(), modo), 0);
+    }
+
+    std::filesystem::path pasta_;
+    std::filesystem::path arquivo_;
+};
+
+TEST_F(Configuracao, ArquivoMinimoRecebeOsPadroes) {
+    escrever("host=db.prefeitura.local\nsenha=s3gredo\n");
+    m::Gravador gravador;
+    const auto dados = banco::ler_configuracao(arquivo_);
+    ASSERT_TRUE(dados);
+    EXPECT_EQ(dados->host, "db.prefeitura.local");
+    EXPECT_EQ(dados->senha, "s3gredo");
+    EXPECT_EQ(dados->porta_bd, 5432);
+    EXPECT_EQ(dados->banco, "valida_user");
+    EXPECT_EQ(dados->usuario, "saldora");
+    EXPECT_TRUE(gravador.mensagens().empty());
+}
+
+TEST_F(Configuracao, ArquivoCompletoComValoresEntreAspas) {
+    escrever(
+        "[General]\nhost=10.0.0.5\nporta_bd=6543\nbanco=contábil\nusuario=conciliação\n"
+        "senha=\"a,b;c d\"\n");
+    m::Gravador gravador;
+    const auto dados = banco::ler_configuracao(arquivo_);
+    ASSERT_TRUE(dados);
+    EXPECT_EQ(dados->host, "10.0.0.5");
+    EXPECT_EQ(dados->porta_bd, 6543);
+    EXPECT_EQ(dados->banco, "contábil");
+    EXPECT_EQ(dados->usuario, "conciliação");
+    EXPECT_EQ(dados->senha, "a,b;c d");
+    EXPECT_TRUE(gravador.mensagens().empty());
+}
+
+TEST_F(Configuracao, ArquivoRecusadoComAvisoQueNomeiaArquivoEChave) {
+    struct Caso {
+        const char* nome;
+        const char* conteudo;  // nullptr: no file at all
+        mode_t modo;
+        const char* trecho;  // a word the warning must hold besides the path
+    };
+    const Caso casos[] = {
+        {"sem arquivo", nullptr, 0600, "não foi encontrado"},
+        {"sem host", "senha=x\n", 0600, "\"host\""},
+        {"host vazio", "host=\nsenha=x\n", 0600, "\"host\""},
+        {"sem senha", "host=h\n", 0600, "\"senha\""},
+        {"porta com letras", "host=h\nsenha=x\nporta_bd=abc\n", 0600, "\"porta_bd\""},
+        {"porta com sobra", "host=h\nsenha=x\nporta_bd=5432x\n", 0600, "\"porta_bd\""},
+        {"porta zero", "host=h\nsenha=x\nporta_bd=0\n", 0600, "\"porta_bd\""},
+        {"porta acima de 65535", "host=h\nsenha=x\nporta_bd=65536\n", 0600, "\"porta_bd\""},
+        {"porta negativa", "host=h\nsenha=x\nporta_bd=-1\n", 0600, "\"porta_bd\""},
+        {"porta enorme", "host=h\nsenha=x\nporta_bd=99999999999\n", 0600, "\"porta_bd\""},
+        {"virgula sem aspas", "host=h\nsenha=a,b\n", 0600, "\"senha\""},
+        {"legivel por todos", "host=h\nsenha=x\n", 0644, "chmod 600"},
+        {"legivel pelo grupo", "host=h\nsenha=x\n", 0640, "chmod 600"},
+        {"gravavel por outros", "host=h\nsenha=x\n", 0602, "chmod 600"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        std::filesystem::remove(arquivo_);
+        if (caso.conteudo) {
+            escrever(caso.conteudo, caso.modo);
+        }
+        m::Gravador gravador;
+        EXPECT_FALSE(banco::ler_configuracao(arquivo_));
+        ASSERT_EQ(gravador.mensagens().size(), 1u);
+        const m::Mensagem& aviso = gravador.mensagens()[0];
+        EXPECT_EQ(aviso.tipo, m::Tipo::aviso);
+        EXPECT_EQ(aviso.titulo, "Aviso do sistema");
+        EXPECT_NE(aviso.texto.find("\"" + arquivo_.string() + "\""), std::string::npos)
+            << aviso.texto;
+        EXPECT_NE(aviso.texto.find(caso.trecho), std::string::npos) << aviso.texto;
+    }
+}
+
+TEST_F(Configuracao, PastaNoLugarDoArquivoERecusada) {
+    std::filesystem::create_directory(arquivo_);
+    m::Gravador gravador;
+    EXPECT_FALSE(banco::ler_configuracao(arquivo_));
+    ASSERT_EQ(gravador.mensagens().size(), 1u);
+    EXPECT_NE(gravador.mensagens()[0].texto.find(arquivo_.string()), std::string::npos);
+}
+
+TEST_F(Configuracao, CaminhoPadraoFicaNaPastaDeConfiguracaoDoUsuario) {
+    // Set before Qt looks up the folder, which it does once per process.
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", pasta_.c_str(), 1), 0);
+    EXPECT_EQ(banco::caminho_configuracao_padrao(), pasta_ / "Saldora" / "saldora.ini");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The boxes that the account store shows, as the tests expect them, and small
+// helpers shared by the database tests.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include "common/mensagens.hpp"
+
+namespace saldora::teste {
+
+inline const mensagens::Mensagem aviso_sem_conexao{
+    mensagens::Tipo::aviso, "Aviso do sistema",
+    "Não foi possivel fazer a conexão com o banco de dados. Favor verificar!"};
+
+inline const mensagens::Mensagem aviso_login_incorreto{
+    mensagens::Tipo::aviso, "Aviso do sistema",
+    "Usuário ou senha incorretos, favor verificar e tentar fazer login novamente."};
+
+// True when `armazenada` is an Argon2id hash of `senha`, checked by
+// libsodium directly.
+inline bool hash_confere(const std::string& armazenada, const std::string& senha) {
+    return sodium_init() >= 0 && armazenada.starts_with("$argon2id$") &&
+           crypto_pwhash_str_verify(armazenada.c_str(), senha.data(), senha.size()) == 0;
+}
+
+// The recorder holds exactly one error box: `prefixo` followed by the
+// server's complaint that the table `usuario` does not exist, without a
+// trailing line break.
+inline void esperar_erro_tabela_ausente(const mensagens::Gravador& gravador,
+                                        const std::string& prefixo) {
+    ASSERT_EQ(gravador.mensagens().size(), 1u);
+    const mensagens::Mensagem& caixa = gravador.mensagens()[0];
+    EXPECT_EQ(caixa.tipo, mensagens::Tipo::erro);
+    EXPECT_EQ(caixa.titulo, "Aviso do sistema");
+    EXPECT_TRUE(caixa.texto.starts_with(prefixo + "ERROR:")) << caixa.texto;
+    EXPECT_NE(caixa.texto.find("relation \"usuario\" does not exist"), std::string::npos);
+    EXPECT_NE(caixa.texto.back(), '\n');
+}
+
+// SQL that makes every later commit of a write on `usuario` fail: a deferred
+// constraint trigger that raises when the transaction commits.
+inline const char* const funcao_recusa_commit =
+    "create function recusar() returns trigger language plpgsql as "
+    "$$ begin raise exception 'recusado no commit'; end $$";
+inline const char* const gatilho_recusa_commit =
+    "create constraint trigger recusar_no_commit after insert or update on usuario "
+    "deferrable initially deferred for each row execute function recusar()";
+
+}  // namespace saldora::teste

@@ -1,0 +1,153 @@
+// verifica_user and Login_BD on a real table: counts, matches, the order of
+// duplicate accounts, legacy clear-text rows and every failure box.
+#include <gtest/gtest.h>
+
+#include "banco/contas.hpp"
+#include "esperado.hpp"
+#include "support/banco_teste.hpp"
+
+namespace banco = saldora::banco;
+namespace m = saldora::mensagens;
+namespace t = saldora::teste;
+
+namespace {
+
+// Registers an account the way the program does, with its password hashed.
+int cadastrar(t::BancoTeste& banco_teste, const std::string& nome, const std::string& usuario,
+              const std::string& senha) {
+    EXPECT_EQ(banco::salva_cli_conciliação_BD(nome, usuario, senha), true);
+    return banco_teste.linhas().back().id_usuario;
+}
+
+TEST(VerificaUser, TabelaComContaDaVerdadeiroSemMensagem) {
+    t::BancoTeste banco_teste;
+    banco_teste.inserir("Ana", "ana", "x");
+    m::Gravador gravador;
+    EXPECT_TRUE(banco::verifica_user());
+    EXPECT_TRUE(gravador.mensagens().empty());
+}
+
+TEST(VerificaUser, TabelaVaziaDaInformacaoComDos) {
+    t::BancoTeste banco_teste;
+    m::Gravador gravador;
+    EXPECT_FALSE(banco::verifica_user());
+    const m::Mensagem informacao{m::Tipo::informacao, "Aviso dos sistema",
+                                 "Não existe nenhum usuário cadastrado no sistema, favor entrar "
+                                 "em contato com o administrador."};
+    EXPECT_EQ(gravador.mensagens(), std::vector{informacao});
+}
+
+TEST(VerificaUser, TabelaAusenteDaErroComTextoDoServidor) {
+    t::BancoTeste banco_teste;
+    banco_teste.executar("drop table usuario");
+    m::Gravador gravador;
+    EXPECT_FALSE(banco::verifica_user());
+    t::esperar_erro_tabela_ausente(gravador, "O erro encontrado foi ");
+}
+
+TEST(VerificaUser, ServidorInalcancavelDaDoisAvisosEmOrdem) {
+    banco::definir_dados_conexao(t::servidor_inalcancavel());
+    m::Gravador gravador;
+    EXPECT_FALSE(banco::verifica_user());
+    const m::Mensagem segundo{
+        m::Tipo::aviso, "Aviso do sistema",
+        "Falha ao conectar com o banco de dados, verifique se o serviço do PostgreSQL está ativo "
+        "no Windows\nApós iniciar o serviço do banco de dados, feche o sistema e abra novamente!"};
+    EXPECT_EQ(gravador.mensagens(), (std::vector{t::aviso_sem_conexao, segundo}));
+}
+
+TEST(LoginBD, ContaCadastradaEntraSemMensagem) {
+    t::BancoTeste banco_teste;
+    cadastrar(banco_teste, "Outra", "bia", "outra senha");
+    const int id = cadastrar(banco_teste, "Ana Souza", "ana", "senha da ana");
+    m::Gravador gravador;
+    EXPECT_EQ(banco::Login_BD("ana", "senha da ana"), id);
+    EXPECT_TRUE(gravador.mensagens().empty());
+}
+
+TEST(LoginBD, NadaQueConfiraDaAvisoEZero) {
+    t::BancoTeste banco_teste;
+    cadastrar(banco_teste, "Ana", "ana", "Segredo");
+    banco_teste.inserir("Bia", "bia", "Antiga");
+    struct Caso {
+        const char* usuario;
+        const char* senha;
+    };
+    const Caso casos[] = {
+        {"ana", "segredo"},  {"ana", "Segredo "}, {"ANA", "Segredo"}, {"ana ", "Segredo"},
+        {" ana", "Segredo"}, {"ana", ""},         {"", ""},           {"ninguem", "Segredo"},
+        {"bia", "antiga"},   {"bia", "Antiga "},  {"Bia", "Antiga"},  {"ana", "Antiga"},
+        {"bia", "Segredo"},  {"a%", "Segredo"},   {"_na", "Segredo"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.usuario) + " / " + caso.senha);
+        m::Gravador gravador;
+        EXPECT_EQ(banco::Login_BD(caso.usuario, caso.senha), 0);
+        EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_login_incorreto});
+    }
+}
+
+TEST(LoginBD, ContasRepetidasDaoAPrimeiraQueOServidorDevolve) {
+    t::BancoTeste banco_teste;
+    const int primeira = cadastrar(banco_teste, "Ana 1", "ana", "igual");
+    const int segunda = cadastrar(banco_teste, "Ana 2", "ana", "igual");
+    const int terceira = cadastrar(banco_teste, "Ana 3", "ana", "diferente");
+    const int antiga1 = banco_teste.inserir("Bia 1", "bia", "igual");
+    banco_teste.inserir("Bia 2", "bia", "igual");
+    ASSERT_LT(primeira, segunda);
+    m::Gravador gravador;
+    EXPECT_EQ(banco::Login_BD("ana", "igual"), primeira);
+    EXPECT_EQ(banco::Login_BD("ana", "diferente"), terceira);
+    EXPECT_EQ(banco::Login_BD("bia", "igual"), antiga1);
+    EXPECT_TRUE(gravador.mensagens().empty());
+}
+
+TEST(LoginBD, SenhaAntigaEmTextoEntraEViraHash) {
+    t::BancoTeste banco_teste;
+    const int id = banco_teste.inserir("Ana", "ana", "texto claro");
+    const int outra = banco_teste.inserir("Bia", "bia", "nao mexer");
+    m::Gravador gravador;
+    EXPECT_EQ(banco::Login_BD("ana", "texto claro"), id);
+    EXPECT_TRUE(gravador.mensagens().empty());
+
+    const auto linhas = banco_teste.linhas();
+    EXPECT_EQ(linhas[0].nome, "Ana");
+    EXPECT_EQ(linhas[0].usuario, "ana");
+    EXPECT_TRUE(t::hash_confere(linhas[0].senha, "texto claro")) << linhas[0].senha;
+    EXPECT_EQ(linhas[1], (t::LinhaUsuario{outra, "Bia", "bia", "nao mexer"}));
+
+    EXPECT_EQ(banco::Login_BD("ana", "texto claro"), id);
+    EXPECT_EQ(banco::Login_BD("ana", "texto clarO"), 0);
+}
+
+TEST(LoginBD, FalhaAoRegravarSenhaAntigaNaoImpedeOLogin) {
+    t::BancoTeste banco_teste;
+    const int id = banco_teste.inserir("Ana", "ana", "texto claro");
+    banco_teste.executar(
+        "create function bloquear() returns trigger language plpgsql as "
+        "$$ begin raise exception 'bloqueado'; end $$");
+    banco_teste.executar(
+        "create trigger bloquear before update on usuario for each row execute function "
+        "bloquear()");
+    m::Gravador gravador;
+    EXPECT_EQ(banco::Login_BD("ana", "texto claro"), id);
+    EXPECT_TRUE(gravador.mensagens().empty());
+    EXPECT_EQ(banco_teste.linhas()[0].senha, "texto claro");
+}
+
+TEST(LoginBD, SemConexaoNaoDaResultado) {
+    banco::definir_dados_conexao(t::servidor_inalcancavel());
+    m::Gravador gravador;
+    EXPECT_EQ(banco::Login_BD("ana", "x"), std::nullopt);
+    EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+}
+
+TEST(LoginBD, ConsultaComFalhaDaErroESemResultado) {
+    t::BancoTeste banco_teste;
+    banco_teste.executar("drop table usuario");
+    m::Gravador gravador;
+    EXPECT_EQ(banco::Login_BD("ana", "x"), std::nullopt);
+    t::esperar_erro_tabela_ausente(gravador, "O erro encontrado foi ");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// A fresh database per test on the test run's server.
+#include "support/banco_teste.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <random>
+#include <stdexcept>
+
+#include "banco/conexao.hpp"
+#include "banco/configuracao.hpp"
+
+namespace saldora::teste {
+namespace {
+
+banco::DadosConexao ler_servidor() {
+    const std::optional<banco::DadosConexao> dados = banco::ler_configuracao(SALDORA_PG_INI);
+    if (!dados) {
+        throw std::runtime_error("test server settings unreadable: " SALDORA_PG_INI);
+    }
+    return *dados;
+}
+
+banco::Conexao conectar(const banco::DadosConexao& dados) {
+    banco::Conexao conexao = banco::abrir_conexao(dados);
+    if (!conexao) {
+        throw std::runtime_error("no connection to the test database " + dados.banco);
+    }
+    return conexao;
+}
+
+std::vector<std::vector<std::string>> rodar(PGconn& conexao, const std::string& sql,
+                                            const std::vector<std::string>& parametros) {
+    std::vector<const char*> valores;
+    for (const std::string& p : parametros) {
+        valores.push_back(p.c_str());
+    }
+    const banco::Resultado resultado(PQexecParams(&conexao, sql.c_str(),
+                                                  static_cast<int>(valores.size()), nullptr,
+                                                  valores.data(), nullptr, nullptr, 0));
+    const ExecStatusType estado = PQresultStatus(resultado.get());
+    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) {
+        throw std::runtime_error(sql + ": " + PQerrorMessage(&conexao));
+    }
+    std::vector<std::vector<std::string>> linhas;
+    for (int i = 0; i < PQntuples(resultado.get()); ++i) {
+        std::vector<std::string>& linha = linhas.emplace_back();
+        for (int j = 0; j < PQnfields(resultado.get()); ++j) {
+            linha.emplace_back(PQgetvalue(resultado.get(), i, j));
+        }
+    }
+    return linhas;
+}
+
+// Unique across the test executables running at once and across the
+// databases of one process.
+std::string nome_unico() {
+    static std::atomic<int> contador = 0;
+    const unsigned sorteio = std::random_device{}();
+    return "saldora_t_" + std::to_string(getpid()) + "_" + std::to_string(++contador) + "_" +
+           std::to_string(sorteio % 1000000);
+}
+
+// A loopback socket bound to a port and never listening, kept for the whole
+// process so that no other program can take the port.
+class PortaFechada {
+public:
+    PortaFechada() : descritor_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        if (descritor_ < 0 ||
+            bind(descritor_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
+            getsockname(descritor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+            throw std::runtime_error("no free loopback port");
+        }
+        porta_ = ntohs(endereco.sin_port);
+    }
+    ~PortaFechada() {
+        if (descritor_ >= 0) {
+            close(descritor_);
+        }
+    }
+    PortaFechada(const PortaFechada&) = delete;
+    PortaFechada& operator=(const PortaFechada&) = delete;
+    int porta() const { return porta_; }
+
+private:
+    int descritor_;
+    int porta_ = 0;
+};
+
+}  // namespace
+
+BancoTeste::BancoTeste(const std::string& codificacao) : servidor_(ler_servidor()) {
+    dados_ = servidor_;
+    dados_.banco = nome_unico();
+    {
+        const banco::Conexao conexao = conectar(servidor_);
+        rodar(*conexao,
+              "create database \"" + dados_.banco + "\" template template0 encoding '" +
+                  codificacao + "' lc_collate 'C' lc_ctype 'C'",
+              {});
+    }
+    const banco::Conexao conexao = conectar(dados_);
+    rodar(*conexao,
+          "create table usuario (id_usuario serial primary key, nome text, usuario text, "
+          "senha text)",
+          {});
+    banco::definir_dados_conexao(dados_);
+}
+
+BancoTeste::~BancoTeste() {
+    banco::Conexao conexao = banco::abrir_conexao(servidor_);
+    if (conexao) {
+        const banco::Resultado resultado(
+            PQexec(conexao.get(),
+                   ("drop database if exists \"" + dados_.banco + "\" with (force)").c_str()));
+    }
+}
+
+std::vector<std::vector<std::string>> BancoTeste::executar(
+    const std::string& sql, const std::vector<std::string>& parametros) {
+    const banco::Conexao conexao = conectar(dados_);
+    return rodar(*conexao, sql, parametros);
+}
+
+int BancoTeste::inserir(const std::string& nome, const std::string& usuario,
+                        const std::string& senha_armazenada) {
+    const auto linhas = executar(
+        "insert into usuario (nome, usuario, senha) values ($1, $2, $3) returning id_usuario",
+        {nome, usuario, senha_armazenada});
+    return std::stoi(linhas.at(0).at(0));
+}
+
+std::vector<LinhaUsuario> BancoTeste::linhas() {
+    std::vector<LinhaUsuario> resultado;
+    for (const auto& linha :
+         executar("select id_usuario, nome, usuario, senha from usuario order by id_usuario")) {
+        resultado.push_back({std::stoi(linha.at(0)), linha.at(1), linha.at(2), linha.at(3)});
+    }
+    return resultado;
+}
+
+banco::DadosConexao servidor_inalcancavel() {
+    static const PortaFechada fechada;
+    banco::DadosConexao dados = ler_servidor();
+    dados.porta_bd = fechada.porta();
+    return dados;
+}
+
+}  // namespace saldora::teste

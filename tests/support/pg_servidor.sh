@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Starts and stops the private PostgreSQL server of a test run.
+#
+#   pg_servidor.sh iniciar DIR   creates a cluster in a fresh temporary folder,
+#                                starts it on 127.0.0.1 at a free port and
+#                                writes DIR/saldora.ini (mode 0600) for it
+#   pg_servidor.sh parar DIR     stops that server and removes its folder
+#
+# The cluster has the role `saldora` (random password, CREATEDB) and the
+# database `valida_user`, owned by it, with the table `usuario`. TCP logins use
+# scram-sha-256; the unix socket lives in the temporary folder only. As root,
+# the server runs as the `postgres` user. Nothing outside the temporary folder
+# and DIR is touched.
+set -euo pipefail
+
+bin=/usr/lib/postgresql/15/bin
+
+uso() {
+    echo "uso: $0 iniciar|parar DIR" >&2
+    exit 2
+}
+
+# Runs a command as the server's owner.
+como_dono() {
+    if [[ $(id -u) -eq 0 ]]; then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+porta_livre() {
+    /usr/bin/python3 -c 'import socket
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])'
+}
+
+parar() {
+    local dir=$1 temp
+    [[ -f $dir/pg_temporario ]] || return 0
+    temp=$(<"$dir/pg_temporario")
+    if [[ $temp == /tmp/saldora-pg.* && -d $temp ]]; then
+        if [[ -f $temp/dados/postmaster.pid ]]; then
+            como_dono "$bin/pg_ctl" -D "$temp/dados" -m immediate -w stop >/dev/null 2>&1 || true
+        fi
+        rm -rf -- "$temp"
+    fi
+    rm -f -- "$dir/pg_temporario" "$dir/saldora.ini"
+}
+
+iniciar() {
+    local dir=$1 temp senha porta tentativa
+    mkdir -p -- "$dir"
+    # A server left behind by an interrupted run goes first.
+    parar "$dir"
+
+    temp=$(mktemp -d /tmp/saldora-pg.XXXXXXXX)
+    echo "$temp" >"$dir/pg_temporario"
+    [[ $(id -u) -ne 0 ]] || chown postgres: "$temp"
+
+    senha=$(od -An -tx1 -N18 /dev/urandom | tr -d ' \n')
+    como_dono "$bin/initdb" -D "$temp/dados" -U postgres -E UTF8 --locale=C \
+        --auth-local=trust --auth-host=scram-sha-256 >"$temp/initdb.log" 2>&1 ||
+        { cat "$temp/initdb.log" >&2; exit 1; }
+
+    for tentativa in 1 2 3 4 5; do
+        porta=$(porta_livre)
+        como_dono tee "$temp/dados/postgresql.auto.conf" >/dev/null <<EOF
+listen_addresses = '127.0.0.1'
+port = $porta
+unix_socket_directories = '$temp'
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+max_connections = 200
+EOF
+        if como_dono "$bin/pg_ctl" -D "$temp/dados" -l "$temp/servidor.log" -w -t 60 start \
+            >/dev/null 2>&1; then
+            break
+        fi
+        # The port was taken between the probe and the start: try another.
+        if ((tentativa == 5)); then
+            cat "$temp/servidor.log" >&2 || true
+            echo "pg_servidor.sh: o servidor não iniciou" >&2
+            exit 1
+        fi
+    done
+
+    como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U postgres -d postgres \
+        -c "create role saldora login createdb password '$senha'" \
+        -c "create database valida_user owner saldora"
+    como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U saldora -d valida_user \
+        -c "create table usuario (id_usuario serial primary key, nome text, usuario text, senha text)"
+
+    (
+        umask 077
+        cat >"$dir/saldora.ini" <<EOF
+host=127.0.0.1
+porta_bd=$porta
+banco=valida_user
+usuario=saldora
+senha=$senha
+EOF
+    )
+    chmod 600 "$dir/saldora.ini"
+}
+
+[[ $# -eq 2 ]] || uso
+case $1 in
+    iniciar) iniciar "$2" ;;
+    parar) parar "$2" ;;
+    *) uso ;;
+esac
