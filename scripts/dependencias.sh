@@ -6,7 +6,7 @@ set -euo pipefail
 
 saldora_pacotes_run=(
   build-essential cmake ninja-build pkg-config
-  libpoppler-cpp-dev libpcre2-dev libicu-dev libxlsxwriter-dev
+  libpoppler-cpp-dev libpcre2-dev libicu-dev libxlsxwriter-dev libminizip-dev
   libpq-dev libsodium-dev qt6-base-dev libgl-dev
   postgresql locales fonts-roboto
 )
@@ -14,7 +14,7 @@ saldora_pacotes_test=(
   "${saldora_pacotes_run[@]}"
   clang libclang-rt-14-dev libgtest-dev
   python3 python3-openpyxl python3-reportlab fonts-dejavu-core
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick time
 )
 
 saldora_instalar() {
