@@ -1,1 +1,39 @@
-int main() { return 0; }
+// The program's entry: scaling off, the Qt boxes and chooser, the connection
+// settings, then the login.
+#include <QApplication>
+
+#include "banco/configuracao.hpp"
+#include "banco/dados_conexao.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/caixas_mensagem.hpp"
+#include "common/qt/escala.hpp"
+#include "common/qt/seletor_pasta.hpp"
+#include "startup/login_sistema.hpp"
+
+int main() {
+    saldora::qt::desligar_escala_automatica();
+
+    // The program reads no command line: Qt gets only the program's name.
+    char nome[] = "saldora";
+    char* argv[] = {nome, nullptr};
+    int argc = 1;
+    QApplication aplicacao(argc, argv);
+
+    saldora::qt::instalar_caixas_mensagem();
+    saldora::qt::instalar_seletor_pasta();
+
+    namespace banco = saldora::banco;
+    const auto dados = banco::ler_configuracao(banco::caminho_configuracao_padrao());
+    if (!dados) {
+        // The reader has named the file and what is wrong with it; the
+        // program then ends as after a failed connection test.
+        saldora::mensagens::aviso(
+            "Aviso do sistema",
+            "Falha ao conectar no banco de dados, favor revisar os dados de conexão!");
+        return 1;
+    }
+    banco::definir_dados_conexao(*dados);
+
+    saldora::startup::LoginSistema();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// Message boxes shown as modal QMessageBox.
+#include "common/qt/caixas_mensagem.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+
+#include "common/mensagens.hpp"
+#include "common/qt/aparencia.hpp"
+
+namespace saldora::qt {
+namespace {
+
+QMessageBox::Icon icone(mensagens::Tipo tipo) {
+    switch (tipo) {
+        case mensagens::Tipo::aviso:
+            return QMessageBox::Warning;
+        case mensagens::Tipo::erro:
+            return QMessageBox::Critical;
+        case mensagens::Tipo::informacao:
+            return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void mostrar(const mensagens::Mensagem& mensagem) {
+    // Over the window in front (a modal sub-window, if one is open), and
+    // modal for the whole application while it is open.
+    QMessageBox caixa(icone(mensagem.tipo), QString::fromStdString(mensagem.titulo),
+                      QString::fromStdString(mensagem.texto), QMessageBox::Ok,
+                      QApplication::activeWindow());
+    caixa.setWindowModality(Qt::ApplicationModal);
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.setStyleSheet(folha_estilo());
+    // The theme's buttons carry text only.
+    for (QAbstractButton* botao : caixa.buttons()) {
+        botao->setIcon(QIcon());
+    }
+    caixa.exec();
+}
+
+}  // namespace
+
+void instalar_caixas_mensagem() { mensagens::definir_destino(mostrar); }
+
+}  // namespace saldora::qt

@@ -1,0 +1,12 @@
+// The desktop program's destination for the message seam: modal Qt message
+// boxes.
+#pragma once
+
+namespace saldora::qt {
+
+// From now on every message of saldora::mensagens opens a modal QMessageBox
+// of its kind (warning, critical, information) with its title, its text and
+// one OK button, and returns once the user has dismissed it.
+void instalar_caixas_mensagem();
+
+}  // namespace saldora::qt

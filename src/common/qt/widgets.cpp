@@ -1,0 +1,68 @@
+// Widget builders shared by the windows.
+#include "common/qt/widgets.hpp"
+
+#include <algorithm>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/qt/janela.hpp"
+
+namespace saldora::qt {
+
+QFrame* criar_frame(QWidget* mae, const char* nome, QPoint pos, QSize tamanho) {
+    auto* frame = criar_filho<QFrame>(mae, nome);
+    frame->setGeometry(QRect(pos, tamanho));
+    return frame;
+}
+
+QLabel* criar_rotulo(QWidget* mae, const char* nome, const QString& texto, QPoint pos) {
+    auto* rotulo = criar_filho<QLabel>(mae, nome, texto);
+    rotulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rotulo->move(pos);
+    ajustar_rotulo(*rotulo);
+    return rotulo;
+}
+
+void ajustar_rotulo(QLabel& rotulo) {
+    rotulo.ensurePolished();
+    const QSize texto = rotulo.sizeHint();
+    rotulo.resize(texto.width(), std::max(texto.height(), altura_padrao));
+}
+
+QLineEdit* criar_entrada(QWidget* mae, const char* nome, QPoint pos, QSize tamanho,
+                         const QString& dica) {
+    auto* entrada = criar_filho<QLineEdit>(mae, nome);
+    entrada->setGeometry(QRect(pos, tamanho));
+    entrada->setPlaceholderText(dica);
+    return entrada;
+}
+
+QPushButton* criar_botao(QWidget* mae, const char* nome, const QString& texto, QPoint pos,
+                         QSize tamanho) {
+    auto* botao = criar_filho<QPushButton>(mae, nome, texto);
+    botao->setGeometry(QRect(pos, tamanho));
+    // Windows are plain widgets, but a button must never become a default
+    // button that Return in an entry would press.
+    botao->setAutoDefault(false);
+    botao->setCursor(Qt::PointingHandCursor);
+    return botao;
+}
+
+QPushButton* criar_botao_link(QWidget* mae, const char* nome, const QString& texto, QPoint pos) {
+    auto* botao = criar_filho<QPushButton>(mae, nome, texto);
+    botao->setAutoDefault(false);
+    botao->setFlat(true);
+    botao->setCursor(Qt::PointingHandCursor);
+    botao->setStyleSheet(QStringLiteral(
+        "QPushButton, QPushButton:hover, QPushButton:pressed {"
+        " color: blue; background-color: transparent; border: 0; padding: 0 2px; }"));
+    botao->move(pos);
+    botao->ensurePolished();
+    botao->resize(botao->sizeHint().width(), altura_padrao);
+    return botao;
+}
+
+}  // namespace saldora::qt

@@ -1,0 +1,87 @@
+// The statement processing window.
+#include "tela_pricipal/janela_processo.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/escolha_pasta.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/aparencia.hpp"
+#include "common/qt/janela.hpp"
+#include "common/qt/widgets.hpp"
+#include "processo/leitura_pasta.hpp"
+
+namespace saldora::tela_pricipal {
+
+void JanelaProcesso::construir() {
+    qt::configurar_janela(*this, 500, 105, QStringLiteral("Processar extratos"),
+                          qt::Modalidade::modal);
+
+    auto* frame_processo = qt::criar_frame(this, "frame_processo", {0, 0}, {500, 105});
+
+    qt::criar_rotulo(frame_processo, "rotulo_pasta",
+                     QStringLiteral("Selecione a pasta onde estão os extratos:"), {5, 10});
+
+    // A display field: only the chooser fills it.
+    diretorio_ = qt::criar_entrada(frame_processo, "diretorio", {5, 35}, {455, qt::altura_padrao});
+    diretorio_->setEnabled(false);
+
+    auto* botao_selecionar = qt::criar_botao(frame_processo, "botao_selecionar",
+                                             QStringLiteral("+"), {465, 35}, {30, 30});
+    QObject::connect(botao_selecionar, &QPushButton::clicked, this, [this] { seleciona_arq(); });
+
+    status_ = qt::criar_rotulo(frame_processo, "status", QString(), {150, 70});
+    status_->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    // One pixel smaller than the default, so that "Processando, aguarde...."
+    // ends before the run button at x = 290.
+    status_->setFont(qt::fonte_roboto(qt::tamanho_fonte_padrao - 1));
+
+    auto* botao_executar =
+        qt::criar_botao(frame_processo, "botao_executar", QStringLiteral("Executar"), {290, 70},
+                        {100, qt::altura_padrao});
+    QObject::connect(botao_executar, &QPushButton::clicked, this, [this] { executar(); });
+
+    auto* botao_fechar = qt::criar_botao(frame_processo, "botao_fechar", QStringLiteral("Fechar"),
+                                         {395, 70}, {100, qt::altura_padrao});
+    QObject::connect(botao_fechar, &QPushButton::clicked, this, [this] { fechar(); });
+}
+
+void JanelaProcesso::atualizar_status(const QString& texto) {
+    status_->setText(texto);
+    qt::ajustar_rotulo(*status_);
+    repaint();
+}
+
+void JanelaProcesso::seleciona_arq() {
+    const std::string pasta = pasta::escolher_pasta("/", "Selecione a pasta");
+    diretorio_->setEnabled(true);
+    diretorio_->clear();
+    diretorio_->insert(QString::fromStdString(pasta));
+    diretorio_->setEnabled(false);
+}
+
+void JanelaProcesso::executar() {
+    const std::string diretorio = diretorio_->text().toStdString();
+    if (diretorio.empty()) {
+        mensagens::informacao(
+            "Aviso do sistema",
+            "Favor selecionar a pasta onde estão os extratos para poder executar o processo.");
+        return;
+    }
+    atualizar_status(QStringLiteral("Processando, aguarde...."));
+    if (processo::ler_arquivos_pdf(diretorio)) {
+        mensagens::informacao("Aviso do sistema",
+                              "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma "
+                              "pasta onde estão os extrados.");
+    } else {
+        mensagens::informacao("Aviso do sistema",
+                              "Não foram encontrados arquivos para processar, sendo assim não foi "
+                              "gerada nenhuma planilha.");
+    }
+    atualizar_status(QString());
+}
+
+void JanelaProcesso::fechar() { close(); }
+
+}  // namespace saldora::tela_pricipal

@@ -1,0 +1,131 @@
+// The Qt destinations of the seams: a message opens a modal QMessageBox of
+// its kind with its title, text and one OK button, and returns once it is
+// dismissed; the folder chooser opens Qt's folder dialog at the start folder
+// with the title and yields empty text when cancelled.
+#include <functional>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "common/escolha_pasta.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/caixas_mensagem.hpp"
+#include "common/qt/seletor_pasta.hpp"
+
+namespace m = saldora::mensagens;
+
+namespace {
+
+// While it lives, runs `acao` once on the first modal widget of type W that
+// opens.
+template <class W>
+class QuandoAbrir {
+public:
+    explicit QuandoAbrir(std::function<void(W*)> acao) : acao_(std::move(acao)) {
+        QObject::connect(&tentativa_, &QTimer::timeout, [this] {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+                tentativa_.stop();
+                acao_(w);
+            }
+        });
+        tentativa_.start(10);
+    }
+
+private:
+    std::function<void(W*)> acao_;
+    QTimer tentativa_;
+};
+
+struct CaixaVista {
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    QString titulo;
+    QString texto;
+    int botoes = 0;
+    bool modal = false;
+};
+
+}  // namespace
+
+class TesteCaixasQt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        saldora::qt::instalar_caixas_mensagem();
+        saldora::qt::instalar_seletor_pasta();
+    }
+
+    void caixa_de_cada_tipo_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("icone");
+        QTest::newRow("aviso") << int(m::Tipo::aviso) << int(QMessageBox::Warning);
+        QTest::newRow("erro") << int(m::Tipo::erro) << int(QMessageBox::Critical);
+        QTest::newRow("informacao") << int(m::Tipo::informacao) << int(QMessageBox::Information);
+    }
+    void caixa_de_cada_tipo() {
+        QFETCH(int, tipo);
+        QFETCH(int, icone);
+        CaixaVista vista;
+        QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            vista = {caixa->icon(), caixa->windowTitle(), caixa->text(),
+                     static_cast<int>(caixa->buttons().size()), caixa->isModal()};
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        const std::string texto = "Processo concluido!\n\nVocê encontrará <b>a planilha</b>";
+        switch (static_cast<m::Tipo>(tipo)) {
+            case m::Tipo::aviso:
+                m::aviso("Aviso do sistema", texto);
+                break;
+            case m::Tipo::erro:
+                m::erro("Aviso dos sistema", texto);
+                break;
+            case m::Tipo::informacao:
+                m::informacao("Aviso do sistema", texto);
+                break;
+        }
+        QCOMPARE(int(vista.icone), icone);
+        QCOMPARE(vista.titulo, static_cast<m::Tipo>(tipo) == m::Tipo::erro
+                                   ? QStringLiteral("Aviso dos sistema")
+                                   : QStringLiteral("Aviso do sistema"));
+        // Shown as plain text, markup-like characters included.
+        QCOMPARE(vista.texto, QString::fromStdString(texto));
+        QCOMPARE(vista.botoes, 1);
+        QVERIFY(vista.modal);
+    }
+
+    void seletor_abre_na_pasta_inicial_e_cancelado_da_texto_vazio() {
+        QString titulo;
+        QString pasta;
+        bool so_pastas = false;
+        QuandoAbrir<QFileDialog> quando([&](QFileDialog* dialogo) {
+            titulo = dialogo->windowTitle();
+            pasta = dialogo->directory().absolutePath();
+            so_pastas = dialogo->fileMode() == QFileDialog::Directory;
+            dialogo->reject();
+        });
+        const std::string escolhida = saldora::pasta::escolher_pasta("/", "Selecione a pasta");
+        QCOMPARE(escolhida, std::string());
+        QCOMPARE(titulo, QStringLiteral("Selecione a pasta"));
+        QCOMPARE(pasta, QStringLiteral("/"));
+        QVERIFY(so_pastas);
+    }
+
+    void seletor_devolve_a_pasta_escolhida() {
+        QTemporaryDir temporaria;
+        const QString alvo = temporaria.path() + QStringLiteral("/extratos ção");
+        QVERIFY(QDir().mkpath(alvo));
+        QuandoAbrir<QFileDialog> quando([&](QFileDialog* dialogo) {
+            dialogo->setDirectory(alvo);
+            QMetaObject::invokeMethod(dialogo, "accept");
+        });
+        const std::string escolhida = saldora::pasta::escolher_pasta("/", "Selecione a pasta");
+        QCOMPARE(QString::fromStdString(escolhida), alvo);
+    }
+};
+
+QTEST_MAIN(TesteCaixasQt)
+#include "caixas_qt_test.moc"

@@ -1,0 +1,122 @@
+// Test-only program that opens one window of the program by name, for
+// screenshots: login, login-preenchido (both entries typed in), aviso (a
+// warning box over the login window), principal, processo,
+// processo-executando (a folder chosen and the status line showing) and
+// processo-bloqueado (the status line set, then the event loop blocked for
+// four seconds, as during a run). With a settings file as second argument,
+// the database settings are read from it first.
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "banco/configuracao.hpp"
+#include "banco/contas.hpp"
+#include "banco/dados_conexao.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/caixas_mensagem.hpp"
+#include "common/qt/escala.hpp"
+#include "startup/cadastro_cli.hpp"
+#include "startup/janela_login.hpp"
+#include "tela_pricipal/janela_processo.hpp"
+#include "tela_pricipal/tela_principal.hpp"
+
+namespace {
+
+QWidget* janela_por_nome(const char* nome) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(nome) && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return 2;
+    }
+    saldora::qt::desligar_escala_automatica();
+    int qt_argc = 1;
+    QApplication aplicacao(qt_argc, argv);
+    saldora::qt::instalar_caixas_mensagem();
+    if (argc >= 3) {
+        if (auto dados = saldora::banco::ler_configuracao(argv[2])) {
+            saldora::banco::definir_dados_conexao(*dados);
+        }
+    }
+
+    const char* qual = argv[1];
+    std::unique_ptr<saldora::startup::JanelaLogin> login;
+    std::unique_ptr<saldora::tela_pricipal::TelaPrincipal> principal;
+    // cadastro: the self-registration window, filled in, over the login
+    // window; minha-conta: the account data window of a new account over the
+    // main window.
+    if (std::strcmp(qual, "cadastro") == 0) {
+        login = std::make_unique<saldora::startup::JanelaLogin>();
+        login->construir({});
+        login->show();
+        saldora::startup::cad_cli_conciliação();
+        QWidget* janela = janela_por_nome("janela_cadastro");
+        janela->findChild<QLineEdit*>(QStringLiteral("nome_cli_conciliacao"))
+            ->setText(QStringLiteral("Maria Aparecida da Conceição Silva"));
+        janela->findChild<QLineEdit*>(QStringLiteral("usuario_cli_conciliacao"))
+            ->setText(QStringLiteral("maria.silva"));
+        janela->findChild<QLineEdit*>(QStringLiteral("senha_cli_conciliacao"))
+            ->setText(QStringLiteral("segredo"));
+    } else if (std::strcmp(qual, "minha-conta") == 0) {
+        saldora::banco::salva_cli_conciliação_BD("Maria Aparecida da Conceição Silva",
+                                                 "maria.silva", "segredo");
+        const int id = saldora::banco::Login_BD("maria.silva", "segredo").value_or(0);
+        principal = std::make_unique<saldora::tela_pricipal::TelaPrincipal>(id);
+        principal->minha_conta(id);
+    } else if (std::strncmp(qual, "login", 5) == 0 || std::strcmp(qual, "aviso") == 0) {
+        login = std::make_unique<saldora::startup::JanelaLogin>();
+        login->construir({});
+        login->show();
+        if (std::strcmp(qual, "login-preenchido") == 0) {
+            login->findChild<QLineEdit*>(QStringLiteral("usuario"))
+                ->setText(QStringLiteral("joão.silva"));
+            login->findChild<QLineEdit*>(QStringLiteral("senha"))
+                ->setText(QStringLiteral("segredo"));
+        }
+        if (std::strcmp(qual, "aviso") == 0) {
+            QTimer::singleShot(200, [] {
+                saldora::mensagens::aviso(
+                    "Aviso do sistema",
+                    "Falha ao conectar no banco de dados, favor revisar os dados de conexão!");
+            });
+        }
+    } else {
+        principal = std::make_unique<saldora::tela_pricipal::TelaPrincipal>(1);
+        if (std::strncmp(qual, "processo", 8) == 0) {
+            principal->processar_extratos();
+        }
+        if (std::strcmp(qual, "processo-executando") == 0) {
+            auto* janela = static_cast<saldora::tela_pricipal::JanelaProcesso*>(
+                janela_por_nome("janela_processo"));
+            auto* diretorio = janela->findChild<QLineEdit*>(QStringLiteral("diretorio"));
+            diretorio->setText(QStringLiteral("/home/contabilidade/extratos/2025-12"));
+            janela->atualizar_status(QStringLiteral("Processando, aguarde...."));
+        }
+        if (std::strcmp(qual, "processo-bloqueado") == 0) {
+            QTimer::singleShot(300, [] {
+                auto* janela = static_cast<saldora::tela_pricipal::JanelaProcesso*>(
+                    janela_por_nome("janela_processo"));
+                janela->atualizar_status(QStringLiteral("Processando, aguarde...."));
+                std::this_thread::sleep_for(std::chrono::seconds(4));
+            });
+        }
+        if (std::strcmp(qual, "principal") != 0 && std::strncmp(qual, "processo", 8) != 0) {
+            return 2;
+        }
+    }
+    return QApplication::exec();
+}

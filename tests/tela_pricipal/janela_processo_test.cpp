@@ -1,0 +1,259 @@
+// The statement processing window: folder choice, the run on real statement
+// PDFs, the status line while the outcome box is open, and the outcome boxes.
+#include <filesystem>
+#include <vector>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/escolha_pasta.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/janela_teste.hpp"
+#include "support/fixtura_pdf.hpp"
+#include "tela_pricipal/janela_processo.hpp"
+#include "tela_pricipal/tela_principal.hpp"
+
+namespace fs = std::filesystem;
+namespace m = saldora::mensagens;
+namespace t = saldora::teste;
+
+namespace {
+
+const m::Mensagem sem_pasta{
+    m::Tipo::informacao, "Aviso do sistema",
+    "Favor selecionar a pasta onde estão os extratos para poder executar o processo."};
+const m::Mensagem concluido{m::Tipo::informacao, "Aviso do sistema",
+                            "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma "
+                            "pasta onde estão os extrados."};
+const m::Mensagem nada_gerado{m::Tipo::informacao, "Aviso do sistema",
+                              "Não foram encontrados arquivos para processar, sendo assim não foi "
+                              "gerada nenhuma planilha."};
+const m::Mensagem pasta_inexistente{m::Tipo::informacao, "Aviso do sistema",
+                                    "O diretório especificado não existe."};
+
+const char* const planilha = "conciliação.xlsx";
+
+// The main window with its processing window open.
+struct Processo {
+    Processo() {
+        tela.processar_extratos();
+        janela = t::janela("janela_processo");
+        diretorio = janela->findChild<QLineEdit*>(QStringLiteral("diretorio"));
+        status = janela->findChild<QLabel*>(QStringLiteral("status"));
+    }
+    ~Processo() {
+        if (janela) {
+            janela->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void clicar(const char* nome) {
+        QTest::mouseClick(janela->findChild<QPushButton*>(QLatin1String(nome)), Qt::LeftButton);
+    }
+    void escolher(const fs::path& pasta) {
+        fila.responder(pasta.string());
+        clicar("botao_selecionar");
+    }
+
+    saldora::tela_pricipal::TelaPrincipal tela{1};
+    QPointer<QWidget> janela;
+    QLineEdit* diretorio = nullptr;
+    QLabel* status = nullptr;
+    saldora::pasta::RespostasFila fila;
+};
+
+// What the status line showed while each box was open.
+struct StatusNasCaixas {
+    explicit StatusNasCaixas(QLabel*& status)
+        : gravador([this, &status](const m::Mensagem&) {
+              textos.push_back(status->text());
+              cores.push_back(status->palette().color(QPalette::WindowText));
+          }) {}
+    std::vector<QString> textos;
+    std::vector<QColor> cores;
+    m::Gravador gravador;
+};
+
+// The bank-account column of the workbook, read back by openpyxl.
+std::string contas_da_planilha(const fs::path& arquivo) {
+    const auto r = t::executar(t::aspas(SALDORA_PYTHON) +
+                               " -c 'import sys, openpyxl\n"
+                               "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                               "print(ws.title)\n"
+                               "for (c,) in ws.iter_rows(min_col=3, max_col=3, values_only=True):\n"
+                               "    print(c or \"\")' " +
+                               t::aspas(arquivo.string()));
+    return r.codigo == 0 ? r.saida : "falhou: " + r.saida;
+}
+
+}  // namespace
+
+class TesteJanelaProcesso : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        t::ExtratosDeExemplo::preparar(
+            {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"});
+    }
+
+    void janela_tem_o_tamanho_a_posicao_e_os_widgets_da_tabela() {
+        Processo p;
+        QVERIFY(p.janela && p.janela->isVisible());
+        t::conferir_janela(*p.janela, {500, 105}, QStringLiteral("Processar extratos"));
+        QCOMPARE(p.janela->windowModality(), Qt::ApplicationModal);
+        t::conferir_widgets(
+            *p.janela, {
+                           {"frame_processo", {0, 0}, {500, 105}, {}},
+                           {"rotulo_pasta",
+                            {5, 10},
+                            {},
+                            QStringLiteral("Selecione a pasta onde estão os extratos:")},
+                           {"diretorio", {5, 35}, {455, 28}, {}},
+                           {"botao_selecionar", {465, 35}, {30, 30}, QStringLiteral("+")},
+                           {"status", {150, 70}, {}, {}},
+                           {"botao_executar", {290, 70}, {100, 28}, QStringLiteral("Executar")},
+                           {"botao_fechar", {395, 70}, {100, 28}, QStringLiteral("Fechar")},
+                       });
+        QVERIFY(p.diretorio->text().isEmpty());
+        QVERIFY(!p.diretorio->isEnabled());
+        QCOMPARE(p.status->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        // The running text fits before the run button instead of running
+        // under it.
+        auto* janela = static_cast<saldora::tela_pricipal::JanelaProcesso*>(p.janela.data());
+        janela->atualizar_status(QStringLiteral("Processando, aguarde...."));
+        QVERIFY(p.status->width() >= p.status->sizeHint().width());
+        QVERIFY(p.status->geometry().right() < 290);
+    }
+
+    void a_pasta_nao_aceita_digitacao() {
+        Processo p;
+        p.diretorio->setFocus();
+        QTest::keyClicks(p.diretorio, "abc");
+        QTest::mouseDClick(p.diretorio, Qt::LeftButton);
+        QVERIFY(p.diretorio->text().isEmpty());
+    }
+
+    void executar_sem_pasta_mostra_so_o_pedido_de_pasta() {
+        Processo p;
+        StatusNasCaixas caixas(p.status);
+        p.clicar("botao_executar");
+        QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{sem_pasta});
+        QCOMPARE(caixas.textos, std::vector<QString>{QString()});
+        QVERIFY(p.status->text().isEmpty());
+        QVERIFY(p.fila.pedidos().empty());
+    }
+
+    void seletor_cancelado_esvazia_a_pasta_escolhida() {
+        t::PastaTemporaria pasta;
+        Processo p;
+        p.escolher(pasta.caminho());
+        QCOMPARE(p.diretorio->text(), QString::fromStdString(pasta.caminho().string()));
+        QVERIFY(!p.diretorio->isEnabled());
+        p.clicar("botao_selecionar");  // the queue is empty: cancelled
+        QVERIFY(p.diretorio->text().isEmpty());
+        QCOMPARE(p.fila.pedidos().size(), 2u);
+        for (const auto& pedido : p.fila.pedidos()) {
+            QCOMPARE(pedido.inicio, std::string("/"));
+            QCOMPARE(pedido.titulo, std::string("Selecione a pasta"));
+        }
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{sem_pasta});
+        QVERIFY(!fs::exists(pasta / planilha));
+    }
+
+    void duas_execucoes_geram_a_planilha_com_um_status_durante_a_caixa() {
+        t::PastaTemporaria pasta;
+        for (const char* nome : {"layout1", "layout3", "layout5"}) {
+            t::ExtratosDeExemplo::copiar(nome, pasta / (std::string(nome) + ".pdf"));
+        }
+        Processo p;
+        p.escolher(pasta.caminho());
+        {
+            StatusNasCaixas caixas(p.status);
+            p.clicar("botao_executar");
+            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+            QCOMPARE(caixas.textos,
+                     std::vector<QString>{QStringLiteral("Processando, aguarde....")});
+            QCOMPARE(caixas.cores, std::vector<QColor>{QColor(Qt::red)});
+            QVERIFY(p.status->text().isEmpty());
+        }
+        const std::string primeira = contas_da_planilha(pasta / planilha);
+        QVERIFY2(
+            primeira.find("CEF - CONTA CORRENTE - 0487 / 006 / 00000071-4") != std::string::npos,
+            primeira.c_str());
+        QVERIFY(primeira.rfind("Conciliação\n", 0) == 0);
+
+        // The window stays ready for another run on the same folder, whose
+        // workbook replaces the first.
+        t::ExtratosDeExemplo::copiar("layout6", pasta / "layout6.pdf");
+        QCOMPARE(p.diretorio->text(), QString::fromStdString(pasta.caminho().string()));
+        {
+            StatusNasCaixas caixas(p.status);
+            p.clicar("botao_executar");
+            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+            QCOMPARE(caixas.textos,
+                     std::vector<QString>{QStringLiteral("Processando, aguarde....")});
+            QVERIFY(p.status->text().isEmpty());
+        }
+        const std::string segunda = contas_da_planilha(pasta / planilha);
+        QVERIFY2(segunda.find("BANRISUL - FI RENDA FIXA CURTO PRAZO - 0815/06.054321.0-9") !=
+                     std::string::npos,
+                 segunda.c_str());
+    }
+
+    void pasta_sem_pdf_tambem_conclui() {
+        t::PastaTemporaria pasta;
+        t::gravar_arquivo(pasta / "leia-me.txt", "nada");
+        Processo p;
+        p.escolher(pasta.caminho());
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+        QVERIFY(fs::exists(pasta / planilha));
+    }
+
+    void pasta_removida_depois_de_escolhida() {
+        t::PastaTemporaria raiz;
+        const fs::path pasta = raiz / "extratos de dezembro";
+        fs::create_directory(pasta);
+        Processo p;
+        p.escolher(pasta);
+        fs::remove(pasta);
+        StatusNasCaixas caixas(p.status);
+        p.clicar("botao_executar");
+        QCOMPARE(caixas.gravador.mensagens(),
+                 (std::vector<m::Mensagem>{pasta_inexistente, nada_gerado}));
+        QCOMPARE(caixas.textos,
+                 (std::vector<QString>(2, QStringLiteral("Processando, aguarde...."))));
+        QVERIFY(p.status->text().isEmpty());
+        QVERIFY(!fs::exists(pasta));
+    }
+
+    void fechar_e_caixa_de_fechar_destroem_a_janela_data() {
+        QTest::addColumn<bool>("pelo_botao");
+        QTest::newRow("Fechar") << true;
+        QTest::newRow("caixa de fechar") << false;
+    }
+    void fechar_e_caixa_de_fechar_destroem_a_janela() {
+        QFETCH(bool, pelo_botao);
+        Processo p;
+        if (pelo_botao) {
+            p.clicar("botao_fechar");
+        } else {
+            p.janela->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!p.janela);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(t::janela("janela_principal")->isVisible());
+    }
+};
+
+QTEST_MAIN(TesteJanelaProcesso)
+#include "janela_processo_test.moc"
