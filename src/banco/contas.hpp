@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace saldora::banco {
 
@@ -26,6 +27,14 @@ std::optional<int> Login_BD(const std::string& user, const std::string& password
 
 // The account; nothing when the connection or query failed or no row has the id.
 std::optional<DadosUser> pega_dados_user(int id_user);
+
+// Why an account could not be read: the connection or the query failed (and
+// has shown its box), or no row has the id (no box shown).
+enum class FalhaLeitura { mostrada, conta_inexistente };
+
+// pega_dados_user for a caller that must tell a vanished account from a
+// failure that has already been reported.
+std::variant<DadosUser, FalhaLeitura> ler_dados_user(int id_user);
 
 // true once committed; false when the statement failed; nothing when the
 // connection or the commit failed. An empty `senha` keeps the stored password.

@@ -1,6 +1,8 @@
 // The account data of one account: pega_dados_user reads it for the account
 // data window, salva_dados_user writes a changed login name and password.
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "banco/conexao.hpp"
 #include "banco/consulta.hpp"
@@ -19,10 +21,10 @@ void mostrar_erro(std::string_view texto) {
 
 }  // namespace
 
-std::optional<DadosUser> pega_dados_user(int id_user) {
+std::variant<DadosUser, FalhaLeitura> ler_dados_user(int id_user) {
     const Conexao conexao = conecta_ex();
     if (!conexao) {
-        return std::nullopt;
+        return FalhaLeitura::mostrada;
     }
     // The stored password is never read back: it is a hash, and the window
     // has no use for it.
@@ -31,12 +33,20 @@ std::optional<DadosUser> pega_dados_user(int id_user) {
                  std::to_string(id_user));
     if (!sucesso(resultado)) {
         mostrar_erro(texto_erro(*conexao, resultado));
-        return std::nullopt;
+        return FalhaLeitura::mostrada;
     }
     if (PQntuples(resultado.get()) == 0) {
-        return std::nullopt;
+        return FalhaLeitura::conta_inexistente;
     }
     return DadosUser{PQgetvalue(resultado.get(), 0, 0), PQgetvalue(resultado.get(), 0, 1), {}};
+}
+
+std::optional<DadosUser> pega_dados_user(int id_user) {
+    std::variant<DadosUser, FalhaLeitura> lido = ler_dados_user(id_user);
+    if (DadosUser* dados = std::get_if<DadosUser>(&lido)) {
+        return std::move(*dados);
+    }
+    return std::nullopt;
 }
 
 std::optional<bool> salva_dados_user(int id_user, const std::string& usuario,

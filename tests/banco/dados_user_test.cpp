@@ -32,6 +32,8 @@ TEST(PegaDadosUser, IdSemLinhaNaoDaResultadoNemMensagem) {
     EXPECT_EQ(banco::pega_dados_user(id + 1), std::nullopt);
     EXPECT_EQ(banco::pega_dados_user(0), std::nullopt);
     EXPECT_TRUE(gravador.mensagens().empty());
+    EXPECT_EQ(std::get<banco::FalhaLeitura>(banco::ler_dados_user(id + 1)),
+              banco::FalhaLeitura::conta_inexistente);
 }
 
 TEST(PegaDadosUser, FalhasDaConexaoEDaConsulta) {
@@ -39,7 +41,9 @@ TEST(PegaDadosUser, FalhasDaConexaoEDaConsulta) {
         banco::definir_dados_conexao(t::servidor_inalcancavel());
         m::Gravador gravador;
         EXPECT_EQ(banco::pega_dados_user(1), std::nullopt);
-        EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+        EXPECT_EQ(std::get<banco::FalhaLeitura>(banco::ler_dados_user(1)),
+                  banco::FalhaLeitura::mostrada);
+        EXPECT_EQ(gravador.mensagens(), (std::vector{t::aviso_sem_conexao, t::aviso_sem_conexao}));
     }
     t::BancoTeste banco_teste;
     banco_teste.executar("drop table usuario");

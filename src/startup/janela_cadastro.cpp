@@ -1,0 +1,115 @@
+// The self-registration window.
+#include "startup/janela_cadastro.hpp"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "banco/cadastro_duplicado.hpp"
+#include "banco/conexao.hpp"
+#include "banco/contas.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/aparencia.hpp"
+#include "common/qt/janela.hpp"
+#include "common/qt/widgets.hpp"
+
+namespace saldora::startup {
+namespace {
+
+constexpr const char* titulo_aviso = "Aviso do sistema";
+
+// The window has no frame: its own grey lies behind the labels and around
+// the rounded corners of the entries.
+constexpr const char* folha_cadastro = R"(
+QWidget#janela_cadastro { background-color: #e5e5e5; }
+QLabel { background-color: #e5e5e5; }
+QLineEdit { border: 0; border-radius: 5px; }
+)";
+
+}  // namespace
+
+void JanelaCadastro::construir() {
+    qt::configurar_janela(*this, 440, 165, QStringLiteral("Cadastro usuario - conciliação"),
+                          qt::Modalidade::modal);
+    setStyleSheet(qt::folha_estilo() + QString::fromUtf8(folha_cadastro));
+
+    qt::criar_rotulo(this, "rotulo_nome", QStringLiteral("Nome:"), {10, 10});
+    qt::criar_rotulo(this, "rotulo_usuario", QStringLiteral("Usuario:"), {10, 50});
+    qt::criar_rotulo(this, "rotulo_senha", QStringLiteral("Senha:"), {10, 90});
+
+    nome_cli_conciliação_ = qt::criar_entrada(this, "nome_cli_conciliacao", {70, 10}, {360, 27});
+    usuario_cli_conciliação_ =
+        qt::criar_entrada(this, "usuario_cli_conciliacao", {70, 50}, {200, 27});
+    senha_cli_conciliação_ = qt::criar_entrada(this, "senha_cli_conciliacao", {70, 90}, {200, 27});
+    senha_cli_conciliação_->setEchoMode(QLineEdit::Password);
+
+    auto* botao_salvar = qt::criar_botao(this, "botao_salvar", QStringLiteral("Salvar"), {225, 130},
+                                         {100, qt::altura_padrao});
+    QObject::connect(botao_salvar, &QPushButton::clicked, this,
+                     [this] { salva_cli_conciliação(); });
+
+    auto* botao_fechar = qt::criar_botao(this, "botao_fechar", QStringLiteral("Fechar"), {330, 130},
+                                         {100, qt::altura_padrao});
+    QObject::connect(botao_fechar, &QPushButton::clicked, this,
+                     [this] { sair_cad_cli_conciliação(); });
+}
+
+void JanelaCadastro::salva_cli_conciliação() {
+    // The connection comes first: without it nothing is read or tested. It
+    // serves the duplicate test only and stays open until the action ends.
+    const banco::Conexao conexao = banco::conecta_ex();
+    if (!conexao) {
+        return;
+    }
+
+    const std::string nome = nome_cli_conciliação_->text().toStdString();
+    const std::string usuario = usuario_cli_conciliação_->text().toStdString();
+    const std::string senha = senha_cli_conciliação_->text().toStdString();
+    if (nome.empty() || usuario.empty() || senha.empty()) {
+        mensagens::aviso(titulo_aviso, "Favor preencher todos os campos para salvar.");
+        return;
+    }
+
+    const std::variant<bool, std::string> duplicado =
+        banco::existe_cadastro(*conexao, nome, usuario);
+    if (const auto* falha = std::get_if<std::string>(&duplicado)) {
+        mensagens::erro(titulo_aviso, "Ocorreu um erro durante o processo.\n" + *falha);
+        return;
+    }
+    if (std::get<bool>(duplicado)) {
+        mensagens::aviso(titulo_aviso,
+                         "Já existe um cadastrado com esse \"nome\" ou \"usuario\", favor "
+                         "revisar.");
+        return;
+    }
+
+    const std::optional<bool> salvo = banco::salva_cli_conciliação_BD(nome, usuario, senha);
+    if (!salvo) {
+        return;  // the connection or the commit failed; nothing more to say
+    }
+    if (!*salvo) {
+        mensagens::erro(titulo_aviso,
+                        "Ocorreu um problema e o cadastro não pode ser salva, favor revisar.");
+        return;
+    }
+
+    // The window is deleted once this handler has returned to the event
+    // loop; the success box follows its destruction, never the other way.
+    QObject::connect(
+        this, &QObject::destroyed, qApp,
+        [] { mensagens::informacao(titulo_aviso, "Usuário salvo com sucesso!"); },
+        Qt::QueuedConnection);
+    sair_cad_cli_conciliação();
+}
+
+void JanelaCadastro::sair_cad_cli_conciliação() {
+    // The window deletes itself on close (qt::criar_subjanela); the close
+    // box reaches the same close.
+    close();
+}
+
+}  // namespace saldora::startup

@@ -1,0 +1,373 @@
+// The account data window, opened from the main window's account button,
+// against a database of the test server; boxes are recorded.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "banco/contas.hpp"
+#include "banco/dados_conexao.hpp"
+#include "banco/senha_protegida.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/janela_teste.hpp"
+#include "support/banco_teste.hpp"
+#include "tela_pricipal/tela_principal.hpp"
+
+namespace m = saldora::mensagens;
+namespace t = saldora::teste;
+namespace banco = saldora::banco;
+using saldora::tela_pricipal::TelaPrincipal;
+
+namespace {
+
+const m::Mensagem sem_conexao{m::Tipo::aviso, "Aviso do sistema",
+                              "Não foi possivel fazer a conexão com o banco de dados. Favor "
+                              "verificar!"};
+const m::Mensagem alterado{m::Tipo::informacao, "Aviso do sistema", "Dados alterados com sucesso!"};
+const m::Mensagem usuario_vazio{m::Tipo::aviso, "Aviso do sistema",
+                                "Favor preencher o usuário para salvar."};
+const m::Mensagem conta_sumiu{m::Tipo::aviso, "Aviso do sistema",
+                              "Não foi possível ler os dados da conta."};
+const m::Mensagem senha_errada{m::Tipo::aviso, "Aviso do sistema",
+                               "Usuário ou senha incorretos, favor verificar e tentar fazer login "
+                               "novamente."};
+
+const char* const dica_senha = "Deixe em branco para manter a senha atual";
+
+void apagar_janelas_fechadas() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The account "Ana Souza" / "ana" / "segredo" and a second one, and the
+// main window of Ana's account.
+struct Conta {
+    Conta()
+        : outra(banco_teste.inserir("Bia Lima", "bia", banco::gerar_hash_senha("outra").value())),
+          id(banco_teste.inserir("Ana Souza", "ana", banco::gerar_hash_senha("segredo").value())),
+          tela(id) {}
+    ~Conta() {
+        if (janela) {
+            janela->close();
+        }
+        apagar_janelas_fechadas();
+    }
+
+    // Clicks the main window's account button; true when the account data
+    // window opened.
+    bool abrir() {
+        QWidget* principal = t::janela("janela_principal");
+        QTest::mouseClick(principal->findChild<QPushButton*>(QStringLiteral("botao_minha_conta")),
+                          Qt::LeftButton);
+        janela = principal->findChild<QWidget*>(QStringLiteral("janela_minha_conta"));
+        if (!janela) {
+            return false;
+        }
+        nome = janela->findChild<QLineEdit*>(QStringLiteral("nome_entry"));
+        usuario = janela->findChild<QLineEdit*>(QStringLiteral("user_entry"));
+        senha = janela->findChild<QLineEdit*>(QStringLiteral("senha_entry"));
+        return true;
+    }
+    void clicar(const char* botao) {
+        QTest::mouseClick(janela->findChild<QPushButton*>(QLatin1String(botao)), Qt::LeftButton);
+    }
+    void trocar_usuario(const QString& novo) {
+        usuario->clear();
+        t::digitar(usuario, novo);
+    }
+    banco::DadosUser linha() {
+        for (const t::LinhaUsuario& l : banco_teste.linhas()) {
+            if (l.id_usuario == id) {
+                return {l.nome, l.usuario, l.senha};
+            }
+        }
+        return {};
+    }
+    // Whether a login with these values opens Ana's account, without a box.
+    bool entra(const std::string& u, const std::string& s) {
+        m::Gravador gravador;
+        return banco::Login_BD(u, s) == std::optional<int>(id) && gravador.mensagens().empty();
+    }
+
+    t::BancoTeste banco_teste;
+    const int outra;
+    const int id;
+    TelaPrincipal tela;
+    QPointer<QWidget> janela;
+    QLineEdit* nome = nullptr;
+    QLineEdit* usuario = nullptr;
+    QLineEdit* senha = nullptr;
+};
+
+}  // namespace
+
+class TesteMinhaConta : public QObject {
+    Q_OBJECT
+
+private slots:
+    void janela_tem_o_tamanho_a_posicao_e_os_widgets_da_tabela() {
+        Conta conta;
+        QVERIFY(conta.abrir());
+        QWidget& janela = *conta.janela;
+        t::conferir_janela(janela, {320, 220}, QStringLiteral("Alterar dados"));
+        t::conferir_widgets(
+            janela, {
+                        {"frame_minha_conta", {0, 0}, {320, 300}, {}},
+                        {"rotulo_nome", {10, 0}, {}, QStringLiteral("Nome:")},
+                        {"nome_entry", {10, 25}, {300, 28}, {}},
+                        {"rotulo_usuario", {10, 55}, {}, QStringLiteral("Usuário:")},
+                        {"user_entry", {10, 80}, {300, 28}, {}},
+                        {"rotulo_senha", {10, 110}, {}, QStringLiteral("Senha:")},
+                        {"senha_entry", {10, 135}, {300, 28}, QString::fromUtf8(dica_senha)},
+                        {"botao_salvar", {105, 180}, {100, 28}, QStringLiteral("Salvar")},
+                        {"botao_cancelar", {210, 180}, {100, 28}, QStringLiteral("Cancelar")},
+                    });
+        QCOMPARE(janela.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(QApplication::activeModalWidget(), &janela);
+        // The whole hint is readable in the password entry.
+        QVERIFY(conta.senha->fontMetrics().horizontalAdvance(QString::fromUtf8(dica_senha)) <
+                conta.senha->width() - 16);
+    }
+
+    void campos_ao_abrir() {
+        Conta conta;
+        QVERIFY(conta.abrir());
+        // The name is a display field, white on grey, that takes no typing.
+        QCOMPARE(conta.nome->text(), QStringLiteral("Ana Souza"));
+        QVERIFY(!conta.nome->isEnabled());
+        t::digitar(conta.nome, QStringLiteral("X"));
+        QCOMPARE(conta.nome->text(), QStringLiteral("Ana Souza"));
+        QVERIFY(QTest::qWaitForWindowExposed(conta.janela));
+        const QImage imagem = conta.nome->grab().toImage();
+        QCOMPARE(imagem.pixel(imagem.width() - 12, imagem.height() / 2) & 0xffffff, 0x9d9d9du);
+        int brancos = 0;
+        for (int x = 0; x < imagem.width() / 2; ++x) {
+            for (int y = 0; y < imagem.height(); ++y) {
+                brancos += (imagem.pixel(x, y) & 0xffffff) == 0xffffffu ? 1 : 0;
+            }
+        }
+        QVERIFY2(brancos > 10, qPrintable(QString::number(brancos)));
+
+        // The login name plainly; the password entry empty, showing only its
+        // hint, and masked once typed in.
+        QCOMPARE(conta.usuario->text(), QStringLiteral("ana"));
+        QVERIFY(conta.usuario->isEnabled());
+        QCOMPARE(conta.usuario->echoMode(), QLineEdit::Normal);
+        QVERIFY(conta.senha->text().isEmpty());
+        QVERIFY(conta.senha->isEnabled());
+        t::digitar(conta.senha, QStringLiteral("nõva"));
+        QCOMPARE(conta.senha->displayText(), QStringLiteral("****"));
+    }
+
+    void salvar_sem_mudar_envia_a_alteracao_e_fecha_depois_da_caixa() {
+        Conta conta;
+        QVERIFY(conta.abrir());
+        // Changed behind the window's back: an unchanged save writes the
+        // window's values back.
+        conta.banco_teste.executar("update usuario set usuario = 'mudou' where id_usuario = $1",
+                                   {std::to_string(conta.id)});
+        const std::string senha_antes = conta.linha().senha;
+        std::optional<bool> aberta_na_caixa;
+        m::Gravador gravador([&](const m::Mensagem&) {
+            aberta_na_caixa = conta.janela && conta.janela->isVisible();
+        });
+        conta.clicar("botao_salvar");
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{alterado});
+        QCOMPARE(aberta_na_caixa, std::optional<bool>(true));
+        QVERIFY(!conta.janela->isVisible());
+        apagar_janelas_fechadas();
+        QVERIFY(!conta.janela);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        const banco::DadosUser linha = conta.linha();
+        QCOMPARE(linha.nome, std::string("Ana Souza"));
+        QCOMPARE(linha.usuario, std::string("ana"));
+        QCOMPARE(linha.senha, senha_antes);
+        QVERIFY(conta.entra("ana", "segredo"));
+    }
+
+    void senha_vazia_mantem_a_atual() {
+        Conta conta;
+        QVERIFY(conta.abrir());
+        conta.trocar_usuario(QStringLiteral("ana.souza"));
+        m::Gravador gravador;
+        conta.clicar("botao_salvar");
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{alterado});
+        QCOMPARE(conta.linha().usuario, std::string("ana.souza"));
+        QVERIFY(conta.entra("ana.souza", "segredo"));
+    }
+
+    void nova_senha_vale_e_a_antiga_nao_e_o_id_nao_muda() {
+        Conta conta;
+        QVERIFY(conta.abrir());
+        conta.trocar_usuario(QStringLiteral("anás"));
+        t::digitar(conta.senha, QStringLiteral("nova 'senha'"));
+        {
+            m::Gravador gravador;
+            conta.clicar("botao_salvar");
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{alterado});
+        }
+        apagar_janelas_fechadas();
+        QVERIFY(conta.entra("anás", "nova 'senha'"));
+        {
+            m::Gravador gravador;
+            QCOMPARE(banco::Login_BD("anás", "segredo"), std::optional<int>(0));
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{senha_errada});
+        }
+        QVERIFY(banco::e_hash_senha(conta.linha().senha));
+        QCOMPARE(conta.tela.id_user, conta.id);
+        QCOMPARE(t::janela("janela_principal")->property("id_user"), QVariant(conta.id));
+
+        // A fresh opening reads the account afresh.
+        QVERIFY(conta.abrir());
+        QCOMPARE(conta.usuario->text(), QStringLiteral("anás"));
+        QVERIFY(conta.senha->text().isEmpty());
+    }
+
+    void usuario_de_outra_conta_e_gravado_sem_teste() {
+        Conta conta;
+        QVERIFY(conta.abrir());
+        conta.trocar_usuario(QStringLiteral("bia"));
+        m::Gravador gravador;
+        conta.clicar("botao_salvar");
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{alterado});
+        QCOMPARE(conta.linha().usuario, std::string("bia"));
+    }
+
+    void usuario_vazio_e_recusado_e_a_janela_fica() {
+        Conta conta;
+        QVERIFY(conta.abrir());
+        conta.usuario->clear();
+        t::digitar(conta.senha, QStringLiteral("nova"));
+        m::Gravador gravador;
+        conta.clicar("botao_salvar");
+        apagar_janelas_fechadas();
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{usuario_vazio});
+        QVERIFY(conta.janela && conta.janela->isVisible());
+        QVERIFY(conta.usuario->text().isEmpty());
+        QCOMPARE(conta.senha->text(), QStringLiteral("nova"));
+        QCOMPARE(conta.linha().usuario, std::string("ana"));
+        QVERIFY(conta.entra("ana", "segredo"));
+    }
+
+    void cancelar_e_caixa_de_fechar_descartam_as_edicoes_data() {
+        QTest::addColumn<bool>("pelo_botao");
+        QTest::newRow("Cancelar") << true;
+        QTest::newRow("caixa de fechar") << false;
+    }
+    void cancelar_e_caixa_de_fechar_descartam_as_edicoes() {
+        QFETCH(bool, pelo_botao);
+        Conta conta;
+        QVERIFY(conta.abrir());
+        conta.trocar_usuario(QStringLiteral("outro"));
+        t::digitar(conta.senha, QStringLiteral("nova"));
+        m::Gravador gravador;
+        if (pelo_botao) {
+            conta.clicar("botao_cancelar");
+        } else {
+            conta.janela->close();  // what the window manager's close box sends
+        }
+        apagar_janelas_fechadas();
+        QVERIFY(!conta.janela);
+        QVERIFY(gravador.mensagens().empty());
+        QVERIFY(conta.entra("ana", "segredo"));
+        QVERIFY(conta.abrir());
+        QCOMPARE(conta.usuario->text(), QStringLiteral("ana"));
+        QVERIFY(conta.senha->text().isEmpty());
+    }
+
+    // When saving fails the window stays as typed; only the store's own box,
+    // if any, is shown.
+    void falha_ao_salvar_mantem_a_janela_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("atualização recusada") << "atualizacao";
+        QTest::newRow("commit recusado") << "commit";
+        QTest::newRow("sem conexão") << "conexao";
+    }
+    void falha_ao_salvar_mantem_a_janela() {
+        QFETCH(QString, caso);
+        Conta conta;
+        QVERIFY(conta.abrir());
+        if (caso == QLatin1String("atualizacao")) {
+            conta.banco_teste.executar(
+                "alter table usuario add constraint usuario_permitido check (usuario <> 'novo')");
+        } else if (caso == QLatin1String("commit")) {
+            conta.banco_teste.executar(
+                "create function recusar() returns trigger language plpgsql as "
+                "$$ begin raise exception 'recusado no commit'; end $$");
+            conta.banco_teste.executar(
+                "create constraint trigger recusar_no_commit after update on usuario "
+                "deferrable initially deferred for each row execute function recusar()");
+        } else {
+            banco::definir_dados_conexao(t::servidor_inalcancavel());
+        }
+        conta.trocar_usuario(QStringLiteral("novo"));
+        t::digitar(conta.senha, QStringLiteral("nova"));
+        m::Gravador gravador;
+        conta.clicar("botao_salvar");
+        apagar_janelas_fechadas();
+        if (caso == QLatin1String("atualizacao")) {
+            QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+            const m::Mensagem& caixa = gravador.mensagens()[0];
+            QCOMPARE(caixa.tipo, m::Tipo::erro);
+            QVERIFY2(caixa.texto.starts_with("Erro encontrato:\nERROR:"), caixa.texto.c_str());
+            QVERIFY(caixa.texto.find("usuario_permitido") != std::string::npos);
+        } else if (caso == QLatin1String("commit")) {
+            QVERIFY(gravador.mensagens().empty());
+        } else {
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{sem_conexao});
+        }
+        QVERIFY(conta.janela && conta.janela->isVisible());
+        QCOMPARE(conta.usuario->text(), QStringLiteral("novo"));
+        QCOMPARE(conta.senha->text(), QStringLiteral("nova"));
+        banco::definir_dados_conexao(conta.banco_teste.dados());
+        QCOMPARE(conta.linha().usuario, std::string("ana"));
+    }
+
+    // Without the account's record no window is left: only the box that
+    // says why.
+    void conta_ilegivel_nao_abre_janela_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("conta removida") << "removida";
+        QTest::newRow("consulta com falha") << "consulta";
+        QTest::newRow("sem conexão") << "conexao";
+    }
+    void conta_ilegivel_nao_abre_janela() {
+        QFETCH(QString, caso);
+        Conta conta;
+        if (caso == QLatin1String("removida")) {
+            conta.banco_teste.executar("delete from usuario where id_usuario = $1",
+                                       {std::to_string(conta.id)});
+        } else if (caso == QLatin1String("consulta")) {
+            conta.banco_teste.executar("alter table usuario rename column nome to nome_completo");
+        } else {
+            banco::definir_dados_conexao(t::servidor_inalcancavel());
+        }
+        m::Gravador gravador;
+        QVERIFY(!conta.abrir());
+        apagar_janelas_fechadas();
+        if (caso == QLatin1String("removida")) {
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{conta_sumiu});
+        } else if (caso == QLatin1String("consulta")) {
+            QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+            const m::Mensagem& caixa = gravador.mensagens()[0];
+            QCOMPARE(caixa.tipo, m::Tipo::erro);
+            QCOMPARE(caixa.titulo, std::string("Aviso do sistema"));
+            QVERIFY2(caixa.texto.starts_with("Erro encontrato:\nERROR:"), caixa.texto.c_str());
+        } else {
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{sem_conexao});
+        }
+        QWidget* principal = t::janela("janela_principal");
+        QVERIFY(principal->findChildren<QWidget*>(QStringLiteral("janela_minha_conta")).isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(principal->isVisible());
+    }
+};
+
+QTEST_MAIN(TesteMinhaConta)
+#include "minha_conta_test.moc"
