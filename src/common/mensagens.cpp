@@ -25,13 +25,9 @@ Destino definir_destino(Destino destino) {
     return std::exchange(destino_atual(), std::move(destino));
 }
 
-void aviso(std::string_view titulo, std::string_view texto) {
-    mostrar(Tipo::aviso, titulo, texto);
-}
+void aviso(std::string_view titulo, std::string_view texto) { mostrar(Tipo::aviso, titulo, texto); }
 
-void erro(std::string_view titulo, std::string_view texto) {
-    mostrar(Tipo::erro, titulo, texto);
-}
+void erro(std::string_view titulo, std::string_view texto) { mostrar(Tipo::erro, titulo, texto); }
 
 void informacao(std::string_view titulo, std::string_view texto) {
     mostrar(Tipo::informacao, titulo, texto);

@@ -1,1 +1,63 @@
-int main() { return 2; }
+// saldora-processar PASTA: the folder run without windows, for deployers and
+// measurement. Prints one line per PDF of the folder and the outcome; message
+// boxes go to stderr.
+#include <iostream>
+#include <string>
+
+#include "common/mensagens.hpp"
+#include "processo/leitura_pasta.hpp"
+#include "processo/planilha.hpp"
+
+namespace {
+
+using saldora::processo::InfExtraida;
+
+// One line per listed PDF: "nome<TAB>coluna C<TAB>coluna E" for a row, or
+// "nome<TAB>sem registro" / "nome<TAB>ignorado: motivo". A key that the record
+// lacks shows as "?" with its name, as the workbook would refuse it.
+class Relatorio : public saldora::processo::ObservadorPasta {
+public:
+    void registro(const std::string& nome_arquivo, const InfExtraida& inf) override {
+        ++registros;
+        std::cout << nome_arquivo << '\t' << inf.origem
+                  << inf.conta_referencia.value_or("?conta_referencia") << '\t'
+                  << inf.saldo.value_or("?saldo") << '\n';
+    }
+    void sem_registro(const std::string& nome_arquivo) override {
+        ++sem_registros;
+        std::cout << nome_arquivo << "\tsem registro\n";
+    }
+    void ignorado(const std::string& nome_arquivo, const std::string& motivo) override {
+        ++ignorados;
+        std::cout << nome_arquivo << "\tignorado: " << motivo << '\n';
+    }
+
+    int registros = 0;
+    int sem_registros = 0;
+    int ignorados = 0;
+};
+
+void mostrar_no_stderr(const saldora::mensagens::Mensagem& m) {
+    std::cerr << '[' << saldora::mensagens::nome_tipo(m.tipo) << "] " << m.titulo << ": " << m.texto
+              << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::string(argv[1]).empty()) {
+        std::cerr << "uso: saldora-processar PASTA\n"
+                     "Lê os extratos em PDF da PASTA e grava nela a planilha "
+                  << saldora::processo::nome_planilha << ".\n";
+        return 2;
+    }
+    const std::string pasta = argv[1];
+    saldora::mensagens::definir_destino(mostrar_no_stderr);
+    Relatorio relatorio;
+    const bool gerada = saldora::processo::ler_arquivos_pdf(pasta, &relatorio);
+    std::cout << (gerada ? "planilha gerada: " : "planilha não gerada: ") << relatorio.registros
+              << " linha(s), " << relatorio.sem_registros << " sem registro, "
+              << relatorio.ignorados << " ignorado(s)\n";
+    std::cout.flush();
+    return gerada ? 0 : 1;
+}

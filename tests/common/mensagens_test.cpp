@@ -8,7 +8,8 @@ namespace m = saldora::mensagens;
 
 TEST(Mensagens, GravadorRegistraEmOrdemERestauraDestinoAnterior) {
     std::vector<m::Mensagem> externas;
-    m::Destino anterior = m::definir_destino([&](const m::Mensagem& msg) { externas.push_back(msg); });
+    m::Destino anterior =
+        m::definir_destino([&](const m::Mensagem& msg) { externas.push_back(msg); });
     {
         m::Gravador gravador;
         m::aviso("Aviso do sistema", "a");

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs one of them for a while.
+#
+#   fuzz/rodar.sh ALVO SEGUNDOS [opções extras do libFuzzer...]
+#
+# ALVO is fuzz_extracao or fuzz_reconhecimento. The seed corpus comes from the
+# sample statements of tests/data/extratos: their texts for recognition, PDFs
+# made from them (plain, owner-password only and user-password) for the PDF
+# text. The growing corpus stays in build/fuzz/corpus-ALVO between runs; a
+# crashing or hanging input lands in build/fuzz/artefatos-ALVO/.
+set -euo pipefail
+raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+alvo=${1:?uso: fuzz/rodar.sh ALVO SEGUNDOS}
+segundos=${2:?uso: fuzz/rodar.sh ALVO SEGUNDOS}
+shift 2
+python=${SALDORA_PYTHON:-/usr/bin/python3}
+saida="$raiz/build/fuzz"
+
+CC=clang CXX=clang++ cmake -S "$raiz" -B "$saida" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSALDORA_FUZZ=ON -DSALDORA_TESTS=OFF >/dev/null
+cmake --build "$saida" --target "$alvo"
+
+semente="$saida/semente-$alvo"
+corpus="$saida/corpus-$alvo"
+artefatos="$saida/artefatos-$alvo"
+mkdir -p "$semente" "$corpus" "$artefatos"
+extratos="$raiz/tests/data/extratos"
+case "$alvo" in
+    fuzz_extracao)
+        if [[ -z $(ls -A "$semente") ]]; then
+            pares=()
+            for t in "$extratos"/*.txt; do
+                pares+=("$semente/$(basename "$t" .txt).pdf" "$t")
+            done
+            "$python" "$raiz/tests/support/gerar_pdf.py" "${pares[@]}"
+            "$python" "$raiz/tests/support/gerar_pdf.py" "$semente/dono.pdf" "$extratos/layout5.txt" \
+                --senha-dono dono
+            "$python" "$raiz/tests/support/gerar_pdf.py" "$semente/usuario.pdf" "$extratos/layout3.txt" \
+                --senha-usuario u
+            printf 'um\fdois\f\f' | "$python" "$raiz/tests/support/gerar_pdf.py" "$semente/paginas.pdf" -
+            # Small seeds with uncompressed page content and a standard font,
+            # so mutations reach the content parser rather than zlib.
+            "$python" - "$semente" "$extratos" <<'PY'
+import os, sys
+from reportlab.pdfgen import canvas
+semente, extratos = sys.argv[1], sys.argv[2]
+for n in (1, 5, 6):
+    with open(os.path.join(extratos, "layout%d.txt" % n), encoding="utf-8") as f:
+        linhas = f.read().splitlines()[:12]
+    c = canvas.Canvas(os.path.join(semente, "pequeno%d.pdf" % n), pageCompression=0, invariant=1)
+    c.setFont("Helvetica", 9)
+    for i, linha in enumerate(linhas):
+        c.drawString(36, 800 - 11 * i, linha)
+    c.showPage()
+    c.save()
+PY
+        fi
+        ;;
+    fuzz_reconhecimento)
+        cp -n "$extratos"/*.txt "$semente"/
+        ;;
+    *)
+        echo "alvo desconhecido: $alvo" >&2
+        exit 2
+        ;;
+esac
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+exec "$saida/fuzz/$alvo" "$corpus" "$semente" -max_total_time="$segundos" -timeout=10 \
+    -rss_limit_mb=4096 -artifact_prefix="$artefatos/" -print_final_stats=1 "$@"

@@ -1,0 +1,308 @@
+// The folder run on real folders of real PDFs: which names are processed,
+// silent skipping of bad files, the boxes for a missing folder and for
+// failures, the workbook read back with openpyxl, and the closing check.
+#include "processo/leitura_pasta.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/mensagens.hpp"
+#include "processo/verifica_arquivo_csv.hpp"
+#include "support/fixtura_pdf.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace m = saldora::mensagens;
+namespace t = saldora::teste;
+using saldora::processo::InfExtraida;
+using saldora::processo::ler_arquivos_pdf;
+
+const std::string planilha = "conciliação.xlsx";
+
+// What the run told the observer, one line per listed PDF.
+struct Observador : saldora::processo::ObservadorPasta {
+    void registro(const std::string& nome, const InfExtraida& inf) override {
+        eventos.push_back(nome + " registro");
+        linhas.push_back(
+            {inf.origem + inf.conta_referencia.value_or("?"), inf.saldo.value_or("?")});
+    }
+    void sem_registro(const std::string& nome) override { eventos.push_back(nome + " sem"); }
+    void ignorado(const std::string& nome, const std::string& motivo) override {
+        eventos.push_back(nome + " ignorado");
+        motivos.push_back(motivo);
+    }
+    std::vector<std::string> eventos;
+    std::vector<std::vector<std::string>> linhas;
+    std::vector<std::string> motivos;
+};
+
+// Columns C and E of the data rows (6 onwards) of the workbook, read by
+// openpyxl; the sheet's title comes first.
+std::vector<std::vector<std::string>> ler_planilha(const fs::path& arquivo) {
+    const std::string script =
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb.active\n"
+        "print(ws.title)\n"
+        "for r in range(6, ws.max_row + 1):\n"
+        "    print('%s\\t%s' % (ws.cell(r, 3).value, ws.cell(r, 5).value))\n";
+    const t::ResultadoComando r = t::executar(t::aspas(SALDORA_PYTHON) + " -c " + t::aspas(script) +
+                                              " " + t::aspas(arquivo.string()));
+    EXPECT_EQ(r.codigo, 0) << "openpyxl não leu " << arquivo;
+    std::vector<std::vector<std::string>> linhas;
+    std::istringstream saida(r.saida);
+    std::string linha;
+    std::getline(saida, linha);
+    EXPECT_EQ(linha, "Conciliação");
+    while (std::getline(saida, linha)) {
+        const auto tab = linha.find('\t');
+        linhas.push_back({linha.substr(0, tab), linha.substr(tab + 1)});
+    }
+    return linhas;
+}
+
+// Column C and E texts of each sample, from tests/data/extratos/esperado.tsv.
+std::vector<std::string> esperado(const std::string& amostra) {
+    std::ifstream tsv(fs::path(SALDORA_DADOS_TESTE) / "extratos" / "esperado.tsv");
+    std::string linha;
+    while (std::getline(tsv, linha)) {
+        std::istringstream campos(linha);
+        std::string arquivo, c, e;
+        std::getline(campos, arquivo, '\t');
+        std::getline(campos, c, '\t');
+        std::getline(campos, e, '\t');
+        if (arquivo == amostra + ".txt") {
+            return {c, e};
+        }
+    }
+    ADD_FAILURE() << "sem linha esperada para " << amostra;
+    return {};
+}
+
+const char* const amostras[] = {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"};
+
+// The six sample statements give six rows, in the order the folder listing
+// yields their names, in the observer and in the workbook alike.
+TEST(LeituraPasta, SeisExtratosGeramUmaLinhaCadaNaOrdemDaListagem) {
+    t::ExtratosDeExemplo::preparar(
+        {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"});
+    t::PastaTemporaria pasta;
+    for (const char* a : amostras) {
+        t::ExtratosDeExemplo::copiar(a, pasta / (std::string("extrato_") + a + ".pdf"));
+    }
+    m::Gravador caixas;
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
+    EXPECT_TRUE(caixas.mensagens().empty());
+
+    std::vector<std::string> ordem;
+    std::vector<std::vector<std::string>> linhas_esperadas;
+    for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+        const std::string nome = e.path().filename().string();
+        if (nome.starts_with("extrato_")) {
+            ordem.push_back(nome + " registro");
+            linhas_esperadas.push_back(esperado(nome.substr(8, 7)));
+        }
+    }
+    EXPECT_EQ(obs.eventos, ordem);
+    EXPECT_EQ(obs.linhas, linhas_esperadas);
+    EXPECT_EQ(ler_planilha(pasta / planilha), linhas_esperadas);
+}
+
+// Only names ending in ".pdf", case-sensitively, and only the folder itself:
+// a sub-folder named like a PDF reaches extraction and is skipped there.
+TEST(LeituraPasta, SoNomesTerminadosEmPdfDaPropriaPasta) {
+    t::PastaTemporaria pasta;
+    for (const char* nome : {"A.PDF", "b.Pdf", "c.pdF", "x.pdf.bak", "ypdf", "z.pdfx", ".pdf"}) {
+        t::ExtratosDeExemplo::copiar("layout1", pasta / nome);
+    }
+    fs::create_directory(pasta / "sub.pdf");
+    fs::create_directory(pasta / "sub");
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "sub" / "dentro.pdf");
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "sub.pdf" / "dentro.pdf");
+
+    m::Gravador caixas;
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    std::sort(obs.eventos.begin(), obs.eventos.end());
+    EXPECT_EQ(obs.eventos, (std::vector<std::string>{".pdf registro", "sub.pdf ignorado"}));
+    EXPECT_EQ(ler_planilha(pasta / planilha).size(), 1u);
+}
+
+// Damaged, locked, unrecognised and other-fund PDFs take no row and show no
+// box; the good statements around them are written as usual.
+TEST(LeituraPasta, PdfsRuinsSaoPuladosEmSilencio) {
+    t::PastaTemporaria pasta;
+    std::string outro_fundo = t::texto_extrato("layout6");
+    const std::string fundo = "FI RENDA FIXA CURTO PRAZO";
+    outro_fundo.replace(outro_fundo.find(fundo), fundo.size(), "FI RENDA FIXA LONGO PRAZO");
+    t::gerar_pdfs({{pasta / "2_outro_fundo.pdf", outro_fundo},
+                   {pasta / "3_desconhecido.pdf", "Extrato de outro banco\nSaldo 1,00\n"}});
+    t::gerar_pdfs({{pasta / "4_senha.pdf", t::texto_extrato("layout3")}},
+                  {.senha_usuario = "segredo", .senha_dono = ""});
+    t::gravar_arquivo(pasta / "5_danificado.pdf", "%PDF-1.4\n1 0 obj <<");
+    t::ExtratosDeExemplo::copiar("layout2", pasta / "1_bom.pdf");
+    t::ExtratosDeExemplo::copiar("layout4", pasta / "6_bom.pdf");
+
+    m::Gravador caixas;
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    std::sort(obs.eventos.begin(), obs.eventos.end());
+    EXPECT_EQ(obs.eventos,
+              (std::vector<std::string>{"1_bom.pdf registro", "2_outro_fundo.pdf sem",
+                                        "3_desconhecido.pdf ignorado", "4_senha.pdf ignorado",
+                                        "5_danificado.pdf ignorado", "6_bom.pdf registro"}));
+    auto linhas = ler_planilha(pasta / planilha);
+    std::sort(linhas.begin(), linhas.end());
+    auto bons = std::vector<std::vector<std::string>>{esperado("layout2"), esperado("layout4")};
+    std::sort(bons.begin(), bons.end());
+    EXPECT_EQ(linhas, bons);
+
+    // The window runs without an observer: same result, still no box.
+    fs::remove(pasta / planilha);
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string()));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    EXPECT_EQ(ler_planilha(pasta / planilha).size(), 2u);
+}
+
+TEST(LeituraPasta, PastaSemPdfGeraPlanilhaSemLinhas) {
+    t::PastaTemporaria pasta;
+    t::gravar_arquivo(pasta / "leia-me.txt", "nada");
+    m::Gravador caixas;
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    EXPECT_TRUE(obs.eventos.empty());
+    EXPECT_TRUE(ler_planilha(pasta / planilha).empty());
+}
+
+// A workbook left by an earlier run is not listed as a statement and is
+// replaced by the new one.
+TEST(LeituraPasta, PlanilhaAnteriorESubstituida) {
+    t::PastaTemporaria pasta;
+    t::gravar_arquivo(pasta / planilha, "planilha antiga, não é XLSX");
+    t::ExtratosDeExemplo::copiar("layout5", pasta / "banrisul.pdf");
+    m::Gravador caixas;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string()));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    EXPECT_EQ(ler_planilha(pasta / planilha),
+              (std::vector<std::vector<std::string>>{esperado("layout5")}));
+}
+
+TEST(LeituraPasta, PastaInexistenteMostraInformacaoENaoCriaNada) {
+    t::PastaTemporaria pai;
+    const fs::path ausente = pai / "não existe";
+    m::Gravador caixas;
+    EXPECT_FALSE(ler_arquivos_pdf(ausente.string()));
+    EXPECT_EQ(caixas.mensagens(),
+              (std::vector<m::Mensagem>{{m::Tipo::informacao, "Aviso do sistema",
+                                         "O diretório especificado não existe."}}));
+    EXPECT_FALSE(fs::exists(ausente));
+    EXPECT_TRUE(fs::is_empty(pai.caminho()));
+}
+
+// A failure outside the per-file steps ends the run with one error box:
+// "Erro encontrado:" and, on the second line, the system's description.
+void espera_caixa_de_erro(const m::Gravador& caixas) {
+    ASSERT_EQ(caixas.mensagens().size(), 1u);
+    const m::Mensagem& msg = caixas.mensagens()[0];
+    EXPECT_EQ(msg.tipo, m::Tipo::erro);
+    EXPECT_EQ(msg.titulo, "Aviso do sistema");
+    const std::string prefixo = "Erro encontrado:\n";
+    EXPECT_EQ(msg.texto.substr(0, prefixo.size()), prefixo);
+    EXPECT_GT(msg.texto.size(), prefixo.size()) << "sem a descrição da falha";
+}
+
+TEST(LeituraPasta, CaminhoDeArquivoMostraErro) {
+    t::PastaTemporaria pasta;
+    const fs::path arquivo = pasta / "extrato.pdf";
+    t::ExtratosDeExemplo::copiar("layout1", arquivo);
+    m::Gravador caixas;
+    EXPECT_FALSE(ler_arquivos_pdf(arquivo.string()));
+    espera_caixa_de_erro(caixas);
+    EXPECT_FALSE(fs::exists(pasta / planilha));
+}
+
+// The workbook cannot be written: a folder sits where the file would go.
+// The box reports it, and the run is false although an entry of that name
+// exists.
+TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
+    fs::create_directory(pasta / planilha);
+    m::Gravador caixas;
+    EXPECT_FALSE(ler_arquivos_pdf(pasta.caminho().string()));
+    espera_caixa_de_erro(caixas);
+    EXPECT_TRUE(fs::is_directory(pasta / planilha));
+}
+
+TEST(LeituraPasta, PastaSomenteLeituraMostraErro) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "como root as permissões da pasta não impedem a gravação";
+    }
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
+    fs::permissions(pasta.caminho(), fs::perms::owner_read | fs::perms::owner_exec);
+    m::Gravador caixas;
+    EXPECT_FALSE(ler_arquivos_pdf(pasta.caminho().string()));
+    espera_caixa_de_erro(caixas);
+    EXPECT_FALSE(fs::exists(pasta / planilha));
+}
+
+// The closing check compares names exactly: case and Unicode composition
+// count, and a folder that is gone holds no workbook.
+TEST(LeituraPasta, VerificacaoFinalComparaONomeExato) {
+    using saldora::processo::verifica_arquivo_csv;
+    t::PastaTemporaria pasta;
+    for (const char* outro :
+         {"CONCILIAÇÃO.XLSX", "Conciliação.xlsx", "conciliac\u0327a\u0303o.xlsx",
+          "conciliacao.xlsx", "conciliação.xlsx.bak"}) {
+        t::gravar_arquivo(pasta / outro, "");
+    }
+    EXPECT_FALSE(verifica_arquivo_csv(pasta.caminho(), planilha));
+    t::gravar_arquivo(pasta / planilha, "");
+    EXPECT_TRUE(verifica_arquivo_csv(pasta.caminho(), planilha));
+    EXPECT_FALSE(verifica_arquivo_csv(pasta / "removida", planilha));
+}
+
+// The batch command: one line per listed PDF, the outcome, and its exit
+// status; boxes go to stderr.
+TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
+    t::gravar_arquivo(pasta / "ruim.pdf", "não é PDF");
+    const std::string comando = t::aspas(SALDORA_PROCESSAR);
+
+    const auto r = t::executar(comando + " " + t::aspas(pasta.caminho().string()) + " 2>&1");
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    const auto e = esperado("layout1");
+    EXPECT_NE(r.saida.find("cef.pdf\t" + e[0] + "\t" + e[1] + "\n"), std::string::npos) << r.saida;
+    EXPECT_NE(r.saida.find("ruim.pdf\tignorado: arquivo danificado ou não é um PDF\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(r.saida.find("planilha gerada: 1 linha(s), 0 sem registro, 1 ignorado(s)\n"),
+              std::string::npos)
+        << r.saida;
+
+    const auto ausente = t::executar(comando + " " + t::aspas((pasta / "x").string()) + " 2>&1");
+    EXPECT_EQ(ausente.codigo, 1);
+    EXPECT_NE(
+        ausente.saida.find("[informacao] Aviso do sistema: O diretório especificado não existe.\n"),
+        std::string::npos)
+        << ausente.saida;
+
+    EXPECT_EQ(t::executar(comando + " 2>/dev/null").codigo, 2);
+    EXPECT_EQ(t::executar(comando + " a b 2>/dev/null").codigo, 2);
+}
+
+}  // namespace
