@@ -19,7 +19,10 @@ void avisar(const std::string& texto) { mensagens::aviso("Aviso do sistema", tex
 // The path in quotes, as UTF-8 on every platform.
 std::string citar(const std::filesystem::path& arquivo) {
     const std::u8string texto = arquivo.u8string();
-    return "\"" + std::string(texto.begin(), texto.end()) + "\"";
+    std::string citado(1, '"');
+    citado.append(texto.begin(), texto.end());
+    citado += '"';
+    return citado;
 }
 
 // One setting's text; nothing when the key is absent or empty. A value that

@@ -38,7 +38,11 @@ std::string sufixo_aleatorio() {
 SubstituicaoArquivo::SubstituicaoArquivo(std::filesystem::path destino)
     : destino_(std::move(destino)) {
     std::filesystem::path provisorio = destino_;
-    provisorio.replace_filename("." + destino_.filename().string() + "." + sufixo_aleatorio());
+    std::string nome(1, '.');
+    nome += destino_.filename().string();
+    nome += '.';
+    nome += sufixo_aleatorio();
+    provisorio.replace_filename(nome);
     provisorio_ = provisorio.string();
 }
 

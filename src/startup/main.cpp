@@ -8,6 +8,7 @@
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
 #include "common/qt/seletor_pasta.hpp"
+#include "common/qt/traducao.hpp"
 #include "startup/login_sistema.hpp"
 
 int main() {
@@ -19,6 +20,7 @@ int main() {
     int argc = 1;
     QApplication aplicacao(argc, argv);
 
+    saldora::qt::instalar_traducao_qt();
     saldora::qt::instalar_caixas_mensagem();
     saldora::qt::instalar_seletor_pasta();
 

@@ -4,6 +4,7 @@
 // with the title and yields empty text when cancelled.
 #include <functional>
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "common/mensagens.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/seletor_pasta.hpp"
+#include "common/qt/traducao.hpp"
 
 namespace m = saldora::mensagens;
 
@@ -55,6 +57,7 @@ class TesteCaixasQt : public QObject {
 
 private slots:
     void initTestCase() {
+        QVERIFY(saldora::qt::instalar_traducao_qt());
         saldora::qt::instalar_caixas_mensagem();
         saldora::qt::instalar_seletor_pasta();
     }
@@ -100,9 +103,13 @@ private slots:
     void seletor_abre_na_pasta_inicial_e_cancelado_da_texto_vazio() {
         QString titulo;
         QString pasta;
+        QString cancelar;
         bool so_pastas = false;
         QuandoAbrir<QFileDialog> quando([&](QFileDialog* dialogo) {
             titulo = dialogo->windowTitle();
+            if (auto* botoes = dialogo->findChild<QDialogButtonBox*>()) {
+                cancelar = botoes->button(QDialogButtonBox::Cancel)->text();
+            }
             pasta = dialogo->directory().absolutePath();
             so_pastas = dialogo->fileMode() == QFileDialog::Directory;
             dialogo->reject();
@@ -112,6 +119,8 @@ private slots:
         QCOMPARE(titulo, QStringLiteral("Selecione a pasta"));
         QCOMPARE(pasta, QStringLiteral("/"));
         QVERIFY(so_pastas);
+        // Qt's own texts are in Portuguese like the rest of the interface.
+        QCOMPARE(cancelar.remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
     }
 
     void seletor_devolve_a_pasta_escolhida() {
