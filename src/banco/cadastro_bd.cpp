@@ -28,21 +28,8 @@ std::optional<bool> salva_cli_conciliação_BD(const std::string& nome_cliente,
         mostrar_erro("não foi possível proteger a senha (memória insuficiente).");
         return false;
     }
-    if (const std::optional<std::string> falha = iniciar_transacao(*conexao)) {
-        mostrar_erro(*falha);
-        return false;
-    }
-    const Resultado resultado =
-        executar(*conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)",
-                 nome_cliente, usuario, *hash);
-    if (!sucesso(resultado)) {
-        mostrar_erro(texto_erro(*conexao, resultado));
-        return false;
-    }
-    if (!confirmar_transacao(*conexao)) {
-        return std::nullopt;
-    }
-    return true;
+    return escrever(*conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)",
+                    mostrar_erro, nome_cliente, usuario, *hash);
 }
 
 }  // namespace saldora::banco

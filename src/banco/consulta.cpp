@@ -45,4 +45,22 @@ bool confirmar_transacao(PGconn& conexao) {
     return sucesso(resultado) && std::strcmp(PQcmdStatus(resultado.get()), "COMMIT") == 0;
 }
 
+std::optional<bool> escrever_valores(PGconn& conexao, const char* sql,
+                                     std::span<const char* const> valores,
+                                     const std::function<void(std::string_view)>& mostrar_erro) {
+    if (const std::optional<std::string> falha = iniciar_transacao(conexao)) {
+        mostrar_erro(*falha);
+        return false;
+    }
+    const Resultado resultado = executar_valores(conexao, sql, valores);
+    if (!sucesso(resultado)) {
+        mostrar_erro(texto_erro(conexao, resultado));
+        return false;
+    }
+    if (!confirmar_transacao(conexao)) {
+        return std::nullopt;
+    }
+    return true;
+}
+
 }  // namespace saldora::banco

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,5 +37,21 @@ std::optional<std::string> iniciar_transacao(PGconn& conexao);
 // Commits the open transaction; false when the server did not commit it
 // (including a transaction that had already failed, which it rolls back).
 bool confirmar_transacao(PGconn& conexao);
+
+// One write in a transaction of its own: BEGIN, the statement, COMMIT. true
+// once committed; false after `mostrar_erro` got the error text of a failed
+// BEGIN or statement (nothing is committed); nothing when the commit itself
+// failed, which shows no message.
+std::optional<bool> escrever_valores(PGconn& conexao, const char* sql,
+                                     std::span<const char* const> valores,
+                                     const std::function<void(std::string_view)>& mostrar_erro);
+
+template <class... Valores>
+requires(std::same_as<Valores, std::string>&&...) std::optional<bool> escrever(
+    PGconn& conexao, const char* sql, const std::function<void(std::string_view)>& mostrar_erro,
+    const Valores&... valores) {
+    const std::array<const char*, sizeof...(valores)> lista{valores.c_str()...};
+    return escrever_valores(conexao, sql, lista, mostrar_erro);
+}
 
 }  // namespace saldora::banco

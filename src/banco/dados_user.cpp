@@ -63,25 +63,12 @@ std::optional<bool> salva_dados_user(int id_user, const std::string& usuario,
             return false;
         }
     }
-    if (const std::optional<std::string> falha = iniciar_transacao(*conexao)) {
-        mostrar_erro(*falha);
-        return false;
-    }
     const std::string id = std::to_string(id_user);
-    const Resultado resultado =
-        hash ? executar(*conexao,
-                        "update usuario set usuario = $1, senha = $2 where id_usuario = $3",
-                        usuario, *hash, id)
-             : executar(*conexao, "update usuario set usuario = $1 where id_usuario = $2", usuario,
-                        id);
-    if (!sucesso(resultado)) {
-        mostrar_erro(texto_erro(*conexao, resultado));
-        return false;
-    }
-    if (!confirmar_transacao(*conexao)) {
-        return std::nullopt;
-    }
-    return true;
+    return hash ? escrever(*conexao,
+                           "update usuario set usuario = $1, senha = $2 where id_usuario = $3",
+                           mostrar_erro, usuario, *hash, id)
+                : escrever(*conexao, "update usuario set usuario = $1 where id_usuario = $2",
+                           mostrar_erro, usuario, id);
 }
 
 }  // namespace saldora::banco
