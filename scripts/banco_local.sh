@@ -33,7 +33,9 @@ sockets=$base/sockets
 
 como_dono() {
     if [[ $(id -u) -eq 0 ]]; then
-        runuser -u postgres -- "$@"
+        # From a folder postgres may enter, so its tools do not complain
+        # about the caller's working directory (often under /root).
+        (cd / && runuser -u postgres -- "$@")
     else
         "$@"
     fi

@@ -23,7 +23,9 @@ uso() {
 # Runs a command as the server's owner.
 como_dono() {
     if [[ $(id -u) -eq 0 ]]; then
-        runuser -u postgres -- "$@"
+        # From a folder postgres may enter, so its tools do not complain
+        # about the caller's working directory (often under /root).
+        (cd / && runuser -u postgres -- "$@")
     else
         "$@"
     fi
