@@ -88,7 +88,11 @@ InfExtraida compor(int layout, std::optional<std::string> referência, std::stri
     return r;
 }
 
-std::string juntar(std::string_view agência, std::string_view conta) {
+// The agency, "/", and the account; set only when the agency is non-empty.
+std::optional<std::string> agência_e_conta(std::string_view agência, std::string_view conta) {
+    if (agência.empty()) {
+        return std::nullopt;
+    }
     return std::string(agência) + "/" + std::string(conta);
 }
 
@@ -129,11 +133,7 @@ InfExtraida extrair_layout3(std::string_view texto) {
     const std::string_view saldo = buscar(c.l3_saldo, texto, 3, "saldo não encontrado");
     const std::string_view número =
         buscar(c.número_conta, conta, 3, "número da conta não encontrado", Parte::inteiro);
-    std::optional<std::string> referência;
-    if (!agência.empty()) {
-        referência = juntar(agência, número);
-    }
-    return compor(3, std::move(referência), saldo);
+    return compor(3, agência_e_conta(agência, número), saldo);
 }
 
 InfExtraida extrair_layout4(std::string_view texto) {
@@ -144,11 +144,7 @@ InfExtraida extrair_layout4(std::string_view texto) {
     const std::string saldo = unicode::aparar(buscar(c.l4_saldo, texto, 4, "saldo não encontrado"));
     const std::string_view número =
         buscar(c.número_conta, conta, 4, "número da conta não encontrado", Parte::inteiro);
-    std::optional<std::string> referência;
-    if (!agência.empty()) {
-        referência = juntar(agência, número);
-    }
-    return compor(4, std::move(referência), saldo);
+    return compor(4, agência_e_conta(agência, número), saldo);
 }
 
 InfExtraida extrair_layout5(std::string_view texto) {
@@ -169,18 +165,14 @@ InfExtraida extrair_layout5(std::string_view texto) {
     const std::string saldo =
         unicode::aparar(buscar(c.l5_saldo, trecho_completo, 5, "saldo não encontrado"));
 
-    std::optional<std::string> referência;
-    if (!agência.empty()) {
-        referência = juntar(agência, conta);
-    }
-    return compor(5, std::move(referência), saldo);
+    return compor(5, agência_e_conta(agência, conta), saldo);
 }
 
 std::optional<InfExtraida> extrair_layout6(std::string_view texto, std::string_view marcador) {
     // The name test: upper-cased and blanked, the marker line must read as the
     // fund's name; another fund's statement gives nothing.
-    if (unicode::branquear(unicode::maiúsculas(marcador)) !=
-        unicode::branquear(unicode::maiúsculas(p::nome_fundo_l6))) {
+    static const std::string nome_fundo = unicode::branquear(unicode::maiúsculas(p::nome_fundo_l6));
+    if (unicode::branquear(unicode::maiúsculas(marcador)) != nome_fundo) {
         return std::nullopt;
     }
     const auto& c = compilados();
@@ -191,11 +183,8 @@ std::optional<InfExtraida> extrair_layout6(std::string_view texto, std::string_v
         unicode::aparar(buscar(c.l6_conta, texto_limpo, 6, "conta não encontrada"));
     const std::string saldo =
         unicode::aparar(buscar(c.l6_saldo, texto_limpo, 6, "saldo não encontrado"));
-    std::optional<std::string> referência;
-    if (!agência.empty() && !conta.empty()) {
-        referência = juntar(agência, conta);
-    }
-    return compor(6, std::move(referência), saldo);
+    // Layout 6 also needs the account itself to be non-empty.
+    return compor(6, conta.empty() ? std::nullopt : agência_e_conta(agência, conta), saldo);
 }
 
 }  // namespace saldora::processo::layouts

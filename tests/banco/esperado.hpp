@@ -1,5 +1,4 @@
-// The boxes that the account store shows, as the tests expect them, and small
-// helpers shared by the database tests.
+// Small helpers shared by the database tests, and the store's boxes.
 #pragma once
 
 #include <string>
@@ -8,16 +7,9 @@
 #include <sodium.h>
 
 #include "common/mensagens.hpp"
+#include "support/caixas_banco.hpp"
 
 namespace saldora::teste {
-
-inline const mensagens::Mensagem aviso_sem_conexao{
-    mensagens::Tipo::aviso, "Aviso do sistema",
-    "Não foi possivel fazer a conexão com o banco de dados. Favor verificar!"};
-
-inline const mensagens::Mensagem aviso_login_incorreto{
-    mensagens::Tipo::aviso, "Aviso do sistema",
-    "Usuário ou senha incorretos, favor verificar e tentar fazer login novamente."};
 
 // True when `armazenada` is an Argon2id hash of `senha`, checked by
 // libsodium directly.

@@ -31,10 +31,7 @@ TEST(VerificaUser, TabelaVaziaDaInformacaoComDos) {
     t::BancoTeste banco_teste;
     m::Gravador gravador;
     EXPECT_FALSE(banco::verifica_user());
-    const m::Mensagem informacao{m::Tipo::informacao, "Aviso dos sistema",
-                                 "Não existe nenhum usuário cadastrado no sistema, favor entrar "
-                                 "em contato com o administrador."};
-    EXPECT_EQ(gravador.mensagens(), std::vector{informacao});
+    EXPECT_EQ(gravador.mensagens(), std::vector{t::informacao_sem_usuarios});
 }
 
 TEST(VerificaUser, TabelaAusenteDaErroComTextoDoServidor) {

@@ -18,6 +18,7 @@
 #include "startup/cadastro_cli.hpp"
 #include "startup/janela_login.hpp"
 #include "support/banco_teste.hpp"
+#include "support/caixas_banco.hpp"
 
 namespace m = saldora::mensagens;
 namespace t = saldora::teste;
@@ -25,9 +26,6 @@ namespace banco = saldora::banco;
 
 namespace {
 
-const m::Mensagem sem_conexao{m::Tipo::aviso, "Aviso do sistema",
-                              "Não foi possivel fazer a conexão com o banco de dados. Favor "
-                              "verificar!"};
 const m::Mensagem campo_vazio{m::Tipo::aviso, "Aviso do sistema",
                               "Favor preencher todos os campos para salvar."};
 const m::Mensagem duplicado{m::Tipo::aviso, "Aviso do sistema",
@@ -36,20 +34,6 @@ const m::Mensagem duplicado{m::Tipo::aviso, "Aviso do sistema",
 const m::Mensagem nao_salvo{m::Tipo::erro, "Aviso do sistema",
                             "Ocorreu um problema e o cadastro não pode ser salva, favor revisar."};
 const m::Mensagem salvo{m::Tipo::informacao, "Aviso do sistema", "Usuário salvo com sucesso!"};
-
-void apagar_janelas_fechadas() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// A click delivered through the window system's path, where modality
-// applies (QTest's widget overload hands the event to the widget directly).
-void clicar_pela_janela(QWidget* w) {
-    QWidget* janela = w->window();
-    const QPoint ponto = w->mapTo(janela, w->rect().center());
-    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, ponto);
-}
 
 QRgb pixel(const QImage& imagem, int x, int y) { return imagem.pixel(x, y) & 0xffffff; }
 
@@ -68,7 +52,7 @@ struct Cadastro {
         if (janela) {
             janela->close();
         }
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
     }
     void preencher(const QString& n, const QString& u, const QString& s) {
         t::digitar(nome, n);
@@ -86,11 +70,6 @@ struct Cadastro {
     QLineEdit* usuario = nullptr;
     QLineEdit* senha = nullptr;
 };
-
-int inserir_conta(t::BancoTeste& banco_teste, const std::string& nome, const std::string& usuario,
-                  const std::string& senha) {
-    return banco_teste.inserir(nome, usuario, banco::gerar_hash_senha(senha).value());
-}
 
 }  // namespace
 
@@ -174,23 +153,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(janela));
         // The login window takes no input meanwhile: with an empty account
         // table its login button would show a box.
-        clicar_pela_janela(login.findChild<QPushButton*>(QStringLiteral("botao_login")));
+        t::clicar_pela_janela(login.findChild<QPushButton*>(QStringLiteral("botao_login")));
         QVERIFY(gravador.mensagens().empty());
 
         t::digitar(janela->findChild<QLineEdit*>(QStringLiteral("nome_cli_conciliacao")), "Ana");
         janela->close();
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QVERIFY(!janela);
         QVERIFY(!QApplication::activeModalWidget());
 
-        clicar_pela_janela(link);
+        t::clicar_pela_janela(link);
         janela = t::janela("janela_cadastro");
         QVERIFY(janela);
         QVERIFY(janela->findChild<QLineEdit*>(QStringLiteral("nome_cli_conciliacao"))
                     ->text()
                     .isEmpty());
         janela->close();
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QVERIFY(gravador.mensagens().empty());
     }
 
@@ -212,8 +191,8 @@ private slots:
         cadastro.preencher(nome, usuario, senha);
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
-        apagar_janelas_fechadas();
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{sem_conexao});
+        t::apagar_janelas_fechadas();
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_sem_conexao});
         QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QCOMPARE(cadastro.valores(), (std::vector<QString>{nome, usuario, senha}));
     }
@@ -238,7 +217,7 @@ private slots:
         cadastro.preencher(nome, usuario, senha);
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{campo_vazio});
         QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QCOMPARE(cadastro.valores(), (std::vector<QString>{nome, usuario, senha}));
@@ -259,12 +238,12 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(QString, usuario);
         t::BancoTeste banco_teste;
-        inserir_conta(banco_teste, "Ana Souza", "ana", "antiga");
+        banco_teste.inserir_conta("Ana Souza", "ana", "antiga");
         Cadastro cadastro;
         cadastro.preencher(nome, usuario, QStringLiteral("nova"));
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{duplicado});
         QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QCOMPARE(cadastro.valores(), (std::vector<QString>{nome, usuario, "nova"}));
@@ -287,7 +266,7 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(QString, usuario);
         t::BancoTeste banco_teste;
-        inserir_conta(banco_teste, "Ana Souza", "ana", "antiga");
+        banco_teste.inserir_conta("Ana Souza", "ana", "antiga");
         Cadastro cadastro;
         cadastro.preencher(nome, usuario, QStringLiteral("nova"));
         m::Gravador gravador;
@@ -301,7 +280,7 @@ private slots:
 
     void caracteres_da_linguagem_de_consulta_sao_testados_e_gravados_como_digitados() {
         t::BancoTeste banco_teste;
-        inserir_conta(banco_teste, "O'Brien", "obrien", "x");
+        banco_teste.inserir_conta("O'Brien", "obrien", "x");
         const QString nome = QStringLiteral("O'Brien \"Zé\"; drop table usuario; --");
         const QString usuario = QStringLiteral("o'b\\r%_*");
         const QString senha = QStringLiteral("' or '1'='1");
@@ -327,13 +306,13 @@ private slots:
         cadastro.preencher(QStringLiteral("Outro"), usuario, senha);
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{duplicado});
     }
 
     void salvar_apaga_a_janela_antes_da_caixa_e_a_conta_entra() {
         t::BancoTeste banco_teste;
-        inserir_conta(banco_teste, "Bia Lima", "bia", "outra");
+        banco_teste.inserir_conta("Bia Lima", "bia", "outra");
         Cadastro cadastro;
         cadastro.preencher(QStringLiteral("Ana Souza"), QStringLiteral("ana"),
                            QStringLiteral("segredo"));
@@ -367,7 +346,7 @@ private slots:
                            QStringLiteral("segredo"));
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         const std::vector<m::Mensagem>& caixas = gravador.mensagens();
         QCOMPARE(caixas.size(), std::size_t{2});
         QCOMPARE(caixas[0].tipo, m::Tipo::erro);
@@ -389,7 +368,7 @@ private slots:
                            QStringLiteral("segredo"));
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QCOMPARE(gravador.mensagens().size(), std::size_t{1});
         const m::Mensagem& caixa = gravador.mensagens()[0];
         QCOMPARE(caixa.tipo, m::Tipo::erro);
@@ -415,7 +394,7 @@ private slots:
                            QStringLiteral("segredo"));
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QVERIFY(gravador.mensagens().empty());
         QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QCOMPARE(cadastro.valores(), (std::vector<QString>{"Ana Souza", "ana", "segredo"}));
@@ -441,7 +420,7 @@ private slots:
                 cadastro.janela->close();  // what the window manager's close box sends
             }
             QVERIFY(!cadastro.janela->isVisible());
-            apagar_janelas_fechadas();
+            t::apagar_janelas_fechadas();
             QVERIFY(!cadastro.janela);
             QVERIFY(!QApplication::activeModalWidget());
         }

@@ -11,12 +11,12 @@
 #include <QTimer>
 
 #include "banco/dados_conexao.hpp"
-#include "banco/senha_protegida.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "startup/janela_login.hpp"
 #include "startup/login_sistema.hpp"
 #include "support/banco_teste.hpp"
+#include "support/caixas_banco.hpp"
 
 namespace m = saldora::mensagens;
 namespace t = saldora::teste;
@@ -24,24 +24,14 @@ using saldora::startup::JanelaLogin;
 
 namespace {
 
-const m::Mensagem sem_conexao{m::Tipo::aviso, "Aviso do sistema",
-                              "Não foi possivel fazer a conexão com o banco de dados. Favor "
-                              "verificar!"};
 const m::Mensagem falha_inicio{m::Tipo::aviso, "Aviso do sistema",
                                "Falha ao conectar no banco de dados, favor revisar os dados de "
                                "conexão!"};
-const m::Mensagem sem_usuarios{m::Tipo::informacao, "Aviso dos sistema",
-                               "Não existe nenhum usuário cadastrado no sistema, favor entrar em "
-                               "contato com o administrador."};
 const m::Mensagem campo_vazio{m::Tipo::erro, "Aviso dos sistema",
                               "Todos os campos precisam ser prenchidos para fazer login!"};
-const m::Mensagem senha_errada{m::Tipo::aviso, "Aviso do sistema",
-                               "Usuário ou senha incorretos, favor verificar e tentar fazer login "
-                               "novamente."};
 
 int inserir_conta(t::BancoTeste& banco, const std::string& usuario, const std::string& senha) {
-    return banco.inserir("Pessoa " + usuario, usuario,
-                         saldora::banco::gerar_hash_senha(senha).value());
+    return banco.inserir_conta("Pessoa " + usuario, usuario, senha);
 }
 
 // A built and shown login window that records the id of a successful login.
@@ -107,7 +97,8 @@ private slots:
             }
         });
         const Execucao execucao = executar_login_sistema({});
-        QCOMPARE(gravador.mensagens(), (std::vector<m::Mensagem>{sem_conexao, falha_inicio}));
+        QCOMPARE(gravador.mensagens(),
+                 (std::vector<m::Mensagem>{t::aviso_sem_conexao, falha_inicio}));
         QVERIFY(!execucao.laco_rodou);
         // While the boxes were open the login window existed, still empty.
         QCOMPARE(widgets_na_janela, std::optional<int>(0));
@@ -160,7 +151,7 @@ private slots:
         Login login;
         m::Gravador gravador;
         QTest::mouseClick(login.botao, Qt::LeftButton);
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{sem_usuarios});
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::informacao_sem_usuarios});
         QVERIFY(login.ids.empty());
     }
 
@@ -194,7 +185,7 @@ private slots:
         login.digitar(QStringLiteral("ana"), QStringLiteral("Segredo"));
         m::Gravador gravador;
         QTest::mouseClick(login.botao, Qt::LeftButton);
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{senha_errada});
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_login_incorreto});
         QVERIFY(login.ids.empty());
         QVERIFY(login.janela.isVisible());
         QCOMPARE(login.usuario->text(), QStringLiteral("ana"));
@@ -217,7 +208,7 @@ private slots:
         login.digitar(QStringLiteral("ana "), QStringLiteral("x"));
         m::Gravador gravador;
         QTest::mouseClick(login.botao, Qt::LeftButton);
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{senha_errada});
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_login_incorreto});
     }
 
     void return_na_senha_faz_login_e_no_usuario_nada() {
@@ -242,7 +233,7 @@ private slots:
         login.digitar(QStringLiteral("ana"), QStringLiteral("errada"));
         m::Gravador gravador;
         QTest::keyClick(login.senha, Qt::Key_Return);
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{senha_errada});
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_login_incorreto});
     }
 
     void login_apaga_a_janela_e_abre_a_principal_com_o_id() {

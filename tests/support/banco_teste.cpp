@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
 #include "banco/conexao.hpp"
 #include "banco/configuracao.hpp"
+#include "banco/senha_protegida.hpp"
 
 namespace saldora::teste {
 namespace {
@@ -135,6 +137,15 @@ int BancoTeste::inserir(const std::string& nome, const std::string& usuario,
         "insert into usuario (nome, usuario, senha) values ($1, $2, $3) returning id_usuario",
         {nome, usuario, senha_armazenada});
     return std::stoi(linhas.at(0).at(0));
+}
+
+int BancoTeste::inserir_conta(const std::string& nome, const std::string& usuario,
+                              const std::string& senha) {
+    const std::optional<std::string> hash = banco::gerar_hash_senha(senha);
+    if (!hash) {
+        throw std::runtime_error("não foi possível gerar o hash da senha");
+    }
+    return inserir(nome, usuario, *hash);
 }
 
 std::vector<LinhaUsuario> BancoTeste::linhas() {

@@ -48,6 +48,11 @@ public:
     int inserir(const std::string& nome, const std::string& usuario,
                 const std::string& senha_armazenada);
 
+    // Inserts an account whose password is stored as the program stores it,
+    // as an Argon2id hash of `senha`; returns its id.
+    int inserir_conta(const std::string& nome, const std::string& usuario,
+                      const std::string& senha);
+
     // Every row, ordered by id.
     std::vector<LinhaUsuario> linhas();
 

@@ -48,7 +48,7 @@ struct Processo {
         if (janela) {
             janela->close();
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        t::apagar_janelas_fechadas();
     }
     void clicar(const char* nome) {
         QTest::mouseClick(janela->findChild<QPushButton*>(QLatin1String(nome)), Qt::LeftButton);
@@ -248,7 +248,7 @@ private slots:
         } else {
             p.janela->close();
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        t::apagar_janelas_fechadas();
         QVERIFY(!p.janela);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(t::janela("janela_principal")->isVisible());

@@ -16,6 +16,7 @@
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "support/banco_teste.hpp"
+#include "support/caixas_banco.hpp"
 #include "tela_pricipal/tela_principal.hpp"
 
 namespace m = saldora::mensagens;
@@ -25,37 +26,26 @@ using saldora::tela_pricipal::TelaPrincipal;
 
 namespace {
 
-const m::Mensagem sem_conexao{m::Tipo::aviso, "Aviso do sistema",
-                              "Não foi possivel fazer a conexão com o banco de dados. Favor "
-                              "verificar!"};
 const m::Mensagem alterado{m::Tipo::informacao, "Aviso do sistema", "Dados alterados com sucesso!"};
 const m::Mensagem usuario_vazio{m::Tipo::aviso, "Aviso do sistema",
                                 "Favor preencher o usuário para salvar."};
 const m::Mensagem conta_sumiu{m::Tipo::aviso, "Aviso do sistema",
                               "Não foi possível ler os dados da conta."};
-const m::Mensagem senha_errada{m::Tipo::aviso, "Aviso do sistema",
-                               "Usuário ou senha incorretos, favor verificar e tentar fazer login "
-                               "novamente."};
 
 const char* const dica_senha = "Deixe em branco para manter a senha atual";
-
-void apagar_janelas_fechadas() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // The account "Ana Souza" / "ana" / "segredo" and a second one, and the
 // main window of Ana's account.
 struct Conta {
     Conta()
-        : outra(banco_teste.inserir("Bia Lima", "bia", banco::gerar_hash_senha("outra").value())),
-          id(banco_teste.inserir("Ana Souza", "ana", banco::gerar_hash_senha("segredo").value())),
+        : outra(banco_teste.inserir_conta("Bia Lima", "bia", "outra")),
+          id(banco_teste.inserir_conta("Ana Souza", "ana", "segredo")),
           tela(id) {}
     ~Conta() {
         if (janela) {
             janela->close();
         }
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
     }
 
     // Clicks the main window's account button; true when the account data
@@ -180,7 +170,7 @@ private slots:
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{alterado});
         QCOMPARE(aberta_na_caixa, std::optional<bool>(true));
         QVERIFY(!conta.janela->isVisible());
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QVERIFY(!conta.janela);
         QVERIFY(!QApplication::activeModalWidget());
 
@@ -212,12 +202,12 @@ private slots:
             conta.clicar("botao_salvar");
             QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{alterado});
         }
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QVERIFY(conta.entra("anás", "nova 'senha'"));
         {
             m::Gravador gravador;
             QCOMPARE(banco::Login_BD("anás", "segredo"), std::optional<int>(0));
-            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{senha_errada});
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_login_incorreto});
         }
         QVERIFY(banco::e_hash_senha(conta.linha().senha));
         QCOMPARE(conta.tela.id_user, conta.id);
@@ -246,7 +236,7 @@ private slots:
         t::digitar(conta.senha, QStringLiteral("nova"));
         m::Gravador gravador;
         conta.clicar("botao_salvar");
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{usuario_vazio});
         QVERIFY(conta.janela && conta.janela->isVisible());
         QVERIFY(conta.usuario->text().isEmpty());
@@ -272,7 +262,7 @@ private slots:
         } else {
             conta.janela->close();  // what the window manager's close box sends
         }
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QVERIFY(!conta.janela);
         QVERIFY(gravador.mensagens().empty());
         QVERIFY(conta.entra("ana", "segredo"));
@@ -310,7 +300,7 @@ private slots:
         t::digitar(conta.senha, QStringLiteral("nova"));
         m::Gravador gravador;
         conta.clicar("botao_salvar");
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         if (caso == QLatin1String("atualizacao")) {
             QCOMPARE(gravador.mensagens().size(), std::size_t{1});
             const m::Mensagem& caixa = gravador.mensagens()[0];
@@ -320,7 +310,7 @@ private slots:
         } else if (caso == QLatin1String("commit")) {
             QVERIFY(gravador.mensagens().empty());
         } else {
-            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{sem_conexao});
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_sem_conexao});
         }
         QVERIFY(conta.janela && conta.janela->isVisible());
         QCOMPARE(conta.usuario->text(), QStringLiteral("novo"));
@@ -350,7 +340,7 @@ private slots:
         }
         m::Gravador gravador;
         QVERIFY(!conta.abrir());
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         if (caso == QLatin1String("removida")) {
             QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{conta_sumiu});
         } else if (caso == QLatin1String("consulta")) {
@@ -360,7 +350,7 @@ private slots:
             QCOMPARE(caixa.titulo, std::string("Aviso do sistema"));
             QVERIFY2(caixa.texto.starts_with("Erro encontrato:\nERROR:"), caixa.texto.c_str());
         } else {
-            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{sem_conexao});
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_sem_conexao});
         }
         QWidget* principal = t::janela("janela_principal");
         QVERIFY(principal->findChildren<QWidget*>(QStringLiteral("janela_minha_conta")).isEmpty());

@@ -18,18 +18,6 @@ QPushButton* botao(QWidget* janela, const char* nome) {
     return janela->findChild<QPushButton*>(QLatin1String(nome));
 }
 
-// A click delivered through the window system's path, where modality
-// applies (QTest's widget overload hands the event to the widget directly).
-void clicar_pela_janela(QWidget* w) {
-    QWidget* janela = w->window();
-    const QPoint ponto = w->mapTo(janela, w->rect().center());
-    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, ponto);
-}
-
-void apagar_janelas_fechadas() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 }  // namespace
 
 class TestePrincipal : public QObject {
@@ -100,7 +88,7 @@ private slots:
 
         // The main window takes no input meanwhile: a second click, sent to
         // the window as the window system would, opens nothing.
-        clicar_pela_janela(botao(principal, "botao_processar"));
+        t::clicar_pela_janela(botao(principal, "botao_processar"));
         int abertas = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             abertas += w->objectName() == QLatin1String("janela_processo") ? 1 : 0;
@@ -108,17 +96,17 @@ private slots:
         QCOMPARE(abertas, 1);
 
         QTest::mouseClick(botao(processo, "botao_fechar"), Qt::LeftButton);
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QVERIFY(!processo);
         QVERIFY(!QApplication::activeModalWidget());
 
         // The main window takes input again and builds a fresh window.
-        clicar_pela_janela(botao(principal, "botao_processar"));
+        t::clicar_pela_janela(botao(principal, "botao_processar"));
         processo = t::janela("janela_processo");
         QVERIFY(processo);
         QVERIFY(processo->findChild<QLineEdit*>(QStringLiteral("diretorio"))->text().isEmpty());
         processo->close();
-        apagar_janelas_fechadas();
+        t::apagar_janelas_fechadas();
         QVERIFY(!processo);
     }
 };

@@ -13,6 +13,22 @@
 
 namespace saldora::teste {
 
+// Runs the pending events and the deferred deletions, so that a window
+// closed with WA_DeleteOnClose is really gone.
+inline void apagar_janelas_fechadas() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A click delivered through the window system's path, where modality
+// applies (QTest's widget overload hands the event to the widget directly).
+inline void clicar_pela_janela(QWidget* w) {
+    QWidget* janela = w->window();
+    const QPoint ponto = w->mapTo(janela, w->rect().center());
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, ponto);
+}
+
 // The window named `nome` (objectName), or null.
 inline QWidget* janela(const char* nome) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
