@@ -17,3 +17,18 @@ if(SALDORA_FUZZ)
         -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     target_link_options(saldora_opcoes INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Platform files are named x_posix.cpp / x_windows.cpp.
+if(WIN32)
+    set(SALDORA_PLATAFORMA windows)
+    # Every executable embeds the UTF-8 code-page manifest, so that the
+    # libraries' narrow file functions take UTF-8 paths as on Linux.
+    enable_language(RC)
+    set(SALDORA_MANIFESTO ${PROJECT_SOURCE_DIR}/src/common/windows/saldora.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/src/common/windows/manifesto.rc.in
+        ${PROJECT_BINARY_DIR}/saldora_manifesto.rc @ONLY)
+    target_sources(saldora_opcoes INTERFACE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_BINARY_DIR}/saldora_manifesto.rc>")
+else()
+    set(SALDORA_PLATAFORMA posix)
+endif()

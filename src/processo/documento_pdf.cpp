@@ -15,6 +15,7 @@
 
 #include "common/texto_utf8.hpp"
 #include "processo/extracao_texto.hpp"
+#include "processo/fim_linha_pdf.hpp"
 #include "processo/texto_unicode.hpp"
 
 namespace saldora::processo::pdf {
@@ -67,6 +68,7 @@ public:
         const poppler::byte_array utf8 =
             página->text(poppler::rectf(), poppler::page::raw_order_layout).to_utf8();
         std::string texto(utf8.begin(), utf8.end());
+        fim_de_linha_unix(texto);
         if (!texto.empty() && texto.back() == '\f') {
             texto.pop_back();
         }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/caminho_utf8.hpp"
 #include "processo/documento_pdf.hpp"
 
 namespace saldora::processo {
@@ -16,7 +17,7 @@ namespace {
 // The whole file as raw bytes. Only regular files are read: a folder or a
 // named pipe whose name ends in ".pdf" fails here instead of blocking.
 std::vector<char> ler_bytes(const std::string& caminho) {
-    const std::filesystem::path arquivo(caminho);
+    const std::filesystem::path arquivo = caminho_utf8(caminho);
     std::error_code erro;
     const auto estado = std::filesystem::status(arquivo, erro);
     if (erro) {

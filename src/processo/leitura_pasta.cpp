@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
 #include "processo/extracao_texto.hpp"
 #include "processo/planilha.hpp"
@@ -35,7 +36,7 @@ void tratar_pdf(const fs::path& caminho, const std::string& nome, DadosTemporari
     std::optional<InfExtraida> resultado;
     std::optional<std::string> motivo;
     try {
-        const std::string texto = extração_texto(caminho.string());
+        const std::string texto = extração_texto(texto_utf8(caminho));
         resultado = extrair_informação(texto);
     } catch (const ErroExtracao& e) {
         motivo = e.what();
@@ -66,7 +67,7 @@ bool verifica_arquivo_csv(const fs::path& pasta, std::string_view nome_arquivo) 
     std::error_code erro;
     fs::directory_iterator it(pasta, erro);
     for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
-        if (it->path().filename().string() == nome_arquivo) {
+        if (texto_utf8(it->path().filename()) == nome_arquivo) {
             return true;
         }
     }
@@ -74,7 +75,7 @@ bool verifica_arquivo_csv(const fs::path& pasta, std::string_view nome_arquivo) 
 }
 
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador) {
-    const fs::path pasta(diretorio);
+    const fs::path pasta = caminho_utf8(diretorio);
     try {
         DadosTemporarios dados_temporarios;
         if (!fs::exists(pasta)) {
@@ -82,7 +83,7 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador)
             return false;
         }
         for (const fs::directory_entry& entrada : fs::directory_iterator(pasta)) {
-            const std::string nome = entrada.path().filename().string();
+            const std::string nome = texto_utf8(entrada.path().filename());
             if (é_nome_pdf(nome)) {
                 tratar_pdf(entrada.path(), nome, dados_temporarios, observador);
             }

@@ -15,6 +15,7 @@
 
 #include "common/texto_utf8.hpp"
 #include "processo/pasta_trabalho.hpp"
+#include "common/caminho_utf8.hpp"
 #include "processo/planilha_interna.hpp"
 #include "processo/substituicao_arquivo.hpp"
 #include "processo/titulo_planilha.hpp"
@@ -147,7 +148,7 @@ lxw_format* formato_vazio(const Formatos& f, lxw_row_t linha, lxw_col_t coluna) 
 }  // namespace
 
 void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora) {
-    SubstituicaoArquivo arquivo(std::filesystem::path(diretorio) / nome_planilha);
+    SubstituicaoArquivo arquivo(caminho_utf8(diretorio) / caminho_utf8(nome_planilha));
 
     PastaTrabalho pasta(arquivo.provisorio());
     lxw_worksheet* folha = workbook_add_worksheet(pasta.get(), "Conciliação");

@@ -3,7 +3,9 @@
 // boxes go to stderr.
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "common/linha_comando.hpp"
 #include "common/mensagens.hpp"
 #include "processo/leitura_pasta.hpp"
 #include "processo/planilha.hpp"
@@ -45,13 +47,15 @@ void mostrar_no_stderr(const saldora::mensagens::Mensagem& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::string(argv[1]).empty()) {
+    saldora::console_utf8();
+    const std::vector<std::string> argumentos = saldora::argumentos_utf8(argc, argv);
+    if (argumentos.size() != 2 || argumentos[1].empty()) {
         std::cerr << "uso: saldora-processar PASTA\n"
                      "Lê os extratos em PDF da PASTA e grava nela a planilha "
                   << saldora::processo::nome_planilha << ".\n";
         return 2;
     }
-    const std::string pasta = argv[1];
+    const std::string& pasta = argumentos[1];
     saldora::mensagens::definir_destino(mostrar_no_stderr);
     Relatorio relatorio;
     const bool gerada = saldora::processo::ler_arquivos_pdf(pasta, &relatorio);

@@ -1,24 +1,16 @@
-// Provisional file beside the target, created exclusively and renamed over it.
+// Provisional file beside the target: its name. Creating it and renaming it
+// over the target are in substituicao_arquivo_posix.cpp and _windows.cpp.
 #include "processo/substituicao_arquivo.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
 
-#include "processo/planilha.hpp"
+#include "common/caminho_utf8.hpp"
 
 namespace saldora::processo {
 
 namespace {
-
-[[noreturn]] void falha_sistema(int erro) { throw ErroPlanilha(std::strerror(erro)); }
 
 // Twelve random letters and digits: ".conciliação.xlsx.Ab3dE9xYz01Q".
 std::string sufixo_aleatorio() {
@@ -39,37 +31,11 @@ SubstituicaoArquivo::SubstituicaoArquivo(std::filesystem::path destino)
     : destino_(std::move(destino)) {
     std::filesystem::path provisorio = destino_;
     std::string nome(1, '.');
-    nome += destino_.filename().string();
+    nome += texto_utf8(destino_.filename());
     nome += '.';
     nome += sufixo_aleatorio();
-    provisorio.replace_filename(nome);
-    provisorio_ = provisorio.string();
-}
-
-SubstituicaoArquivo::~SubstituicaoArquivo() {
-    if (criado_) {
-        ::unlink(provisorio_.c_str());
-    }
-}
-
-void SubstituicaoArquivo::criar() {
-    const int fd = ::open(provisorio_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        falha_sistema(errno);
-    }
-    criado_ = true;
-    ::close(fd);
-}
-
-void SubstituicaoArquivo::concluir() {
-    struct stat anterior {};
-    if (::stat(destino_.c_str(), &anterior) == 0 && S_ISREG(anterior.st_mode)) {
-        ::chmod(provisorio_.c_str(), anterior.st_mode & 07777);
-    }
-    if (std::rename(provisorio_.c_str(), destino_.c_str()) != 0) {
-        falha_sistema(errno);
-    }
-    criado_ = false;
+    provisorio.replace_filename(caminho_utf8(nome));
+    provisorio_ = texto_utf8(provisorio);
 }
 
 }  // namespace saldora::processo

@@ -1,0 +1,17 @@
+// The command line and console of the command-line programs: arguments as
+// UTF-8 and output read as UTF-8 on every platform (on Windows the wide
+// command line, and the console's output code page set to UTF-8).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace saldora {
+
+// The program's arguments in UTF-8, argv[0] first.
+std::vector<std::string> argumentos_utf8(int argc, char** argv);
+
+// Makes the console show the program's UTF-8 output as such.
+void console_utf8();
+
+}  // namespace saldora

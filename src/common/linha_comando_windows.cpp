@@ -1,0 +1,46 @@
+// linha_comando on Windows: argv is in the ANSI code page, so the arguments
+// are read again from the wide command line.
+#include "common/linha_comando.hpp"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+
+namespace saldora {
+
+namespace {
+
+std::string utf8_de(const wchar_t* texto) {
+    const int tamanho = WideCharToMultiByte(CP_UTF8, 0, texto, -1, nullptr, 0, nullptr, nullptr);
+    if (tamanho <= 1) {
+        return {};
+    }
+    std::string saida(static_cast<std::size_t>(tamanho - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, texto, -1, saida.data(), tamanho, nullptr, nullptr);
+    return saida;
+}
+
+struct LiberarLocal {
+    void operator()(wchar_t** p) const { LocalFree(p); }
+};
+
+}  // namespace
+
+std::vector<std::string> argumentos_utf8(int argc, char** argv) {
+    int n = 0;
+    const std::unique_ptr<wchar_t*, LiberarLocal> largos(CommandLineToArgvW(GetCommandLineW(), &n));
+    if (!largos) {
+        return {argv, argv + argc};
+    }
+    std::vector<std::string> argumentos;
+    argumentos.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        argumentos.push_back(utf8_de(largos.get()[i]));
+    }
+    return argumentos;
+}
+
+void console_utf8() { SetConsoleOutputCP(CP_UTF8); }
+
+}  // namespace saldora
