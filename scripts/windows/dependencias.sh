@@ -172,7 +172,7 @@ receita_libxlsxwriter() {
 receita_openssl() {
   cd "$obra/openssl/src"
   ./Configure mingw64 --cross-compile-prefix=$mingw- --prefix="$prefixo" --libdir=lib \
-    shared no-tests no-docs no-apps >/dev/null
+    shared no-tests >/dev/null
   make -j "$jobs" build_sw >/dev/null
   make install_sw >/dev/null
 }
@@ -251,7 +251,9 @@ calcular_chave() {
     extra+="$d=${chave[$d]};"
   done
   [[ $pacote == poppler ]] && extra+=$(cat "$raiz"/scripts/windows/iconv/*)
-  [[ $pacote == minizip ]] || extra+=$(cat "$toolchain")
+  if declare -f "receita_$pacote" | grep -q cmake_cross; then
+    extra+=$(cat "$toolchain")
+  fi
   chave[$pacote]=$({
     echo "${versao[${fonte[$pacote]}]}" "$extra"
     declare -f "receita_$pacote" desempacotar cross_env cmake_cross
@@ -324,4 +326,4 @@ main() {
   echo "$prefixo"
 }
 
-main "$@"
+main "$@"; exit

@@ -11,7 +11,8 @@ namespace saldora {
 // The program's arguments in UTF-8, argv[0] first.
 std::vector<std::string> argumentos_utf8(int argc, char** argv);
 
-// Makes the console show the program's UTF-8 output as such.
+// Makes the console show the program's UTF-8 output as such (on Windows,
+// with "\n" line ends as on Linux).
 void console_utf8();
 
 }  // namespace saldora

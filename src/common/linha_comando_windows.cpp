@@ -2,8 +2,12 @@
 // are read again from the wide command line.
 #include "common/linha_comando.hpp"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -41,6 +45,11 @@ std::vector<std::string> argumentos_utf8(int argc, char** argv) {
     return argumentos;
 }
 
-void console_utf8() { SetConsoleOutputCP(CP_UTF8); }
+void console_utf8() {
+    SetConsoleOutputCP(CP_UTF8);
+    // Lines end in "\n" as on Linux, also when the output goes to a file or a pipe.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
 
 }  // namespace saldora

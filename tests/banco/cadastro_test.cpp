@@ -54,8 +54,7 @@ TEST(SalvaCliConciliacao, InsercaoRecusadaDaErroEFalso) {
 
 TEST(SalvaCliConciliacao, CommitRecusadoNaoDaResultadoNemMensagem) {
     t::BancoTeste banco_teste;
-    banco_teste.executar(t::funcao_recusa_commit);
-    banco_teste.executar(t::gatilho_recusa_commit);
+    banco_teste.recusar_commits();
     m::Gravador gravador;
     EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "x"), std::nullopt);
     EXPECT_TRUE(gravador.mensagens().empty());

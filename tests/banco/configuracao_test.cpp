@@ -3,35 +3,31 @@
 #include "banco/configuracao.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 
+#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "support/arquivos.hpp"
+#include "support/sistema.hpp"
 
 namespace banco = saldora::banco;
 namespace m = saldora::mensagens;
+namespace t = saldora::teste;
 
 namespace {
 
 class Configuracao : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string modelo = "/tmp/saldora-config-XXXXXX";
-        ASSERT_NE(mkdtemp(modelo.data()), nullptr);
-        pasta_ = modelo;
-        arquivo_ = pasta_ / "saldora.ini";
-    }
-    void TearDown() override { std::filesystem::remove_all(pasta_); }
-
-    void escrever(const std::string& conteudo, mode_t modo = 0600) {
-        std::ofstream(arquivo_) << conteudo;
-        ASSERT_EQ(chmod(arquivo_.c_str(), modo), 0);
+    void escrever(const std::string& conteudo, unsigned modo = 0600) {
+        t::gravar_arquivo(arquivo_, conteudo);
+        std::filesystem::permissions(arquivo_, std::filesystem::perms(modo));
     }
 
-    std::filesystem::path pasta_;
-    std::filesystem::path arquivo_;
+    t::PastaTemporaria temporaria_{"saldora-config"};
+    const std::filesystem::path pasta_ = temporaria_.caminho();
+    const std::filesystem::path arquivo_ = pasta_ / "saldora.ini";
 };
 
 TEST_F(Configuracao, ArquivoMinimoRecebeOsPadroes) {
@@ -66,7 +62,7 @@ TEST_F(Configuracao, ArquivoRecusadoComAvisoQueNomeiaArquivoEChave) {
     struct Caso {
         const char* nome;
         const char* conteudo;  // nullptr: no file at all
-        mode_t modo;
+        unsigned modo;
         const char* trecho;  // a word the warning must hold besides the path
     };
     const Caso casos[] = {
@@ -87,6 +83,9 @@ TEST_F(Configuracao, ArquivoRecusadoComAvisoQueNomeiaArquivoEChave) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
+        if (t::no_windows && caso.modo != 0600) {
+            continue;  // the permission rule is POSIX's; on Windows the file is in the profile
+        }
         std::filesystem::remove(arquivo_);
         if (caso.conteudo) {
             escrever(caso.conteudo, caso.modo);
@@ -111,10 +110,16 @@ TEST_F(Configuracao, PastaNoLugarDoArquivoERecusada) {
     EXPECT_NE(gravador.mensagens()[0].texto.find(arquivo_.string()), std::string::npos);
 }
 
+// ~/.config (or $XDG_CONFIG_HOME) on Linux, %APPDATA% on Windows.
 TEST_F(Configuracao, CaminhoPadraoFicaNaPastaDeConfiguracaoDoUsuario) {
-    // Set before Qt looks up the folder, which it does once per process.
-    ASSERT_EQ(setenv("XDG_CONFIG_HOME", pasta_.c_str(), 1), 0);
-    EXPECT_EQ(banco::caminho_configuracao_padrao(), pasta_ / "Saldora" / "saldora.ini");
+    std::filesystem::path pasta_usuario = pasta_;
+    if (t::no_windows) {
+        pasta_usuario = saldora::caminho_utf8(std::getenv("APPDATA"));
+    } else {
+        // Set before Qt looks up the folder, which it does once per process.
+        t::definir_variavel("XDG_CONFIG_HOME", saldora::texto_utf8(pasta_));
+    }
+    EXPECT_EQ(banco::caminho_configuracao_padrao(), pasta_usuario / "Saldora" / "saldora.ini");
 }
 
 }  // namespace

@@ -115,8 +115,7 @@ TEST(SalvaDadosUser, ComandoRecusadoDaErroFalsoELinhaIntacta) {
 TEST(SalvaDadosUser, CommitRecusadoNaoDaResultadoNemMensagem) {
     t::BancoTeste banco_teste;
     const int id = banco_teste.inserir("Ana", "ana", "x");
-    banco_teste.executar(t::funcao_recusa_commit);
-    banco_teste.executar(t::gatilho_recusa_commit);
+    banco_teste.recusar_commits();
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
     EXPECT_EQ(banco::salva_dados_user(id, "ana2", "nova"), std::nullopt);

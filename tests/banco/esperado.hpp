@@ -32,13 +32,4 @@ inline void esperar_erro_tabela_ausente(const mensagens::Gravador& gravador,
     EXPECT_NE(caixa.texto.back(), '\n');
 }
 
-// SQL that makes every later commit of a write on `usuario` fail: a deferred
-// constraint trigger that raises when the transaction commits.
-inline const char* const funcao_recusa_commit =
-    "create function recusar() returns trigger language plpgsql as "
-    "$$ begin raise exception 'recusado no commit'; end $$";
-inline const char* const gatilho_recusa_commit =
-    "create constraint trigger recusar_no_commit after insert or update on usuario "
-    "deferrable initially deferred for each row execute function recusar()";
-
 }  // namespace saldora::teste

@@ -4,7 +4,6 @@
 #include "processo/leitura_pasta.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "common/mensagens.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
+#include "common/caminho_utf8.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {
@@ -54,8 +54,8 @@ std::vector<std::vector<std::string>> ler_planilha(const fs::path& arquivo) {
         "print(ws.title)\n"
         "for r in range(6, ws.max_row + 1):\n"
         "    print('%s\\t%s' % (ws.cell(r, 3).value, ws.cell(r, 5).value))\n";
-    const t::ResultadoComando r = t::executar(t::aspas(SALDORA_PYTHON) + " -c " + t::aspas(script) +
-                                              " " + t::aspas(arquivo.string()));
+    const t::ResultadoComando r =
+        t::executar({SALDORA_PYTHON, "-c", script, t::caminho_de_ferramenta(arquivo)});
     EXPECT_EQ(r.codigo, 0) << "openpyxl não leu " << arquivo;
     std::vector<std::vector<std::string>> linhas;
     std::istringstream saida(r.saida);
@@ -247,8 +247,11 @@ TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
 }
 
 TEST(LeituraPasta, PastaSomenteLeituraMostraErro) {
-    if (::geteuid() == 0) {
+    if (t::superusuario()) {
         GTEST_SKIP() << "como root as permissões da pasta não impedem a gravação";
+    }
+    if (t::no_windows) {
+        GTEST_SKIP() << "o Windows ignora o atributo somente leitura das pastas";
     }
     t::PastaTemporaria pasta;
     t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
@@ -276,14 +279,16 @@ TEST(LeituraPasta, VerificacaoFinalComparaONomeExato) {
 }
 
 // The batch command: one line per listed PDF, the outcome, and its exit
-// status; boxes go to stderr.
+// status; boxes go to stderr. The folder's name has accents and a space.
 TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
-    t::PastaTemporaria pasta;
+    t::PastaTemporaria raiz;
+    const fs::path pasta = raiz / "extratos de março";
+    fs::create_directory(pasta);
     t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
     t::gravar_arquivo(pasta / "ruim.pdf", "não é PDF");
-    const std::string comando = t::aspas(SALDORA_PROCESSAR);
+    const std::string comando = SALDORA_PROCESSAR;
 
-    const auto r = t::executar(comando + " " + t::aspas(pasta.caminho().string()) + " 2>&1");
+    const auto r = t::executar({comando, saldora::texto_utf8(pasta)}, true);
     EXPECT_EQ(r.codigo, 0) << r.saida;
     const auto e = esperado("layout1");
     EXPECT_NE(r.saida.find("cef.pdf\t" + e[0] + "\t" + e[1] + "\n"), std::string::npos) << r.saida;
@@ -294,15 +299,16 @@ TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
               std::string::npos)
         << r.saida;
 
-    const auto ausente = t::executar(comando + " " + t::aspas((pasta / "x").string()) + " 2>&1");
+    EXPECT_TRUE(fs::exists(pasta / planilha));
+    const auto ausente = t::executar({comando, saldora::texto_utf8(pasta / "x")}, true);
     EXPECT_EQ(ausente.codigo, 1);
     EXPECT_NE(
         ausente.saida.find("[informacao] Aviso do sistema: O diretório especificado não existe.\n"),
         std::string::npos)
         << ausente.saida;
 
-    EXPECT_EQ(t::executar(comando + " 2>/dev/null").codigo, 2);
-    EXPECT_EQ(t::executar(comando + " a b 2>/dev/null").codigo, 2);
+    EXPECT_EQ(t::executar({comando}).codigo, 2);
+    EXPECT_EQ(t::executar({comando, "a", "b"}).codigo, 2);
 }
 
 }  // namespace

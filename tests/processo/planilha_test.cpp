@@ -4,9 +4,6 @@
 #include "processo/planilha.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <QJsonArray>
@@ -28,10 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "common/caminho_utf8.hpp"
+#include "common/hora_local.hpp"
 #include "common/texto_utf8.hpp"
 #include "processo/planilha_interna.hpp"
+#include "support/arquivos.hpp"
+#include "support/sistema.hpp"
 
 namespace fs = std::filesystem;
+namespace t = saldora::teste;
 using saldora::processo::cria_planilha;
 using saldora::processo::DadosTemporarios;
 using saldora::processo::ErroPlanilha;
@@ -51,54 +53,28 @@ const InfExtraida r2{"BANRISUL - FUNDO DE INVESTIMENTO - ", "06.1234567.0-8", "1
 // A fresh folder of this test's own, removed with everything in it.
 class PastaTeste {
 public:
-    PastaTeste() {
-        std::string modelo = (fs::temp_directory_path() / "planilha_teste.XXXXXX").string();
-        if (::mkdtemp(modelo.data()) == nullptr) {
-            throw std::runtime_error(std::strerror(errno));
-        }
-        caminho_ = modelo;
-    }
-    ~PastaTeste() {
-        std::error_code ec;
-        fs::permissions(caminho_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(caminho_, ec);
-    }
-    std::string str() const { return caminho_.string(); }
-    fs::path planilha() const { return caminho_ / saldora::processo::nome_planilha; }
+    std::string str() const { return saldora::texto_utf8(pasta_.caminho()); }
+    fs::path planilha() const { return pasta_ / saldora::processo::nome_planilha; }
     std::set<std::string> nomes() const {
         std::set<std::string> n;
-        for (const auto& e : fs::directory_iterator(caminho_)) {
-            n.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(pasta_.caminho())) {
+            n.insert(saldora::texto_utf8(e.path().filename()));
         }
         return n;
     }
 
 private:
-    fs::path caminho_;
+    t::PastaTemporaria pasta_{"planilha_teste"};
 };
-
-std::string ler_bytes(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 // What ler_planilha.py reports of the workbook at `p`.
 QJsonObject ler(const fs::path& p) {
-    const std::string comando =
-        std::string(SALDORA_PYTHON) + " " + LER_PLANILHA + " '" + p.string() + "'";
-    FILE* saida = ::popen(comando.c_str(), "r");
-    if (saida == nullptr) {
-        throw std::runtime_error("popen");
+    const t::ResultadoComando r =
+        t::executar({SALDORA_PYTHON, LER_PLANILHA, t::caminho_de_ferramenta(p)});
+    if (r.codigo != 0) {
+        throw std::runtime_error("ler_planilha.py falhou para " + saldora::texto_utf8(p));
     }
-    QByteArray json;
-    char bloco[4096];
-    for (std::size_t n; (n = std::fread(bloco, 1, sizeof bloco, saida)) > 0;) {
-        json.append(bloco, static_cast<qsizetype>(n));
-    }
-    if (::pclose(saida) != 0) {
-        throw std::runtime_error("ler_planilha.py falhou para " + p.string());
-    }
-    return QJsonDocument::fromJson(json).object();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.saida)).object();
 }
 
 QJsonObject celula(const QJsonObject& planilha, const std::string& ref) {
@@ -146,10 +122,7 @@ std::string titulo_de(int ano) {
 }
 
 int ano_do_relogio() {
-    const std::time_t agora = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&agora, &local);
-    return local.tm_year + 1900;
+    return saldora::hora_local(std::time(nullptr)).tm_year + 1900;
 }
 
 std::time_t instante_local(int ano, int mes, int dia, int hora, int minuto, int segundo) {
@@ -369,9 +342,9 @@ TEST(Planilha, RegistroSemCampoNaoTocaNaPlanilhaAnterior) {
     for (const Caso& c : casos) {
         PastaTeste pasta;
         cria_planilha({r2}, pasta.str());
-        const std::string antes = ler_bytes(pasta.planilha());
+        const std::string antes = t::ler_arquivo(pasta.planilha());
         EXPECT_EQ(erro_de(c.dados, pasta.str()), c.texto);
-        EXPECT_TRUE(ler_bytes(pasta.planilha()) == antes) << "a planilha anterior mudou";
+        EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
         EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
         EXPECT_EQ(locale_tempo(), "pt_BR.UTF-8");
     }
@@ -395,9 +368,9 @@ TEST(Planilha, TextoRecusadoNaoTocaNaPlanilhaAnterior) {
     for (const Caso& c : casos) {
         PastaTeste pasta;
         cria_planilha({r2}, pasta.str());
-        const std::string antes = ler_bytes(pasta.planilha());
+        const std::string antes = t::ler_arquivo(pasta.planilha());
         EXPECT_EQ(erro_de({r1, c.registro}, pasta.str()), c.texto);
-        EXPECT_TRUE(ler_bytes(pasta.planilha()) == antes) << "a planilha anterior mudou";
+        EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
         EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
     }
 }
@@ -410,17 +383,20 @@ TEST(Planilha, PastaInexistenteDaOErroDoSistema) {
 }
 
 TEST(Planilha, PastaSomenteLeituraDaOErroDoSistema) {
-    if (::geteuid() == 0) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o Windows ignora o atributo somente leitura das pastas";
+    }
+    if (t::superusuario()) {
         GTEST_SKIP() << "root escreve em qualquer pasta; o teste do destino que é uma pasta "
                         "cobre a falha do sistema na troca do arquivo";
     }
     PastaTeste pasta;
     cria_planilha({r2}, pasta.str());
-    const std::string antes = ler_bytes(pasta.planilha());
+    const std::string antes = t::ler_arquivo(pasta.planilha());
     fs::permissions(pasta.str(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(erro_de({r1}, pasta.str()), std::strerror(EACCES));
     fs::permissions(pasta.str(), fs::perms::owner_all);
-    EXPECT_TRUE(ler_bytes(pasta.planilha()) == antes) << "a planilha anterior mudou";
+    EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
     EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
 }
 
@@ -431,17 +407,15 @@ TEST(Planilha, DestinoQueEPastaDaOErroDoSistema) {
     fs::create_directory(pasta.planilha());
     std::ofstream(pasta.planilha() / "dentro.txt") << "intacto";
     EXPECT_EQ(erro_de({r1}, pasta.str()), std::strerror(EISDIR));
-    EXPECT_EQ(ler_bytes(pasta.planilha() / "dentro.txt"), "intacto");
+    EXPECT_EQ(t::ler_arquivo(pasta.planilha() / "dentro.txt"), "intacto");
     EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
 }
 
 // Runs in a death-test child: a file size limit makes every write past
 // `limite` bytes fail as on a full disk. Exits 0 when the write was refused.
 [[noreturn]] void grava_com_limite(const DadosTemporarios& dados, const std::string& pasta,
-                                   rlim_t limite) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limites{limite, limite};
-    ::setrlimit(RLIMIT_FSIZE, &limites);
+                                   std::uintmax_t limite) {
+    t::limitar_tamanho_arquivos(limite);
     const std::string texto = erro_de(dados, pasta);
     std::fputs(texto.c_str(), stderr);
     std::_Exit(texto == "(sem erro)" ? 1 : 0);
@@ -451,15 +425,18 @@ TEST(Planilha, DestinoQueEPastaDaOErroDoSistema) {
 // workbook exactly as it was, whether the package itself or the writer's
 // scratch files run out of room (the writer does not see the latter).
 TEST(Planilha, DiscoCheioNoMeioDaGravacaoPreservaAAnterior) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o Windows não tem limite de tamanho de arquivo por processo";
+    }
     PastaTeste pasta;
     cria_planilha({r2}, pasta.str());
-    const std::string antes = ler_bytes(pasta.planilha());
+    const std::string antes = t::ler_arquivo(pasta.planilha());
     const DadosTemporarios muitos(2000, r1);
-    for (const rlim_t limite : {4096, 8192, 16384, 32768}) {
+    for (const std::uintmax_t limite : {4096u, 8192u, 16384u, 32768u}) {
         EXPECT_EXIT(grava_com_limite(muitos, pasta.str(), limite), ::testing::ExitedWithCode(0),
                     "incompleta|File too large")
             << limite;
-        EXPECT_TRUE(ler_bytes(pasta.planilha()) == antes) << "a planilha anterior mudou";
+        EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
         EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
     }
 }
@@ -467,7 +444,7 @@ TEST(Planilha, DiscoCheioNoMeioDaGravacaoPreservaAAnterior) {
 // Runs in a death-test child, where the locale cannot be found.
 [[noreturn]] void grava_sem_locale(const std::string& pasta, const std::string& locales_vazios) {
     std::setlocale(LC_TIME, "C");
-    ::setenv("LOCPATH", locales_vazios.c_str(), 1);
+    t::definir_variavel("LOCPATH", locales_vazios);
     const DadosTemporarios sem_saldo{InfExtraida{"CEF - ", "1", std::nullopt}};
     std::fputs(erro_de(sem_saldo, pasta).c_str(), stderr);
     std::_Exit(0);
@@ -475,17 +452,23 @@ TEST(Planilha, DiscoCheioNoMeioDaGravacaoPreservaAAnterior) {
 
 // Without the locale nothing else is tried, not even the records.
 TEST(Planilha, SemLocaleFalhaAntesDosRegistros) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "no Windows o nome do mês vem da tabela do programa, sem locale";
+    }
     PastaTeste pasta;
     PastaTeste vazia;
     cria_planilha({r2}, pasta.str());
-    const std::string antes = ler_bytes(pasta.planilha());
+    const std::string antes = t::ler_arquivo(pasta.planilha());
     EXPECT_EXIT(grava_sem_locale(pasta.str(), vazia.str()), ::testing::ExitedWithCode(0),
                 "^O locale \"pt_BR.UTF-8\" não está instalado neste sistema.$");
-    EXPECT_TRUE(ler_bytes(pasta.planilha()) == antes) << "a planilha anterior mudou";
+    EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
     EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
 }
 
 TEST(Planilha, LocaleDeTempoFicaSelecionadoSoParaOTempo) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "no Windows o nome do mês vem da tabela do programa, sem locale";
+    }
     PastaTeste pasta;
     const std::string numerico = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_TIME, "C");
@@ -497,13 +480,13 @@ TEST(Planilha, LocaleDeTempoFicaSelecionadoSoParaOTempo) {
 TEST(Planilha, SegundaExecucaoSubstituiAPrimeira) {
     PastaTeste pasta;
     cria_planilha({r1, r1, r1}, pasta.str());
-    ::chmod(pasta.planilha().c_str(), 0640);
+    fs::permissions(pasta.planilha(), fs::perms(0640));
     cria_planilha({r2}, pasta.str());
     const QJsonObject p = ler(pasta.planilha());
     EXPECT_EQ(valor(p, "C6"), "BANRISUL - FUNDO DE INVESTIMENTO - 06.1234567.0-8");
     EXPECT_EQ(refs_presentes(p), refs_do_bloco(6));
     EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
-    struct stat st {};
-    ASSERT_EQ(::stat(pasta.planilha().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);  // the earlier file's permissions
+    if (!t::no_windows) {  // the earlier file's permissions, which Windows lacks
+        EXPECT_EQ(fs::status(pasta.planilha()).permissions() & fs::perms::mask, fs::perms(0640));
+    }
 }

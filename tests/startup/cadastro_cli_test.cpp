@@ -383,12 +383,7 @@ private slots:
 
     void commit_recusado_nao_mostra_nada_e_mantem_a_janela() {
         t::BancoTeste banco_teste;
-        banco_teste.executar(
-            "create function recusar() returns trigger language plpgsql as "
-            "$$ begin raise exception 'recusado no commit'; end $$");
-        banco_teste.executar(
-            "create constraint trigger recusar_no_commit after insert on usuario "
-            "deferrable initially deferred for each row execute function recusar()");
+        banco_teste.recusar_commits();
         Cadastro cadastro;
         cadastro.preencher(QStringLiteral("Ana Souza"), QStringLiteral("ana"),
                            QStringLiteral("segredo"));

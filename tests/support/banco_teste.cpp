@@ -1,11 +1,6 @@
 // A fresh database per test on the test run's server.
 #include "support/banco_teste.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <optional>
 #include <random>
@@ -14,6 +9,7 @@
 #include "banco/conexao.hpp"
 #include "banco/configuracao.hpp"
 #include "banco/senha_protegida.hpp"
+#include "support/sistema.hpp"
 
 namespace saldora::teste {
 namespace {
@@ -62,39 +58,9 @@ std::vector<std::vector<std::string>> rodar(PGconn& conexao, const std::string& 
 std::string nome_unico() {
     static std::atomic<int> contador = 0;
     const unsigned sorteio = std::random_device{}();
-    return "saldora_t_" + std::to_string(getpid()) + "_" + std::to_string(++contador) + "_" +
+    return "saldora_t_" + std::to_string(id_processo()) + "_" + std::to_string(++contador) + "_" +
            std::to_string(sorteio % 1000000);
 }
-
-// A loopback socket bound to a port and never listening, kept for the whole
-// process so that no other program can take the port.
-class PortaFechada {
-public:
-    PortaFechada() : descritor_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in endereco{};
-        endereco.sin_family = AF_INET;
-        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t tamanho = sizeof endereco;
-        if (descritor_ < 0 ||
-            bind(descritor_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-            getsockname(descritor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
-            throw std::runtime_error("no free loopback port");
-        }
-        porta_ = ntohs(endereco.sin_port);
-    }
-    ~PortaFechada() {
-        if (descritor_ >= 0) {
-            close(descritor_);
-        }
-    }
-    PortaFechada(const PortaFechada&) = delete;
-    PortaFechada& operator=(const PortaFechada&) = delete;
-    int porta() const { return porta_; }
-
-private:
-    int descritor_;
-    int porta_ = 0;
-};
 
 }  // namespace
 
@@ -157,10 +123,18 @@ std::vector<LinhaUsuario> BancoTeste::linhas() {
     return resultado;
 }
 
+void BancoTeste::recusar_commits() {
+    executar(
+        "create function recusar() returns trigger language plpgsql as "
+        "$$ begin raise exception 'recusado no commit'; end $$");
+    executar(
+        "create constraint trigger recusar_no_commit after insert or update on usuario "
+        "deferrable initially deferred for each row execute function recusar()");
+}
+
 banco::DadosConexao servidor_inalcancavel() {
-    static const PortaFechada fechada;
     banco::DadosConexao dados = ler_servidor();
-    dados.porta_bd = fechada.porta();
+    dados.porta_bd = porta_fechada();
     return dados;
 }
 

@@ -53,6 +53,10 @@ public:
     int inserir_conta(const std::string& nome, const std::string& usuario,
                       const std::string& senha);
 
+    // Makes every later commit of a write on `usuario` fail: a deferred
+    // constraint trigger raises "recusado no commit" when the transaction commits.
+    void recusar_commits();
+
     // Every row, ordered by id.
     std::vector<LinhaUsuario> linhas();
 

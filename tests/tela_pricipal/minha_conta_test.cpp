@@ -287,12 +287,7 @@ private slots:
             conta.banco_teste.executar(
                 "alter table usuario add constraint usuario_permitido check (usuario <> 'novo')");
         } else if (caso == QLatin1String("commit")) {
-            conta.banco_teste.executar(
-                "create function recusar() returns trigger language plpgsql as "
-                "$$ begin raise exception 'recusado no commit'; end $$");
-            conta.banco_teste.executar(
-                "create constraint trigger recusar_no_commit after update on usuario "
-                "deferrable initially deferred for each row execute function recusar()");
+            conta.banco_teste.recusar_commits();
         } else {
             banco::definir_dados_conexao(t::servidor_inalcancavel());
         }

@@ -1,0 +1,51 @@
+// Temporary folders and whole files for tests.
+#include "support/arquivos.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/caminho_utf8.hpp"
+#include "support/sistema.hpp"
+
+namespace saldora::teste {
+
+namespace fs = std::filesystem;
+
+PastaTemporaria::PastaTemporaria(std::string_view prefixo) : caminho_(criar_pasta_unica(prefixo)) {}
+
+PastaTemporaria::~PastaTemporaria() {
+    std::error_code erro;
+    // A test may have left a folder read-only; removal needs write access.
+    for (auto it = fs::recursive_directory_iterator(caminho_, erro);
+         !erro && it != fs::recursive_directory_iterator(); it.increment(erro)) {
+        if (it->is_directory(erro)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, erro);
+        }
+    }
+    fs::permissions(caminho_, fs::perms::owner_all, fs::perm_options::add, erro);
+    fs::remove_all(caminho_, erro);
+}
+
+fs::path PastaTemporaria::operator/(std::string_view nome) const {
+    return caminho_ / caminho_utf8(nome);
+}
+
+void gravar_arquivo(const fs::path& caminho, std::string_view conteudo) {
+    std::ofstream saida(caminho, std::ios::binary);
+    saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+    if (!saida.flush()) {
+        throw std::runtime_error("não foi possível gravar " + texto_utf8(caminho));
+    }
+}
+
+std::string ler_arquivo(const fs::path& caminho) {
+    std::ifstream entrada(caminho, std::ios::binary);
+    if (!entrada) {
+        throw std::runtime_error("não foi possível ler " + texto_utf8(caminho));
+    }
+    return {std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace saldora::teste

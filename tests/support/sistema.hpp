@@ -1,0 +1,50 @@
+// What tests need of the operating system, on POSIX (sistema_posix.cpp) and
+// on Windows under Wine (sistema_windows.cpp): unique folders, running the
+// Linux-side tools (Python and its scripts) and the programs under test,
+// environment variables, a closed loopback port and a file size limit.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace saldora::teste {
+
+// True in the Windows build. Windows has no POSIX permission bits (only a
+// read-only attribute, which folders ignore), no file size limit of a
+// process and no locales in the C library the program uses.
+extern const bool no_windows;
+
+// Creates a new folder "<prefixo>-XXXXXX" under the temporary folder.
+std::filesystem::path criar_pasta_unica(std::string_view prefixo);
+
+struct ResultadoComando {
+    int codigo = -1;
+    std::string saida;
+};
+
+// Runs `argumentos` (the program first, no shell) and returns its exit status
+// and standard output, with its standard error too when `juntar_erro`.
+ResultadoComando executar(const std::vector<std::string>& argumentos, bool juntar_erro = false);
+
+// A path as the Linux-side tools see it (on Windows under Wine, its Unix path).
+std::string caminho_de_ferramenta(const std::filesystem::path& caminho);
+
+void definir_variavel(const char* nome, const std::string& valor);
+
+int id_processo();
+
+// True when the process is exempt from permission checks (root on POSIX).
+bool superusuario();
+
+// Makes every later write past `bytes` in a file fail, as on a full disk;
+// false where the system has no such limit.
+bool limitar_tamanho_arquivos(std::uintmax_t bytes);
+
+// A loopback port bound for the whole process and never listening: a
+// connection attempt to it is refused at once.
+int porta_fechada();
+
+}  // namespace saldora::teste

@@ -1,0 +1,134 @@
+// The test system helpers on POSIX.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "support/sistema.hpp"
+
+extern char** environ;
+
+namespace saldora::teste {
+
+namespace fs = std::filesystem;
+
+const bool no_windows = false;
+
+fs::path criar_pasta_unica(std::string_view prefixo) {
+    std::string modelo = (fs::temp_directory_path() / prefixo).string() + "-XXXXXX";
+    if (::mkdtemp(modelo.data()) == nullptr) {
+        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    }
+    return modelo;
+}
+
+ResultadoComando executar(const std::vector<std::string>& argumentos, bool juntar_erro) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) {
+        throw std::runtime_error("pipe falhou");
+    }
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_adddup2(&acoes, tubo[1], STDOUT_FILENO);
+    if (juntar_erro) {
+        posix_spawn_file_actions_adddup2(&acoes, tubo[1], STDERR_FILENO);
+    }
+    posix_spawn_file_actions_addclose(&acoes, tubo[0]);
+    posix_spawn_file_actions_addclose(&acoes, tubo[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : argumentos) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t filho = 0;
+    const int falha = posix_spawnp(&filho, argv[0], &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    ::close(tubo[1]);
+    if (falha != 0) {
+        ::close(tubo[0]);
+        throw std::runtime_error("não foi possível executar " + argumentos.at(0));
+    }
+    ResultadoComando resultado;
+    char bloco[4096];
+    for (ssize_t n; (n = ::read(tubo[0], bloco, sizeof bloco)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        resultado.saida.append(bloco, static_cast<std::size_t>(n));
+    }
+    ::close(tubo[0]);
+    int estado = 0;
+    while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
+    }
+    resultado.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return resultado;
+}
+
+std::string caminho_de_ferramenta(const fs::path& caminho) { return caminho.string(); }
+
+void definir_variavel(const char* nome, const std::string& valor) {
+    ::setenv(nome, valor.c_str(), 1);
+}
+
+int id_processo() { return static_cast<int>(::getpid()); }
+
+bool superusuario() { return ::geteuid() == 0; }
+
+bool limitar_tamanho_arquivos(std::uintmax_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limites{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    return ::setrlimit(RLIMIT_FSIZE, &limites) == 0;
+}
+
+namespace {
+
+// The socket stays open until the process ends, so no other program takes
+// the port.
+class PortaFechada {
+public:
+    PortaFechada() : descritor_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        if (descritor_ < 0 ||
+            ::bind(descritor_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
+            ::getsockname(descritor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+            throw std::runtime_error("no free loopback port");
+        }
+        porta_ = ntohs(endereco.sin_port);
+    }
+    ~PortaFechada() {
+        if (descritor_ >= 0) {
+            ::close(descritor_);
+        }
+    }
+    PortaFechada(const PortaFechada&) = delete;
+    PortaFechada& operator=(const PortaFechada&) = delete;
+    int porta() const { return porta_; }
+
+private:
+    int descritor_;
+    int porta_ = 0;
+};
+
+}  // namespace
+
+int porta_fechada() {
+    static const PortaFechada porta;
+    return porta.porta();
+}
+
+}  // namespace saldora::teste

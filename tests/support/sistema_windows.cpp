@@ -1,0 +1,219 @@
+// The test system helpers on Windows. The suite runs under Wine, where a
+// Windows program can start the Linux tools directly: their paths and the
+// paths handed to them are translated with Wine's own path functions.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+
+#include "common/caminho_utf8.hpp"
+#include "support/sistema.hpp"
+
+namespace saldora::teste {
+
+namespace fs = std::filesystem;
+
+const bool no_windows = true;
+
+namespace {
+
+std::wstring largo(std::string_view texto) { return caminho_utf8(texto).wstring(); }
+
+// Wine's exports from kernel32; absent on Windows itself.
+template <typename F>
+F funcao_wine(const char* nome) {
+    return reinterpret_cast<F>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), nome)));
+}
+
+// A Unix path ("/usr/bin/python3") as Wine's DOS path; others unchanged.
+std::wstring programa_windows(const std::string& programa) {
+    using Conversao = WCHAR*(CDECL*)(LPCSTR);
+    static const auto dos = funcao_wine<Conversao>("wine_get_dos_file_name");
+    if (!programa.starts_with('/') || dos == nullptr) {
+        return largo(programa);
+    }
+    WCHAR* convertido = dos(programa.c_str());
+    if (convertido == nullptr) {
+        return largo(programa);
+    }
+    std::wstring saida(convertido);
+    HeapFree(GetProcessHeap(), 0, convertido);
+    return saida;
+}
+
+// One argument quoted for CommandLineToArgvW and the C runtime's parser.
+std::wstring citar(const std::wstring& argumento) {
+    if (!argumento.empty() && argumento.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        return argumento;
+    }
+    std::wstring saida = L"\"";
+    std::size_t barras = 0;
+    for (const wchar_t c : argumento) {
+        if (c == L'\\') {
+            ++barras;
+            continue;
+        }
+        if (c == L'"') {
+            saida.append(barras * 2 + 1, L'\\');
+        } else {
+            saida.append(barras, L'\\');
+        }
+        barras = 0;
+        saida += c;
+    }
+    saida.append(barras * 2, L'\\');
+    return saida + L"\"";
+}
+
+struct Alca {
+    HANDLE h = nullptr;
+    ~Alca() {
+        if (h != nullptr && h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+        }
+    }
+};
+
+}  // namespace
+
+fs::path criar_pasta_unica(std::string_view prefixo) {
+    std::random_device fonte;
+    std::uniform_int_distribution<int> escolha(0, 35);
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        std::string nome(prefixo);
+        nome += '-';
+        for (int i = 0; i < 6; ++i) {
+            const int v = escolha(fonte);
+            nome += static_cast<char>(v < 10 ? '0' + v : 'a' + v - 10);
+        }
+        const fs::path pasta = fs::temp_directory_path() / caminho_utf8(nome);
+        if (CreateDirectoryW(pasta.c_str(), nullptr)) {
+            return pasta;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            break;
+        }
+    }
+    throw std::runtime_error("não foi possível criar uma pasta temporária");
+}
+
+ResultadoComando executar(const std::vector<std::string>& argumentos, bool juntar_erro) {
+    SECURITY_ATTRIBUTES herdavel{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    Alca leitura;
+    Alca escrita;
+    if (!CreatePipe(&leitura.h, &escrita.h, &herdavel, 0)) {
+        throw std::runtime_error("CreatePipe falhou");
+    }
+    SetHandleInformation(leitura.h, HANDLE_FLAG_INHERIT, 0);
+    Alca nulo;
+    nulo.h = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &herdavel,
+                         OPEN_EXISTING, 0, nullptr);
+
+    const std::wstring programa = programa_windows(argumentos.at(0));
+    std::wstring linha = citar(programa);
+    for (std::size_t i = 1; i < argumentos.size(); ++i) {
+        linha += L' ';
+        linha += citar(largo(argumentos[i]));
+    }
+    STARTUPINFOW inicio{};
+    inicio.cb = sizeof inicio;
+    inicio.dwFlags = STARTF_USESTDHANDLES;
+    inicio.hStdInput = nulo.h;
+    inicio.hStdOutput = escrita.h;
+    inicio.hStdError = juntar_erro ? escrita.h : GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION processo{};
+    if (!CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &inicio, &processo)) {
+        throw std::runtime_error("não foi possível executar " + argumentos.at(0));
+    }
+    Alca alca_processo{processo.hProcess};
+    Alca alca_linha{processo.hThread};
+    CloseHandle(escrita.h);
+    escrita.h = nullptr;
+
+    ResultadoComando resultado;
+    char bloco[4096];
+    DWORD lidos = 0;
+    while (ReadFile(leitura.h, bloco, sizeof bloco, &lidos, nullptr) && lidos > 0) {
+        resultado.saida.append(bloco, lidos);
+    }
+    WaitForSingleObject(processo.hProcess, INFINITE);
+    DWORD codigo = 0;
+    GetExitCodeProcess(processo.hProcess, &codigo);
+    resultado.codigo = static_cast<int>(codigo);
+    return resultado;
+}
+
+std::string caminho_de_ferramenta(const fs::path& caminho) {
+    using Conversao = char*(CDECL*)(LPCWSTR);
+    static const auto unix = funcao_wine<Conversao>("wine_get_unix_file_name");
+    if (unix == nullptr) {
+        return texto_utf8(caminho);
+    }
+    char* convertido = unix(fs::absolute(caminho).c_str());
+    if (convertido == nullptr) {
+        throw std::runtime_error("sem caminho Unix para " + texto_utf8(caminho));
+    }
+    std::string saida(convertido);
+    HeapFree(GetProcessHeap(), 0, convertido);
+    return saida;
+}
+
+void definir_variavel(const char* nome, const std::string& valor) {
+    _wputenv_s(largo(nome).c_str(), largo(valor).c_str());
+}
+
+int id_processo() { return static_cast<int>(GetCurrentProcessId()); }
+
+bool superusuario() { return false; }
+
+bool limitar_tamanho_arquivos(std::uintmax_t) { return false; }
+
+namespace {
+
+class PortaFechada {
+public:
+    PortaFechada() {
+        WSADATA dados;
+        if (WSAStartup(MAKEWORD(2, 2), &dados) != 0) {
+            throw std::runtime_error("WSAStartup falhou");
+        }
+        soquete_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int tamanho = sizeof endereco;
+        if (soquete_ == INVALID_SOCKET ||
+            bind(soquete_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
+            getsockname(soquete_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+            throw std::runtime_error("no free loopback port");
+        }
+        porta_ = ntohs(endereco.sin_port);
+    }
+    ~PortaFechada() {
+        if (soquete_ != INVALID_SOCKET) {
+            closesocket(soquete_);
+        }
+        WSACleanup();
+    }
+    PortaFechada(const PortaFechada&) = delete;
+    PortaFechada& operator=(const PortaFechada&) = delete;
+    int porta() const { return porta_; }
+
+private:
+    SOCKET soquete_ = INVALID_SOCKET;
+    int porta_ = 0;
+};
+
+}  // namespace
+
+int porta_fechada() {
+    static const PortaFechada porta;
+    return porta.porta();
+}
+
+}  // namespace saldora::teste
