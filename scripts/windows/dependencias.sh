@@ -6,6 +6,7 @@
 # of what it builds on, so a warm run only compares stamps, and changing one
 # recipe rebuilds that package and those that use it. Prints the prefix last.
 #
+# Usage: dependencias.sh [--pronto | PACOTE...]
 # Environment: SALDORA_WINDOWS_CACHE (default ~/.cache/saldora/windows),
 # SALDORA_WINDOWS_JOBS (compile jobs in all, default 8: Qt takes most of them
 # while the other libraries build beside it).
@@ -290,8 +291,17 @@ construir_demais() {
   done
 }
 
-# With package names as arguments, builds only those (after what they build on).
+# With package names as arguments, builds only those (after what they build on);
+# with --pronto, only says by its status whether the whole prefix is built.
 main() {
+  if [[ ${1:-} == --pronto ]]; then
+    local p
+    for p in qt "${ordem_demais[@]}"; do
+      calcular_chave "$p"
+      atualizado "$p" || return 1
+    done
+    return 0
+  fi
   saldora_instalar windows
   if (($#)); then
     local p

@@ -2,9 +2,10 @@
 // are read again from the wide command line.
 #include "common/linha_comando.hpp"
 
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 #include <shellapi.h>
 
 #include <cstdio>

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "common/caminho_utf8.hpp"
 #include "common/texto_utf8.hpp"
 #include "processo/pasta_trabalho.hpp"
-#include "common/caminho_utf8.hpp"
 #include "processo/planilha_interna.hpp"
 #include "processo/substituicao_arquivo.hpp"
 #include "processo/titulo_planilha.hpp"

@@ -47,9 +47,9 @@ SubstituicaoArquivo::~SubstituicaoArquivo() {
 }
 
 void SubstituicaoArquivo::criar() {
-    const int fd = _wopen(caminho_utf8(provisorio_).c_str(),
-                          _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(caminho_utf8(provisorio_).c_str(),
+               _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
         falha_sistema(errno);
     }

@@ -19,9 +19,7 @@ std::tm ultimo_dia_ano_anterior(int ano) {
 
 }  // namespace
 
-int ano_atual(std::time_t agora) {
-    return hora_local(agora).tm_year + 1900;
-}
+int ano_atual(std::time_t agora) { return hora_local(agora).tm_year + 1900; }
 
 std::string titulo_planilha(int ano) {
     const std::tm referencia = ultimo_dia_ano_anterior(ano);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
-#include "common/caminho_utf8.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {

@@ -121,9 +121,7 @@ std::string titulo_de(int ano) {
     return "Relação de todas as contas com saldo em 31 de dezembro de " + std::to_string(ano - 1);
 }
 
-int ano_do_relogio() {
-    return saldora::hora_local(std::time(nullptr)).tm_year + 1900;
-}
+int ano_do_relogio() { return saldora::hora_local(std::time(nullptr)).tm_year + 1900; }
 
 std::time_t instante_local(int ano, int mes, int dia, int hora, int minuto, int segundo) {
     std::tm t{};

@@ -3,6 +3,7 @@
 // paths handed to them are translated with Wine's own path functions.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -126,8 +127,8 @@ ResultadoComando executar(const std::vector<std::string>& argumentos, bool junta
     inicio.hStdOutput = escrita.h;
     inicio.hStdError = juntar_erro ? escrita.h : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION processo{};
-    if (!CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &inicio, &processo)) {
+    if (!CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &inicio, &processo)) {
         throw std::runtime_error("não foi possível executar " + argumentos.at(0));
     }
     Alca alca_processo{processo.hProcess};

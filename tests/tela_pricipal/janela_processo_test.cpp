@@ -79,14 +79,14 @@ struct StatusNasCaixas {
 
 // The bank-account column of the workbook, read back by openpyxl.
 std::string contas_da_planilha(const fs::path& arquivo) {
-    const auto r = t::executar(
-        {SALDORA_PYTHON, "-c",
-         "import sys, openpyxl\n"
-         "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-         "print(ws.title)\n"
-         "for (c,) in ws.iter_rows(min_col=3, max_col=3, values_only=True):\n"
-         "    print(c or \"\")",
-         t::caminho_de_ferramenta(arquivo)});
+    const auto r =
+        t::executar({SALDORA_PYTHON, "-c",
+                     "import sys, openpyxl\n"
+                     "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                     "print(ws.title)\n"
+                     "for (c,) in ws.iter_rows(min_col=3, max_col=3, values_only=True):\n"
+                     "    print(c or \"\")",
+                     t::caminho_de_ferramenta(arquivo)});
     return r.codigo == 0 ? r.saida : "falhou: " + r.saida;
 }
 
