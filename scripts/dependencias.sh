@@ -19,7 +19,7 @@ saldora_pacotes_test=(
 # The Windows build: MinGW-w64 with posix threads, Wine to run the programs,
 # NSIS for the installer, and what scripts/windows/dependencias.sh builds with.
 saldora_pacotes_windows=(
-  build-essential cmake ninja-build pkg-config dpkg-dev python3 perl
+  build-essential cmake ninja-build pkg-config dpkg-dev python3 perl autoconf automake libtool
   mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
   qt6-base-dev qt6-base-dev-tools wine wine64 nsis
 )

@@ -131,9 +131,11 @@ receita_pcre2() {
   make install >/dev/null
 }
 
+# Debian's libsodium source has no generated configure script.
 receita_libsodium() {
   cd "$obra/libsodium/src"
   cross_env
+  autoreconf -fi >/dev/null 2>&1
   ./configure --host=$mingw --prefix="$prefixo" --disable-static >/dev/null
   make -j "$jobs" >/dev/null
   make install >/dev/null
@@ -165,9 +167,13 @@ Cflags: -I\${includedir}/minizip
 EOF
 }
 
+# With the prefix's minizip, as Debian builds it. Its finder reads the version
+# from a zlib.h beside minizip/, which is MinGW's here. File names are narrow
+# UTF-8 through the manifest's code page.
 receita_libxlsxwriter() {
-  cmake_cross "$obra/libxlsxwriter/src" -DBUILD_SHARED_LIBS=ON -DUSE_SYSTEM_MINIZIP=ON \
-    -DMINIZIP_INCLUDE_DIRS="$prefixo/include/minizip" -DMINIZIP_LIBRARIES="$prefixo/lib/libminizip.dll.a"
+  sed -i "s|\${MINIZIP_INCLUDE_DIRS}/zlib.h|/usr/$mingw/include/zlib.h|" \
+    "$obra/libxlsxwriter/src/cmake/FindMINIZIP.cmake"
+  cmake_cross "$obra/libxlsxwriter/src" -DBUILD_SHARED_LIBS=ON -DUSE_SYSTEM_MINIZIP=ON
 }
 
 receita_openssl() {
