@@ -46,11 +46,15 @@ declare -A fonte=(
   [openssl]=openssl [libpq]=postgresql-15 [icu]=icu [freetype]=freetype
   [poppler]=poppler [googletest]=googletest [qt]=qt6-base
 )
+# Qt's own Brazilian Portuguese texts are the same files on every platform:
+# Debian's, copied into the prefix where the Windows Qt looks for them.
+declare -A pacote_debian=([traducoes]=qt6-translations-l10n)
 declare -A depende=(
   [libxlsxwriter]=minizip [libpq]=openssl [poppler]=freetype
 )
 # Qt builds beside the others, which build one after another.
-ordem_demais=(icu openssl libpq pcre2 libsodium minizip libxlsxwriter freetype poppler googletest)
+ordem_demais=(icu openssl libpq pcre2 libsodium minizip libxlsxwriter freetype poppler googletest
+  traducoes)
 
 log() { echo "[windows] $*" >&2; }
 
@@ -233,6 +237,11 @@ receita_poppler() {
     -DIconv_IS_BUILT_IN=OFF
 }
 
+receita_traducoes() {
+  mkdir -p "$prefixo/translations"
+  cp /usr/share/qt6/translations/qtbase_pt_BR.qm "$prefixo/translations/"
+}
+
 receita_googletest() {
   cmake_cross "$obra/googletest/src" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON
 }
@@ -249,6 +258,16 @@ receita_qt() {
     -DFEATURE_freetype=ON -DFEATURE_fontconfig=OFF
 }
 
+# The version a package is built from: its pinned source, or the installed
+# Debian package it is copied from.
+versao_de() {
+  if [[ -n ${fonte[$1]:-} ]]; then
+    echo "${versao[${fonte[$1]}]}"
+  else
+    dpkg-query -W -f='${Version}' "${pacote_debian[$1]}" 2>/dev/null || echo ausente
+  fi
+}
+
 # The stamp key: version, recipe, shared helpers and what the package builds on.
 declare -A chave=()
 calcular_chave() {
@@ -262,7 +281,7 @@ calcular_chave() {
     extra+=$(cat "$toolchain")
   fi
   chave[$pacote]=$({
-    echo "${versao[${fonte[$pacote]}]}" "$extra"
+    echo "$(versao_de "$pacote")" "$extra"
     declare -f "receita_$pacote" desempacotar cross_env cmake_cross
   } | sha256sum | cut -c1-16)
 }
@@ -275,10 +294,11 @@ construir() {
   if atualizado "$pacote"; then
     return
   fi
-  log "construindo $pacote (${versao[${fonte[$pacote]}]}, -j$jobs)"
+  log "construindo $pacote ($(versao_de "$pacote"), -j$jobs)"
   local inicio=$SECONDS
   rm -f "$marcas/$pacote"
-  desempacotar "$pacote"
+  mkdir -p "$obra/$pacote"
+  [[ -z ${fonte[$pacote]:-} ]] || desempacotar "$pacote"
   if ! (receita_"$pacote") >"$obra/$pacote.log" 2>&1; then
     log "falhou: $pacote; veja $obra/$pacote.log"
     tail -n 30 "$obra/$pacote.log" >&2

@@ -267,9 +267,12 @@ TEST(LeituraPasta, PastaSomenteLeituraMostraErro) {
 TEST(LeituraPasta, VerificacaoFinalComparaONomeExato) {
     using saldora::processo::verifica_arquivo_csv;
     t::PastaTemporaria pasta;
-    for (const char* outro :
-         {"CONCILIAÇÃO.XLSX", "Conciliação.xlsx", "conciliac\u0327a\u0303o.xlsx",
-          "conciliacao.xlsx", "conciliação.xlsx.bak"}) {
+    std::vector<std::string> outros{"conciliac\u0327a\u0303o.xlsx", "conciliacao.xlsx",
+                                    "conciliação.xlsx.bak"};
+    if (!t::no_windows) {  // Windows' names ignore case: these would be the workbook itself
+        outros.insert(outros.end(), {"CONCILIAÇÃO.XLSX", "Conciliação.xlsx"});
+    }
+    for (const std::string& outro : outros) {
         t::gravar_arquivo(pasta / outro, "");
     }
     EXPECT_FALSE(verifica_arquivo_csv(pasta.caminho(), planilha));
@@ -299,7 +302,7 @@ TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
               std::string::npos)
         << r.saida;
 
-    EXPECT_TRUE(fs::exists(pasta / planilha));
+    EXPECT_TRUE(fs::exists(pasta / saldora::caminho_utf8(planilha)));
     const auto ausente = t::executar({comando, saldora::texto_utf8(pasta / "x")}, true);
     EXPECT_EQ(ausente.codigo, 1);
     EXPECT_NE(

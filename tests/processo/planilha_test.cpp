@@ -344,7 +344,9 @@ TEST(Planilha, RegistroSemCampoNaoTocaNaPlanilhaAnterior) {
         EXPECT_EQ(erro_de(c.dados, pasta.str()), c.texto);
         EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
         EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
-        EXPECT_EQ(locale_tempo(), "pt_BR.UTF-8");
+        if (!t::no_windows) {  // Windows selects no locale
+            EXPECT_EQ(locale_tempo(), "pt_BR.UTF-8");
+        }
     }
 }
 

@@ -26,7 +26,8 @@ struct ResultadoComando {
 };
 
 // Runs `argumentos` (the program first, no shell) and returns its exit status
-// and standard output, with its standard error too when `juntar_erro`.
+// and standard output, with its standard error too when `juntar_erro`. On
+// Windows a Unix path not ending in ".exe" is a Linux program, run by Wine.
 ResultadoComando executar(const std::vector<std::string>& argumentos, bool juntar_erro = false);
 
 // A path as the Linux-side tools see it (on Windows under Wine, its Unix path).

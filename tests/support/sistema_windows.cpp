@@ -1,12 +1,15 @@
 // The test system helpers on Windows. The suite runs under Wine, where a
-// Windows program can start the Linux tools directly: their paths and the
-// paths handed to them are translated with Wine's own path functions.
+// Windows program can start the Linux tools (Debian's Python) directly: their
+// paths and the paths handed to them are translated with Wine's own path
+// functions.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <windows.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -70,6 +73,11 @@ std::wstring citar(const std::wstring& argumento) {
     return saida + L"\"";
 }
 
+std::string ler_tudo(const fs::path& arquivo) {
+    std::ifstream entrada(arquivo, std::ios::binary);
+    return {std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
+}
+
 struct Alca {
     HANDLE h = nullptr;
     ~Alca() {
@@ -102,7 +110,10 @@ fs::path criar_pasta_unica(std::string_view prefixo) {
     throw std::runtime_error("não foi possível criar uma pasta temporária");
 }
 
-ResultadoComando executar(const std::vector<std::string>& argumentos, bool juntar_erro) {
+namespace {
+
+// A Windows program, with its standard output (and error) through a pipe.
+ResultadoComando executar_windows(const std::vector<std::string>& argumentos, bool juntar_erro) {
     SECURITY_ATTRIBUTES herdavel{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Alca leitura;
     Alca escrita;
@@ -147,6 +158,46 @@ ResultadoComando executar(const std::vector<std::string>& argumentos, bool junta
     GetExitCodeProcess(processo.hProcess, &codigo);
     resultado.codigo = static_cast<int>(codigo);
     return resultado;
+}
+
+// A Linux program under Wine. Wine starts it with Wine's own standard streams
+// and does not wait for it, so /bin/sh runs it with its output in a file and
+// writes its exit status to another once it is done, which is waited for.
+ResultadoComando executar_linux(const std::vector<std::string>& argumentos, bool juntar_erro) {
+    const fs::path pasta = criar_pasta_unica("saldora-comando");
+    const fs::path saida = pasta / "saida";
+    const fs::path fim = pasta / "fim";
+    std::vector<std::string> comando{"/bin/sh",
+                                     "-c",
+                                     "o=$1 j=$2 f=$3; shift 3; "
+                                     "if [ \"$j\" = 1 ]; then \"$@\" >\"$o\" 2>&1 </dev/null; "
+                                     "else \"$@\" >\"$o\" </dev/null; fi; "
+                                     "echo $? >\"$f.tmp\" && mv \"$f.tmp\" \"$f\"",
+                                     "sh",
+                                     caminho_de_ferramenta(saida),
+                                     juntar_erro ? "1" : "0",
+                                     caminho_de_ferramenta(fim)};
+    comando.insert(comando.end(), argumentos.begin(), argumentos.end());
+    executar_windows(comando, false);
+    std::error_code erro;
+    while (!fs::exists(fim, erro)) {
+        Sleep(10);
+    }
+    ResultadoComando resultado;
+    resultado.codigo = std::stoi(ler_tudo(fim));
+    resultado.saida = ler_tudo(saida);
+    fs::remove_all(pasta, erro);
+    return resultado;
+}
+
+}  // namespace
+
+ResultadoComando executar(const std::vector<std::string>& argumentos, bool juntar_erro) {
+    const std::string& programa = argumentos.at(0);
+    if (programa.starts_with('/') && !programa.ends_with(".exe")) {
+        return executar_linux(argumentos, juntar_erro);
+    }
+    return executar_windows(argumentos, juntar_erro);
 }
 
 std::string caminho_de_ferramenta(const fs::path& caminho) {

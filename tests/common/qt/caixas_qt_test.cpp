@@ -117,7 +117,7 @@ private slots:
         const std::string escolhida = saldora::pasta::escolher_pasta("/", "Selecione a pasta");
         QCOMPARE(escolhida, std::string());
         QCOMPARE(titulo, QStringLiteral("Selecione a pasta"));
-        QCOMPARE(pasta, QStringLiteral("/"));
+        QCOMPARE(pasta, QDir(QStringLiteral("/")).canonicalPath());  // "Z:/" under Wine
         QVERIFY(so_pastas);
         // Qt's own texts are in Portuguese like the rest of the interface.
         QCOMPARE(cancelar.remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
@@ -132,7 +132,7 @@ private slots:
             QMetaObject::invokeMethod(dialogo, "accept");
         });
         const std::string escolhida = saldora::pasta::escolher_pasta("/", "Selecione a pasta");
-        QCOMPARE(QString::fromStdString(escolhida), alvo);
+        QCOMPARE(QString::fromStdString(escolhida), QDir::toNativeSeparators(alvo));
     }
 };
 
