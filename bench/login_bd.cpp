@@ -30,10 +30,10 @@ namespace {
 void medir(const char* nome, int vezes, const std::function<void()>& passo) {
     std::vector<double> tempos;
     for (int i = 0; i < vezes; ++i) {
-        const auto inicio = std::chrono::steady_clock::now();
+        const auto início = std::chrono::steady_clock::now();
         passo();
         tempos.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - início)
                 .count());
     }
     std::sort(tempos.begin(), tempos.end());
@@ -42,7 +42,7 @@ void medir(const char* nome, int vezes, const std::function<void()>& passo) {
         soma += t;
     }
     std::printf("%-34s mediana %8.2f ms   média %8.2f ms   (%d vezes)\n", nome,
-                tempos[tempos.size() / 2], soma / tempos.size(), vezes);
+                tempos[tempos.size() / 2], soma / static_cast<double>(tempos.size()), vezes);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     const std::string usuario = "bench_" + std::to_string(getpid());
     const std::string senha = "senha de medida";
-    if (banco::salva_cli_conciliação_BD("Medida", usuario, senha) != true) {
+    if (!banco::salva_cli_conciliação_BD("Medida", usuario, senha)) {
         return 1;
     }
     const std::string hash = banco::gerar_hash_senha(senha).value();
@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     medir("conecta_ex", vezes, [] { banco::conecta_ex(); });
     medir("confere_senha (Argon2id)", vezes, [&] { banco::confere_senha(hash, senha); });
     medir("gerar_hash_senha", vezes, [&] { banco::gerar_hash_senha(senha); });
-    medir("Login_BD, senha com hash", vezes, [&] { banco::Login_BD(usuario, senha); });
+    medir("Login_BD, senha com hash", vezes,
+          [&] { static_cast<void>(banco::Login_BD(usuario, senha)); });
 
     int n = 0;
     const banco::Conexao conexao = banco::abrir_conexao(*dados);
@@ -81,9 +82,9 @@ int main(int argc, char** argv) {
         // Each round logs in a fresh legacy row; its insert, one short
         // statement on an open connection, is timed with the login.
         const std::string antigo = usuario + "_antigo_" + std::to_string(++n);
-        banco::executar(*conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)",
+        banco::executar(conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)",
                         antigo, antigo, senha);
-        banco::Login_BD(antigo, senha);
+        static_cast<void>(banco::Login_BD(antigo, senha));
     });
     return 0;
 }

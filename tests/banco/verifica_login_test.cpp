@@ -15,7 +15,7 @@ namespace {
 // Registers an account the way the program does, with its password hashed.
 int cadastrar(t::BancoTeste& banco_teste, const std::string& nome, const std::string& usuario,
               const std::string& senha) {
-    EXPECT_EQ(banco::salva_cli_conciliação_BD(nome, usuario, senha), true);
+    EXPECT_TRUE(banco::salva_cli_conciliação_BD(nome, usuario, senha));
     return banco_teste.linhas().back().id_usuario;
 }
 
@@ -135,15 +135,15 @@ TEST(LoginBD, FalhaAoRegravarSenhaAntigaNaoImpedeOLogin) {
 TEST(LoginBD, SemConexaoNaoDaResultado) {
     banco::definir_dados_conexao(t::servidor_inalcancavel());
     m::Gravador gravador;
-    EXPECT_EQ(banco::Login_BD("ana", "x"), std::nullopt);
+    EXPECT_EQ(banco::Login_BD("ana", "x"), banco::Falha::sem_resultado);
     EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
 }
 
-TEST(LoginBD, ConsultaComFalhaDaErroESemResultado) {
+TEST(LoginBD, ConsultaComFalhaDaErroERecusada) {
     t::BancoTeste banco_teste;
     banco_teste.executar("drop table usuario");
     m::Gravador gravador;
-    EXPECT_EQ(banco::Login_BD("ana", "x"), std::nullopt);
+    EXPECT_EQ(banco::Login_BD("ana", "x"), banco::Falha::recusada);
     t::esperar_erro_tabela_ausente(gravador, "O erro encontrado foi ");
 }
 
