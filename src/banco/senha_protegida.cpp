@@ -18,7 +18,8 @@ constexpr unsigned long long memoria_kib = crypto_pwhash_MEMLIMIT_INTERACTIVE / 
 constexpr unsigned long long passadas = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 
 // A hash of a random password that nobody knows, made once with the costs
-// above ("m=65536,t=2,p=1"); a test checks that they still agree.
+// above.
+static_assert(memoria_kib == 65536 && passadas == 2, "hash_ficticio says m=65536,t=2");
 constexpr const char* hash_ficticio =
     "$argon2id$v=19$m=65536,t=2,p=1$mE3K7m/+oNGj1YcD50Ozgg$6/BifjSyvsQwBciffPG1MmVbs1/u/"
     "ijVICsYRzkQde8";

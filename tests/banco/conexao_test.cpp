@@ -78,6 +78,29 @@ TEST(Conexao, CadaChamadaAbreUmaConexaoPropria) {
     EXPECT_EQ(consultar(segunda, "select count(*) from usuario"), std::vector<std::string>{"0"});
 }
 
+// The commit of a write is done only when the server answers with the tag
+// COMMIT: a transaction whose statement failed "commits" with the tag
+// ROLLBACK, and that is no commit.
+TEST(Conexao, ConfirmarSoQuandoOServidorConfirma) {
+    t::BancoTeste banco_teste;
+    const banco::Conexao conexao = banco::conecta_ex();
+    ASSERT_TRUE(conexao);
+
+    ASSERT_TRUE(banco::iniciar_transacao(conexao));
+    EXPECT_TRUE(banco::sucesso(
+        banco::executar(conexao, "insert into usuario (nome) values ('confirmada')")));
+    EXPECT_TRUE(banco::confirmar_transacao(conexao));
+
+    ASSERT_TRUE(banco::iniciar_transacao(conexao));
+    EXPECT_TRUE(
+        banco::sucesso(banco::executar(conexao, "insert into usuario (nome) values ('desfeita')")));
+    EXPECT_FALSE(banco::sucesso(banco::executar(conexao, "select * from tabela_que_nao_existe")));
+    EXPECT_EQ(banco::confirmar_transacao(conexao), banco::Falha::sem_resultado);
+
+    EXPECT_EQ(banco_teste.executar("select nome from usuario"),
+              (std::vector<std::vector<std::string>>{{"confirmada"}}));
+}
+
 // Texts travel as UTF-8 whatever the database's own encoding: in a LATIN1
 // database "João" is stored as four characters, not as UTF-8 bytes taken for
 // Latin-1 letters.

@@ -219,6 +219,10 @@ private slots:
         m::Gravador gravador;
         QTest::keyClick(login.usuario, Qt::Key_Return);
         QTest::keyClick(login.usuario, Qt::Key_Enter);
+        // The keypad's Enter is not Return: in the password entry too it
+        // does nothing.
+        QTest::keyClick(login.senha, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(login.senha, Qt::Key_Enter);
         QVERIFY(login.ids.empty());
         QVERIFY(gravador.mensagens().empty());
         QTest::keyClick(login.senha, Qt::Key_Return);
