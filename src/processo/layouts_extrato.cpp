@@ -75,9 +75,17 @@ std::optional<std::string> não_vazia(std::string referência) {
     return referência;
 }
 
+// The flags of a search, by name: "." also covers line feeds or not, and
+// the first occurrence of the opening decides (see Busca).
+constexpr bool ponto_total = true;
+constexpr bool ponto_normal = false;
+constexpr bool primeira_decide = true;
+
 // Layouts 3 and 4: the account number, searched in the account.
-constexpr Busca número_conta{
-    "número da conta não encontrado", "", R"(^([^-\n]+)-.)", false, false, true};
+constexpr Busca número_conta{.o_que = "número da conta não encontrado",
+                             .abertura = "",
+                             .resto = R"(^([^-\n]+)-.)",
+                             .inteira = true};
 
 // Layout 5 reads its balance from a window: at most 300 characters before
 // the end marker, then the end marker itself.
@@ -115,8 +123,8 @@ const std::vector<Layout>& tabela() {
             .origem = "CEF - FIC PRATICO RENDA FIXA CURTO - ",
             .buscas =
                 {
-                    {"conta de referência não encontrada", "Conta Corrente", "(.*?)Mês/Ano", true,
-                     true},
+                    {"conta de referência não encontrada", "Conta Corrente", "(.*?)Mês/Ano",
+                     ponto_total, primeira_decide},
                     {"saldo não encontrado", R"(Saldo Bruto\*)", R"(\s+(.*?)\s+C)"},
                 },
             .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
@@ -135,10 +143,11 @@ const std::vector<Layout>& tabela() {
             .buscas =
                 {
                     {"agência não encontrada", "Cliente - Conta atual\nAgência ",
-                     "(.*?)\nConta corrente", true, true},
-                    {"conta não encontrada", "Conta corrente ", "(.*?)\nPeríodo do extrato", true,
-                     true},
-                    {"saldo não encontrado", "999 S A L D O ", "(.*?) C", true, true},
+                     "(.*?)\nConta corrente", ponto_total, primeira_decide},
+                    {"conta não encontrada", "Conta corrente ", "(.*?)\nPeríodo do extrato",
+                     ponto_total, primeira_decide},
+                    {"saldo não encontrado", "999 S A L D O ", "(.*?) C", ponto_total,
+                     primeira_decide},
                     número_conta,
                 },
             // Nothing in this layout is trimmed: spaces in the captures stay.
@@ -156,9 +165,12 @@ const std::vector<Layout>& tabela() {
             .origem = "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ",
             .buscas =
                 {
-                    {"agência não encontrada", "Cliente\nAgência ", "(.*?)\nConta", true, true},
-                    {"conta não encontrada", "Conta ", "(.*?)\nMês/ano referência", true, true},
-                    {"saldo não encontrado", "SALDO ATUAL =", "(.*?)Valor da Cota", true, true},
+                    {"agência não encontrada", "Cliente\nAgência ", "(.*?)\nConta", ponto_total,
+                     primeira_decide},
+                    {"conta não encontrada", "Conta ", "(.*?)\nMês/ano referência", ponto_total,
+                     primeira_decide},
+                    {"saldo não encontrado", "SALDO ATUAL =", "(.*?)Valor da Cota", ponto_total,
+                     primeira_decide},
                     número_conta,
                 },
             .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
@@ -175,11 +187,13 @@ const std::vector<Layout>& tabela() {
             .origem = "BANRISUL - CONTA CORRENTE - ",
             .buscas =
                 {
-                    {"agência não encontrada", "B A N R I S U L\nAGENCIA:", "(.*?)-", true, true},
-                    {"conta não encontrada", "CONTA..:", "(.*?)\nNOME...:", true, true},
+                    {"agência não encontrada", "B A N R I S U L\nAGENCIA:", "(.*?)-", ponto_total,
+                     primeira_decide},
+                    {"conta não encontrada", "CONTA..:", "(.*?)\nNOME...:", ponto_total,
+                     primeira_decide},
                     // In the balance window.
                     {"saldo não encontrado", "SALDO NA DATA",
-                     "(.*?)\n----------------------- EMITIDO", true, true},
+                     "(.*?)\n----------------------- EMITIDO", ponto_total, primeira_decide},
                 },
             .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
                 const std::string agência = aparar(b.buscar(0, texto));
@@ -205,11 +219,11 @@ const std::vector<Layout>& tabela() {
                 {
                     {"agência não encontrada",
                      "NOME CLIENTE AGENCIA CONTA CORRENTE CODIGO CPF/CNPJ ", R"(.*? (\d+) \d+)",
-                     false, true},
+                     ponto_normal, primeira_decide},
                     {"conta não encontrada", "NOME CLIENTE AGENCIA CONTA CORRENTE CODIGO CPF/CNPJ ",
-                     R"(.*? (\d+\.\d+\.\d+-\d+))", false, true},
+                     R"(.*? (\d+\.\d+\.\d+-\d+))", ponto_normal, primeira_decide},
                     {"saldo não encontrado", "SALDO ATUAL ",
-                     R"(.*? (\d{1,3}(?:\.\d{3})*(?:,\d{2})))", false, true},
+                     R"(.*? (\d{1,3}(?:\.\d{3})*(?:,\d{2})))", ponto_normal, primeira_decide},
                 },
             .extrair = [](const Buscas& b, std::string_view texto,
                           std::string_view marcador) -> Registro {
