@@ -5,7 +5,9 @@
 #   conteudo_test.sh PASTA     PASTA holds saldora_*.deb
 set -euo pipefail
 pasta=${1:?uso: $0 PASTA}
-deb=$(ls "$pasta"/saldora_*.deb | head -n1)
+debs=("$pasta"/saldora_*.deb)
+deb=${debs[0]}
+[[ -f $deb ]] || { echo "nenhum saldora_*.deb em $pasta" >&2; exit 1; }
 t=$(mktemp -d)
 trap 'rm -rf -- "$t"' EXIT
 falhas=0

@@ -43,8 +43,9 @@ falhar() {
     exit 1
 }
 
-deb=$(ls "$pasta"/saldora_*.deb 2>/dev/null | head -n1)
-[[ -n $deb ]] || falhar "nenhum saldora_*.deb em $pasta"
+debs=("$pasta"/saldora_*.deb)
+deb=${debs[0]}
+[[ -f $deb ]] || falhar "nenhum saldora_*.deb em $pasta"
 processar_local=$(find "$pasta" -name saldora-processar -type f -perm -u+x | head -n1)
 [[ -n $processar_local ]] || falhar "saldora-processar não está em $pasta"
 
@@ -72,7 +73,7 @@ limpar() {
     [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true
     # A local server left by a failed run, found by its pid file.
     for pid in "$r"/home/*/.local/share/saldora/dados/postmaster.pid; do
-        [[ -f $pid ]] && kill -INT "$(head -n1 "$pid")" 2>/dev/null || true
+        if [[ -f $pid ]]; then kill -INT "$(head -n1 "$pid")" 2>/dev/null || true; fi
     done
     sleep 0.5
     umount -R "$r/proc" "$r/dev" "$r/tmp/.X11-unix" "$r/var/cache/apt/archives" \
