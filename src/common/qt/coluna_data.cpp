@@ -8,12 +8,14 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTreeView>
 
 namespace saldora::qt {
 namespace {
 
 // The file model's columns: name, size, type, date.
+constexpr int coluna_nome = 0;
 constexpr int coluna_data = 3;
 
 QString data_curta(const QDateTime& data) { return QLocale().toString(data, QLocale::ShortFormat); }
@@ -49,6 +51,24 @@ void ajustar_coluna_data(QFileDialog& dialogo) {
     const int largura = std::max({cabecalho->sectionSize(coluna_data),
                                   cabecalho->sectionSizeHint(coluna_data), largura_data});
     cabecalho->resizeSection(coluna_data, largura);
+}
+
+void encaixar_colunas(QFileDialog& dialogo) {
+    auto* arvore = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!arvore) {
+        return;
+    }
+    // The rows may not be there yet: room is kept for the vertical scroll
+    // bar they bring.
+    const int disponivel = arvore->width() - 2 * arvore->frameWidth() -
+                           arvore->verticalScrollBar()->sizeHint().width();
+    QHeaderView* cabecalho = arvore->header();
+    const int excesso = cabecalho->length() - disponivel;
+    if (excesso > 0) {
+        const int nome = std::max(cabecalho->sectionSize(coluna_nome) - excesso,
+                                  cabecalho->sectionSizeHint(coluna_nome));
+        cabecalho->resizeSection(coluna_nome, nome);
+    }
 }
 
 }  // namespace saldora::qt

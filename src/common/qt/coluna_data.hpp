@@ -24,4 +24,9 @@ public:
 // a system dialog.
 void ajustar_coluna_data(QFileDialog& dialogo);
 
+// Once the dialog is laid out: narrows the name column (never below its
+// title) so that every column, the date's last, fits the detail view
+// without scrolling sideways.
+void encaixar_colunas(QFileDialog& dialogo);
+
 }  // namespace saldora::qt

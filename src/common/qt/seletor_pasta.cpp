@@ -29,6 +29,12 @@ public:
         }
         QFileDialog::accept();
     }
+
+protected:
+    void showEvent(QShowEvent* evento) override {
+        QFileDialog::showEvent(evento);
+        encaixar_colunas(*this);
+    }
 };
 
 std::string escolher(const std::string& inicio, const std::string& titulo) {

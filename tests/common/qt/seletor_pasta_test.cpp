@@ -79,7 +79,12 @@ struct Aparencia {
 Aparencia aparencia_do_seletor() {
     Aparencia vista;
     t::QuandoAbrir<QFileDialog> quando([&](QFileDialog* dialogo) {
-        QVERIFY(QTest::qWaitForWindowExposed(dialogo));
+        // Checks inside run before the dialog closes: a failure leaves the
+        // values empty instead of leaving the dialog open.
+        if (!QTest::qWaitForWindowExposed(dialogo)) {
+            dialogo->reject();
+            return;
+        }
         vista.tamanho = dialogo->size();
         vista.escolher = botao_escolher(dialogo)->grab().toImage();
         vista.cancelar = dialogo->findChild<QDialogButtonBox*>()
@@ -105,7 +110,8 @@ private slots:
     }
 
     // "Pasta" in the type column and a Brazilian date, read from the
-    // dialog's view, and the date column as wide as its title and its text.
+    // dialog's view, and the date column as wide as its title and its text,
+    // inside the view.
     void textos_e_datas_em_portugues() {
         Arvore arvore;
         const QString extratos = arvore.raiz.filePath(QStringLiteral("extratos"));
@@ -114,11 +120,14 @@ private slots:
             QFileInfo(extratos).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
         QString tipo, data, titulo_data, escolher, rotulo;
         int largura_coluna = 0, largura_data = 0, largura_titulo = 0;
+        bool cabe_na_vista = false;
         t::QuandoAbrir<QFileDialog> quando_abrir([&](QFileDialog* dialogo) {
             auto* arvore_vista = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
             auto* modelo = qobject_cast<QFileSystemModel*>(arvore_vista->model());
             const QModelIndex nome = modelo->index(extratos);
-            QTRY_COMPARE(nome.sibling(nome.row(), 2).data().toString().isEmpty(), false);
+            // The type arrives from the model's thread; the check below tells.
+            (void)QTest::qWaitFor(
+                [&] { return !nome.sibling(nome.row(), 2).data().toString().isEmpty(); });
             tipo = nome.sibling(nome.row(), 2).data().toString();
             const QModelIndex indice_data = nome.sibling(nome.row(), 3);
             auto* delegado = static_cast<saldora::qt::DelegadoData*>(
@@ -132,6 +141,7 @@ private slots:
             titulo_data = modelo->headerData(3, Qt::Horizontal).toString();
             largura_titulo = cabecalho->sectionSizeHint(3);
             largura_coluna = cabecalho->sectionSize(3);
+            cabe_na_vista = cabecalho->length() <= arvore_vista->viewport()->width();
             escolher = botao_escolher(dialogo)->text().remove(QLatin1Char('&'));
             rotulo = dialogo->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
             dialogo->reject();
@@ -144,6 +154,8 @@ private slots:
                  qPrintable(QStringLiteral("%1 < %2").arg(largura_coluna).arg(largura_data)));
         QVERIFY2(largura_coluna >= largura_titulo,
                  qPrintable(QStringLiteral("%1 < %2").arg(largura_coluna).arg(largura_titulo)));
+        // Read without scrolling sideways.
+        QVERIFY(cabe_na_vista);
         QCOMPARE(escolher, QStringLiteral("Escolher"));
         QCOMPARE(rotulo.remove(QLatin1Char('&')), QStringLiteral("Pasta:"));
     }
@@ -193,7 +205,7 @@ private slots:
                 caixa->accept();
             });
             QTest::mouseClick(botao_escolher(dialogo), Qt::LeftButton);
-            QTRY_VERIFY(!aviso.isEmpty());
+            (void)QTest::qWaitFor([&] { return !aviso.isEmpty(); });
             dialogo->reject();
         });
         const std::string escolhida = saldora::pasta::escolher_pasta("/", "Selecione a pasta");
