@@ -78,8 +78,8 @@ void remover_privada(int pasta, const std::string& nome, int privada, const std:
     }
 }
 
-// The names of the entries of `pasta` that have the private folders' form.
-std::vector<std::string> nomes_de_privadas(int pasta, const std::string& destino) {
+// The names of the entries of the folder open as `pasta`, "." and ".." aside.
+std::vector<std::string> entradas(int pasta) {
     std::vector<std::string> nomes;
     const int copia = ::openat(pasta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (copia < 0) {
@@ -91,25 +91,40 @@ std::vector<std::string> nomes_de_privadas(int pasta, const std::string& destino
         return nomes;
     }
     while (const dirent* entrada = ::readdir(lista)) {
-        if (substituicao::nome_de_privada(entrada->d_name, destino)) {
-            nomes.emplace_back(entrada->d_name);
+        const std::string nome = entrada->d_name;
+        if (nome != "." && nome != "..") {
+            nomes.push_back(nome);
         }
     }
     ::closedir(lista);
     return nomes;
 }
 
+// Whether the folder open as `pasta` holds nothing but a file named `arquivo`.
+bool so_o_provisorio(int pasta, const std::string& arquivo) {
+    for (const std::string& nome : entradas(pasta)) {
+        if (nome != arquivo) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Removes the private folders left in `pasta` by runs that were killed: ours,
 // untouched for an hour (a run going on in the same folder touches its own
-// folder when it starts writing), holding at most the provisional file.
+// folder when it starts writing), holding nothing but the provisional file.
 void remover_sobras(int pasta, const std::string& destino) {
     const std::time_t agora = std::time(nullptr);
-    for (const std::string& nome : nomes_de_privadas(pasta, destino)) {
+    for (const std::string& nome : entradas(pasta)) {
+        if (!substituicao::nome_de_privada(nome, destino)) {
+            continue;
+        }
         Descritor sobra(
             ::openat(pasta, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
         if (!sobra || ::fstat(sobra.get(), &st) != 0 || !so_nossa(st) ||
-            agora - st.st_mtime < SubstituicaoArquivo::idade_sobra_segundos) {
+            agora - st.st_mtime < SubstituicaoArquivo::idade_sobra_segundos ||
+            !so_o_provisorio(sobra.get(), destino)) {
             continue;
         }
         remover_privada(pasta, nome, sobra.get(), destino);
