@@ -177,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"senhas.pdf", "protegido por senha"},
                       CasoFalha{"inexistente.pdf", "não foi possível ler o arquivo"},
                       CasoFalha{"pasta.pdf", "não é um arquivo"}),
-    [](const auto& info) {
-        std::string nome = info.param.nome;
+    [](const auto& instancia) {
+        std::string nome = instancia.param.nome;
         return nome.substr(0, nome.find('.'));
     });
 

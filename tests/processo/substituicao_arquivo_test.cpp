@@ -105,8 +105,11 @@ struct Vitima {
             const std::string fora = "ataque-" + std::to_string(n) + "-" + nome;
             vistos.insert(nome);
             vistos.insert(fora);
-            ::rename((pasta / nome).c_str(), (pasta / fora).c_str());
-            ::symlink(alvo.c_str(), (pasta / nome).c_str());
+            // Either step fails when the run got there first; the loop goes on.
+            if (::rename((pasta / nome).c_str(), (pasta / fora).c_str()) == 0 &&
+                ::symlink(alvo.c_str(), (pasta / nome).c_str()) != 0) {
+                continue;
+            }
         }
     }
 }
