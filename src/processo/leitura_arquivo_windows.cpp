@@ -46,8 +46,11 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     if ((atributos & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return falha(Falha::nao_regular);
     }
-    const Handle arquivo(::CreateFileW(nome.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Others may go on reading, writing or renaming the file meanwhile, as
+    // with the C library's own open.
+    const Handle arquivo(::CreateFileW(nome.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (arquivo.get() == INVALID_HANDLE_VALUE) {
         return falha(Falha::abertura);
     }
