@@ -1,10 +1,12 @@
-// Windows only: UTF-8 paths as the wide strings the Windows file calls take.
+// Windows only: UTF-8 paths as the wide strings the Windows file calls take,
+// and Windows errors in the words of the C library.
 #pragma once
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
-#include <system_error>
 
 namespace saldora::processo::windows {
 
@@ -24,9 +26,30 @@ inline std::wstring largo(const std::string& utf8) {
     return texto;
 }
 
-// The system's text for a Windows error code.
-inline std::string texto_erro(DWORD erro) {
-    return std::system_category().message(static_cast<int>(erro));
+// The C library's error number for a Windows error code, so that failures
+// read as on POSIX ("No such file or directory", "Permission denied"...).
+inline int errno_de(DWORD erro) {
+    switch (erro) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
 }
+
+// The system's text for a Windows error code, as strerror words it.
+inline std::string texto_erro(DWORD erro) { return std::strerror(errno_de(erro)); }
 
 }  // namespace saldora::processo::windows

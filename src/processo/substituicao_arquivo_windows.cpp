@@ -7,6 +7,8 @@
 
 #include <sddl.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <string>
@@ -175,6 +177,13 @@ void SubstituicaoArquivo::concluir() {
     ::CloseHandle(h);
     if (!gravado) {
         falha_sistema(erro_gravacao);
+    }
+    // MoveFileExW refuses a folder as target with "access denied"; POSIX
+    // says what it is.
+    const DWORD atributos = ::GetFileAttributesW(e.destino.c_str());
+    if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (atributos & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        throw ErroPlanilha(std::strerror(EISDIR));
     }
     if (!::MoveFileExW(e.arquivo.c_str(), e.destino.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
