@@ -26,6 +26,7 @@ for exigido in \
     "-rwxr-xr-x /usr/lib/saldora/saldora-processar" \
     "-rwxr-xr-x /usr/lib/saldora/banco-local" \
     "-rw-r--r-- /usr/lib/saldora/pg_comum.sh" \
+    "-rw-r--r-- /usr/lib/saldora/saldora_qt_pt_BR.qm" \
     "-rw-r--r-- /usr/share/applications/saldora.desktop" \
     "-rw-r--r-- /usr/share/icons/hicolor/scalable/apps/saldora.svg" \
     "-rw-r--r-- /usr/share/icons/hicolor/256x256/apps/saldora.png" \

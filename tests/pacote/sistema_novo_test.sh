@@ -49,7 +49,7 @@ deb=${debs[0]}
 processar_local=$(find "$pasta" -name saldora-processar -type f -perm -u+x | head -n1)
 [[ -n $processar_local ]] || falhar "saldora-processar não está em $pasta"
 
-cache=${SALDORA_CACHE:-$HOME/.cache/saldora}
+cache=${SALDORA_CACHE:-${SALDORA_CASA_ORIGINAL:-$HOME}/.cache/saldora}
 mkdir -p "$cache/debian12-apt/partial" "$cache/debian12-listas/partial"
 base_tar=$cache/debian12-minbase.tar
 
