@@ -10,6 +10,9 @@
 # Environment: SALDORA_WINDOWS_CACHE (default ~/.cache/saldora/windows),
 # SALDORA_WINDOWS_JOBS (compile jobs in all, default 8: Qt takes most of them
 # while the other libraries build beside it).
+# The recipes below are called by name (receita_<pacote>), which shellcheck
+# cannot follow; $mingw is one fixed word, unquoted in them.
+# shellcheck disable=SC2317,SC2086
 set -euo pipefail
 raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=scripts/dependencias.sh

@@ -44,6 +44,10 @@ bool superusuario();
 // false where the system has no such limit.
 bool limitar_tamanho_arquivos(std::uintmax_t bytes);
 
+// Caps the process's address space at `bytes`; false where the system has no
+// such limit.
+bool limitar_memoria(std::uintmax_t bytes);
+
 // A loopback port bound for the whole process and never listening: a
 // connection attempt to it is refused at once.
 int porta_fechada();

@@ -92,6 +92,11 @@ bool limitar_tamanho_arquivos(std::uintmax_t bytes) {
     return ::setrlimit(RLIMIT_FSIZE, &limites) == 0;
 }
 
+bool limitar_memoria(std::uintmax_t bytes) {
+    const rlimit limites{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    return ::setrlimit(RLIMIT_AS, &limites) == 0;
+}
+
 namespace {
 
 // The socket stays open until the process ends, so no other program takes

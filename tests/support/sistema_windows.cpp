@@ -225,6 +225,8 @@ bool superusuario() { return false; }
 
 bool limitar_tamanho_arquivos(std::uintmax_t) { return false; }
 
+bool limitar_memoria(std::uintmax_t) { return false; }
+
 namespace {
 
 class PortaFechada {
