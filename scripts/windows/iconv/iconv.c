@@ -14,8 +14,7 @@ struct conversor {
     enum codigo de, para;
 };
 
-static int codigo_de_nome(const char *nome, enum codigo *codigo)
-{
+static int codigo_de_nome(const char* nome, enum codigo* codigo) {
     if (strcmp(nome, "UTF-8") == 0 || strcmp(nome, "utf-8") == 0) {
         *codigo = UTF8;
     } else if (strcmp(nome, "UTF-16LE") == 0 || strcmp(nome, "UTF-16") == 0) {
@@ -28,14 +27,14 @@ static int codigo_de_nome(const char *nome, enum codigo *codigo)
     return 1;
 }
 
-iconv_t iconv_open(const char *tocode, const char *fromcode)
-{
+iconv_t iconv_open(const char* tocode, const char* fromcode) {
     struct conversor c;
-    if (!codigo_de_nome(tocode, &c.para) || !codigo_de_nome(fromcode, &c.de) || (c.de == UTF8) == (c.para == UTF8)) {
+    if (!codigo_de_nome(tocode, &c.para) || !codigo_de_nome(fromcode, &c.de) ||
+        (c.de == UTF8) == (c.para == UTF8)) {
         errno = EINVAL;
         return (iconv_t)-1;
     }
-    struct conversor *novo = malloc(sizeof *novo);
+    struct conversor* novo = malloc(sizeof *novo);
     if (!novo) {
         errno = ENOMEM;
         return (iconv_t)-1;
@@ -44,15 +43,13 @@ iconv_t iconv_open(const char *tocode, const char *fromcode)
     return novo;
 }
 
-int iconv_close(iconv_t cd)
-{
+int iconv_close(iconv_t cd) {
     free(cd);
     return 0;
 }
 
 /* Reads one code point; returns the bytes used, 0 if cut short, -1 if malformed. */
-static int ler_utf8(const unsigned char *s, size_t n, unsigned long *cp)
-{
+static int ler_utf8(const unsigned char* s, size_t n, unsigned long* cp) {
     int tam;
     unsigned long minimo;
     if (s[0] < 0x80) {
@@ -82,20 +79,17 @@ static int ler_utf8(const unsigned char *s, size_t n, unsigned long *cp)
     return tam;
 }
 
-static unsigned ler_unidade(const unsigned char *s, enum codigo c)
-{
+static unsigned ler_unidade(const unsigned char* s, enum codigo c) {
     return c == UTF16LE ? (unsigned)(s[0] | (s[1] << 8)) : (unsigned)((s[0] << 8) | s[1]);
 }
 
-static void escrever_unidade(unsigned char *s, unsigned u, enum codigo c)
-{
+static void escrever_unidade(unsigned char* s, unsigned u, enum codigo c) {
     s[c == UTF16LE ? 0 : 1] = (unsigned char)(u & 0xFF);
     s[c == UTF16LE ? 1 : 0] = (unsigned char)(u >> 8);
 }
 
 /* Reads one code point of UTF-16; same returns as ler_utf8. */
-static int ler_utf16(const unsigned char *s, size_t n, enum codigo c, unsigned long *cp)
-{
+static int ler_utf16(const unsigned char* s, size_t n, enum codigo c, unsigned long* cp) {
     if (n < 2) {
         return 0;
     }
@@ -119,8 +113,7 @@ static int ler_utf16(const unsigned char *s, size_t n, enum codigo c, unsigned l
 }
 
 /* Writes one code point; returns the bytes written, 0 if it does not fit. */
-static size_t escrever(unsigned char *s, size_t n, enum codigo c, unsigned long cp)
-{
+static size_t escrever(unsigned char* s, size_t n, enum codigo c, unsigned long cp) {
     if (c == UTF8) {
         size_t tam = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
         if (tam > n) {
@@ -150,21 +143,21 @@ static size_t escrever(unsigned char *s, size_t n, enum codigo c, unsigned long 
     return 4;
 }
 
-size_t iconv(iconv_t cd, char **inbuf, size_t *inbytesleft, char **outbuf, size_t *outbytesleft)
-{
-    const struct conversor *c = cd;
+size_t iconv(iconv_t cd, char** inbuf, size_t* inbytesleft, char** outbuf, size_t* outbytesleft) {
+    const struct conversor* c = cd;
     if (!inbuf || !*inbuf) {
         return 0;
     }
     while (*inbytesleft > 0) {
-        const unsigned char *ent = (const unsigned char *)*inbuf;
+        const unsigned char* ent = (const unsigned char*)*inbuf;
         unsigned long cp = 0;
-        int lidos = c->de == UTF8 ? ler_utf8(ent, *inbytesleft, &cp) : ler_utf16(ent, *inbytesleft, c->de, &cp);
+        int lidos = c->de == UTF8 ? ler_utf8(ent, *inbytesleft, &cp)
+                                  : ler_utf16(ent, *inbytesleft, c->de, &cp);
         if (lidos <= 0) {
             errno = lidos == 0 ? EINVAL : EILSEQ;
             return (size_t)-1;
         }
-        size_t escritos = escrever((unsigned char *)*outbuf, *outbytesleft, c->para, cp);
+        size_t escritos = escrever((unsigned char*)*outbuf, *outbytesleft, c->para, cp);
         if (escritos == 0) {
             errno = E2BIG;
             return (size_t)-1;
