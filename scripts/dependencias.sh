@@ -50,3 +50,13 @@ saldora_gerar_locale() {
     $sudo locale-gen >/dev/null
   fi
 }
+
+# The Windows installer (scripts/windows/build) and its test under Wine, on
+# top of the Windows build's own set.
+saldora_pacotes_instalador=(
+  nsis binutils-mingw-w64-x86-64 fonts-roboto qt6-translations-l10n
+)
+saldora_pacotes_instalador_teste=(
+  "${saldora_pacotes_instalador[@]}"
+  wine wine64 x11-utils xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab postgresql
+)
