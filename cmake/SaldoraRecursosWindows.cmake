@@ -1,5 +1,7 @@
 # Windows resources: the program icon and the version information that
-# Explorer shows, one .rc made for each executable.
+# Explorer shows, one .rc made for each executable. Included by the folders
+# whose executables call saldora_recursos_windows().
+include_guard(GLOBAL)
 enable_language(RC)
 set(SALDORA_ICONE ${PROJECT_SOURCE_DIR}/src/startup/recursos/saldora.ico)
 
