@@ -58,5 +58,5 @@ saldora_pacotes_instalador=(
 )
 saldora_pacotes_instalador_teste=(
   "${saldora_pacotes_instalador[@]}"
-  wine wine64 x11-utils xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab postgresql
+  wine wine64 x11-utils xdotool xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab postgresql
 )
