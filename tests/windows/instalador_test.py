@@ -5,13 +5,15 @@ In a private Wine prefix on a private Xvfb screen (1366x768), with the test
 PostgreSQL server on 127.0.0.1 whose role password is given the characters the
 settings file must quote:
 
-1. an interactive install, typed into the database page, writes the settings
+1. an interactive install with the database page unticked installs the
+   program and writes no settings file; the uninstaller removes it all;
+2. an interactive install, typed into the database page, writes the settings
    file in the reader's format, installs the program folder and the
    Start-menu entry; the installed saldora.exe opens the login window, sized
    and centred by the program's rule on the screen;
-2. the silent uninstaller removes every file, folder, shortcut and registry
+3. the silent uninstaller removes every file, folder, shortcut and registry
    key the installer made, and the settings file it wrote;
-3. a silent install (/S) takes the connection from the environment and
+4. a silent install (/S) takes the connection from the environment and
    writes the same settings file; the installed saldora-processar.exe writes,
    for a folder of statement PDFs with accented folder and file names, the
    same workbook and the same report as the Linux build; the silent
@@ -168,7 +170,8 @@ def instantaneo(amb: Ambiente):
     return sorted(str(p) for raiz in pastas for p in raiz.rglob("*"))
 
 
-def instalar_interativo(amb: Ambiente, instalador: Path, porta: int, capturas: Path):
+def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
+    """Clicks through the installer; without a port, unticks the database box."""
     processo = subprocess.Popen(["wine", str(instalador)], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
@@ -188,17 +191,22 @@ def instalar_interativo(amb: Ambiente, instalador: Path, porta: int, capturas: P
         time.sleep(2)
         teclas("Return", "Return")  # welcome, folder
         # The database page: each label's access key moves to its entry.
-        teclas("alt+h", pausa=0.5)
-        digitar("127.0.0.1")
-        teclas("alt+p", "End", "shift+Home", pausa=0.3)
-        digitar(str(porta))
-        teclas("alt+s", pausa=0.5)
-        digitar(SENHA)
-        amb.captura(janela, capturas / "instalador_banco.png")
+        if porta is None:
+            teclas("alt+g", pausa=0.5)
+            amb.captura(janela, capturas / "instalador_banco_pulado.png")
+        else:
+            teclas("alt+h", pausa=0.5)
+            digitar("127.0.0.1")
+            teclas("alt+p", "End", "shift+Home", pausa=0.3)
+            digitar(str(porta))
+            teclas("alt+s", pausa=0.5)
+            digitar(SENHA)
+            amb.captura(janela, capturas / "instalador_banco.png")
         teclas("Return")  # install
         limite = time.monotonic() + 180
+        ini = amb.appdata() / "Saldora/saldora.ini"
         while not (amb.c("Program Files/Saldora/desinstalar.exe").exists()
-                   and (amb.appdata() / "Saldora/saldora.ini").exists()):
+                   and (porta is None or ini.exists())):
             verificar(time.monotonic() < limite and processo.poll() is None,
                       "o instalador chega ao fim da instalação")
             time.sleep(1)
@@ -220,9 +228,42 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
               f"{como}: o atalho do menu Iniciar existe")
     verificar(amb.chave_registro_existe(), f"{como}: o desinstalador está registrado")
     ini = amb.appdata() / "Saldora/saldora.ini"
+    if porta is None:
+        verificar(not ini.exists(), f"{como}: nenhum saldora.ini foi gravado")
+        return
     lido = ini.read_bytes() if ini.exists() else b""
     verificar(lido == ini_esperado(porta),
               f"{como}: saldora.ini com os valores citados como o leitor espera", repr(lido))
+
+
+def medir_janela(amb: Ambiente, titulo: str):
+    """Screen size, outer frame and client area as Windows reports them."""
+    programa = amb.pasta / "janela_windows.exe"
+    if not programa.exists():
+        subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-O2",
+                        str(Path(__file__).with_name("janela_windows.c")), "-o", str(programa),
+                        "-luser32"], check=True)
+    saida = amb.pasta / "janela_windows.txt"
+    with open(saida, "wb") as log:
+        codigo = subprocess.run(["wine", str(programa), titulo], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=subprocess.DEVNULL, timeout=120).returncode
+    verificar(codigo == 0, f"o Windows encontra a janela \"{titulo}\"")
+    medida = {}
+    for linha in saida.read_text().splitlines():
+        nome, *valores = linha.split()
+        medida[nome] = [int(v) for v in valores]
+    return medida
+
+
+def xwininfo_origem(amb: Ambiente, janela: str):
+    info = subprocess.run(["xwininfo", "-id", janela], env=amb.env, capture_output=True,
+                          text=True, check=True).stdout
+    valores = {}
+    for linha in info.splitlines():
+        chave, _, valor = linha.strip().partition(":")
+        valores[chave] = valor.strip()
+    return [int(valores["Absolute upper-left X"]), int(valores["Absolute upper-left Y"])]
 
 
 def verificar_janela_login(amb: Ambiente, capturas: Path):
@@ -233,23 +274,22 @@ def verificar_janela_login(amb: Ambiente, capturas: Path):
         janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
                              timeout=120).split()[0]
         time.sleep(2)
-        info = subprocess.run(["xwininfo", "-id", janela], env=amb.env, capture_output=True,
-                              text=True, check=True).stdout
-        medida = {}
-        for linha in info.splitlines():
-            chave, _, valor = linha.strip().partition(":")
-            medida[chave] = valor.strip()
-        x, y = int(medida["Absolute upper-left X"]), int(medida["Absolute upper-left Y"])
-        largura, altura = int(medida["Width"]), int(medida["Height"])
         amb.captura("root", capturas / "login_tela.png")
         amb.captura(janela, capturas / "login.png")
-        verificar((largura, altura) == (300, 280), "a janela de login tem 300 × 280",
-                  f"{largura} × {altura}")
-        # The rule places the window's outer edge; with no window manager on
-        # this screen Wine draws no frame, and the window is the client area.
-        esperado = (LARGURA_TELA // 2 - 150, ALTURA_TELA // 2 - 140)
-        verificar((x, y) == esperado, "a janela de login abre centralizada na tela",
-                  f"em {(x, y)}, esperado {esperado}")
+        medida = medir_janela(amb, "Saldora")
+        verificar(medida["tela"] == [LARGURA_TELA, ALTURA_TELA],
+                  "o Wine informa ao programa o tamanho da tela do X", str(medida["tela"]))
+        verificar(medida["cliente"][2:] == [300, 280], "a janela de login tem 300 × 280",
+                  str(medida["cliente"]))
+        # The rule places the outer frame; with no window manager on this
+        # screen the X window shows only the client area inside it.
+        esperado = [LARGURA_TELA // 2 - 150, ALTURA_TELA // 2 - 140]
+        verificar(medida["moldura"][:2] == esperado, "a janela de login abre centralizada na tela",
+                  f"moldura em {medida['moldura'][:2]}, esperado {esperado}")
+        x_cliente = xwininfo_origem(amb, janela)
+        verificar(x_cliente == medida["cliente"][:2],
+                  "o X mostra a janela onde o Windows a colocou",
+                  f"X {x_cliente}, Windows {medida['cliente'][:2]}")
     finally:
         processo.send_signal(signal.SIGTERM)
         try:
@@ -331,6 +371,10 @@ def main():
         porta = ajustar_senha_bd(amb)
         antes = instantaneo(amb)
 
+        instalar_interativo(amb, instalador, None, capturas)
+        verificar_instalacao(amb, None, "instalação sem a página do banco")
+        desinstalar(amb, antes, "depois da instalação sem a página do banco")
+
         instalar_interativo(amb, instalador, porta, capturas)
         verificar_instalacao(amb, porta, "instalação interativa")
         verificar_janela_login(amb, capturas)
@@ -345,6 +389,9 @@ def main():
         desinstalar(amb, antes, "depois da instalação silenciosa")
     except Falha as falha:
         print(f"FALHOU - {falha}", flush=True)
+    except (subprocess.SubprocessError, OSError, KeyError, StopIteration) as erro:
+        resultados["failed"] += 1
+        print(f"FALHOU - {type(erro).__name__}: {erro}", flush=True)
     finally:
         amb.parar()
         print(f"instalador: {resultados['passed']} passed, {resultados['failed']} failed")
