@@ -236,7 +236,7 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
               f"{como}: saldora.ini com os valores citados como o leitor espera", repr(lido))
 
 
-def medir_janela(amb: Ambiente, titulo: str):
+def medir_janela(amb: Ambiente, titulo: str, exigir=True):
     """Screen size, outer frame and client area as Windows reports them."""
     programa = amb.pasta / "janela_windows.exe"
     if not programa.exists():
@@ -248,6 +248,8 @@ def medir_janela(amb: Ambiente, titulo: str):
         codigo = subprocess.run(["wine", str(programa), titulo], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=log,
                                 stderr=subprocess.DEVNULL, timeout=120).returncode
+    if codigo != 0 and not exigir:
+        return None
     verificar(codigo == 0, f"o Windows encontra a janela \"{titulo}\"")
     medida = {}
     for linha in saida.read_text().splitlines():
@@ -266,7 +268,67 @@ def xwininfo_origem(amb: Ambiente, janela: str):
     return [int(valores["Absolute upper-left X"]), int(valores["Absolute upper-left Y"])]
 
 
-def verificar_janela_login(amb: Ambiente, capturas: Path):
+def clicar(amb: Ambiente, medida, x, y):
+    """Clicks at (x, y) inside a window's client area."""
+    amb.xdotool("mousemove", str(medida["cliente"][0] + x), str(medida["cliente"][1] + y),
+                "click", "1")
+    time.sleep(1)
+
+
+def esperar_janela(amb: Ambiente, titulo: str, largura: int, altura: int):
+    limite = time.monotonic() + 60
+    while True:
+        try:
+            medida = medir_janela(amb, titulo, exigir=False)
+        except subprocess.TimeoutExpired:
+            medida = None
+        if medida and medida["cliente"][2:] == [largura, altura]:
+            return medida
+        verificar(time.monotonic() < limite, f"a janela \"{titulo}\" abre",
+                  str(medida))
+        time.sleep(1)
+
+
+def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: int):
+    """Signs in, opens the processing window, picks the accented folder in the
+    system's folder chooser by typing its path, and runs it."""
+    subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                    str(porta), "-U", "saldora", "-d", "valida_user", "-c",
+                    # An account of the kind older rows are: its password in plain text.
+                    "insert into usuario (nome, usuario, senha) values "
+                    "('Contadora', 'contadora', 'segredo')"],
+                   env={**amb.env, "PGPASSWORD": SENHA}, check=True)
+    pasta = pasta_extratos(amb.pasta / "seletor")
+    clicar(amb, login, 150, 95)
+    amb.xdotool("type", "--delay", "40", "contadora")
+    clicar(amb, login, 150, 145)
+    amb.xdotool("type", "--delay", "40", "segredo")
+    amb.xdotool("key", "Return")
+    principal = esperar_janela(amb, "Saldora", 250, 240)
+    clicar(amb, principal, 125, 50)
+    processo = esperar_janela(amb, "Processar extratos", 500, 105)
+    clicar(amb, processo, 480, 50)
+    dialogo = amb.xdotool("search", "--sync", "--onlyvisible", "--name",
+                          "Selecione a pasta").split()[0]
+    time.sleep(2)
+    amb.captura(dialogo, capturas / "seletor_windows.png")
+    amb.xdotool("type", "--delay", "40", "Z:" + str(pasta).replace("/", "\\"))
+    amb.xdotool("key", "Return")
+    time.sleep(2)
+    amb.captura("root", capturas / "processar_escolhida.png")
+    clicar(amb, processo, 340, 85)
+    planilha = pasta / "conciliação.xlsx"
+    limite = time.monotonic() + 120
+    while not planilha.exists() and time.monotonic() < limite:
+        time.sleep(1)
+    time.sleep(2)
+    amb.captura("root", capturas / "processar_concluido.png")
+    verificar(planilha.exists(),
+              "a pasta com acentos escolhida no seletor do Windows volta intacta e recebe a planilha",
+              str(sorted(p.name for p in pasta.iterdir())))
+
+
+def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
     log = open(amb.pasta / "saldora.log", "wb")
     processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log)
@@ -290,6 +352,7 @@ def verificar_janela_login(amb: Ambiente, capturas: Path):
         verificar(x_cliente == medida["cliente"][:2],
                   "o X mostra a janela onde o Windows a colocou",
                   f"X {x_cliente}, Windows {medida['cliente'][:2]}")
+        escolher_pasta_pelo_programa(amb, medida, capturas, porta)
     finally:
         processo.send_signal(signal.SIGTERM)
         try:
@@ -377,7 +440,7 @@ def main():
 
         instalar_interativo(amb, instalador, porta, capturas)
         verificar_instalacao(amb, porta, "instalação interativa")
-        verificar_janela_login(amb, capturas)
+        verificar_janela_login(amb, capturas, porta)
         desinstalar(amb, antes, "depois da instalação interativa")
 
         amb.wine_sem_saida(["wine", str(instalador), "/S"], timeout=300, env={
