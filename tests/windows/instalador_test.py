@@ -83,9 +83,10 @@ class Ambiente:
             "WINEDEBUG": "-all",
             # No Mono or Gecko install prompts on the first start.
             "WINEDLLOVERRIDES": "mscoree,mshtml=",
-            # Wine takes Unix file names in the locale's encoding.
-            "LANG": "C.UTF-8",
-            "LC_ALL": "C.UTF-8",
+            # Wine takes Unix file names in the locale's encoding, and shows
+            # its own dialogs (the folder chooser) in the locale's language.
+            "LANG": "pt_BR.UTF-8",
+            "LC_ALL": "pt_BR.UTF-8",
         })
         for chave in [k for k in self.env if k.startswith("SALDORA_BD_")]:
             del self.env[chave]
@@ -343,11 +344,16 @@ def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
                   "o Wine informa ao programa o tamanho da tela do X", str(medida["tela"]))
         verificar(medida["cliente"][2:] == [300, 280], "a janela de login tem 300 × 280",
                   str(medida["cliente"]))
-        # The rule places the outer frame; with no window manager on this
-        # screen the X window shows only the client area inside it.
-        esperado = [LARGURA_TELA // 2 - 150, ALTURA_TELA // 2 - 140]
-        verificar(medida["moldura"][:2] == esperado, "a janela de login abre centralizada na tela",
-                  f"moldura em {medida['moldura'][:2]}, esperado {esperado}")
+        # The rule places the window's outer edge. Qt on Windows leaves the
+        # invisible resize borders at the sides out of it (as Windows 10 and
+        # 11 draw them), so the top of the frame and the left of the client
+        # area are where the rule says; the frame's sides are then centred.
+        x_regra, y_regra = LARGURA_TELA // 2 - 150, ALTURA_TELA // 2 - 140
+        moldura, cliente = medida["moldura"], medida["cliente"]
+        verificar([cliente[0], moldura[1]] == [x_regra, y_regra]
+                  and moldura[0] + moldura[2] == LARGURA_TELA,
+                  "a janela de login abre centralizada na tela",
+                  f"moldura {moldura}, cliente {cliente}, regra {[x_regra, y_regra]}")
         x_cliente = xwininfo_origem(amb, janela)
         verificar(x_cliente == medida["cliente"][:2],
                   "o X mostra a janela onde o Windows a colocou",
