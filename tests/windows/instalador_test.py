@@ -19,7 +19,9 @@ settings file must quote:
    same workbook and the same report as the Linux build; the silent
    uninstaller removes everything again.
 
-    instalador_test.py INSTALADOR.exe SALDORA_PROCESSAR_LINUX [PASTA_CAPTURAS]
+    instalador_test.py INSTALADOR.exe BUILD_LINUX [PASTA_CAPTURAS]
+
+BUILD_LINUX is a Linux build folder that holds saldora-processar.
 
 Screenshots of the database page and the login window go to PASTA_CAPTURAS.
 """
@@ -208,8 +210,8 @@ def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
         ini = amb.appdata() / "Saldora/saldora.ini"
         while not (amb.c("Program Files/Saldora/desinstalar.exe").exists()
                    and (porta is None or ini.exists())):
-            verificar(time.monotonic() < limite and processo.poll() is None,
-                      "o instalador chega ao fim da instalação")
+            if time.monotonic() > limite or processo.poll() is not None:
+                verificar(False, "o instalador chega ao fim da instalação")
             time.sleep(1)
         time.sleep(3)
         teclas("Return")  # finish
@@ -249,9 +251,10 @@ def medir_janela(amb: Ambiente, titulo: str, exigir=True):
         codigo = subprocess.run(["wine", str(programa), titulo], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=log,
                                 stderr=subprocess.DEVNULL, timeout=120).returncode
-    if codigo != 0 and not exigir:
-        return None
-    verificar(codigo == 0, f"o Windows encontra a janela \"{titulo}\"")
+    if codigo != 0:
+        if not exigir:
+            return None
+        verificar(False, f"o Windows encontra a janela \"{titulo}\"")
     medida = {}
     for linha in saida.read_text().splitlines():
         nome, *valores = linha.split()
@@ -285,8 +288,8 @@ def esperar_janela(amb: Ambiente, titulo: str, largura: int, altura: int):
             medida = None
         if medida and medida["cliente"][2:] == [largura, altura]:
             return medida
-        verificar(time.monotonic() < limite, f"a janela \"{titulo}\" abre",
-                  str(medida))
+        if time.monotonic() > limite:
+            verificar(False, f"a janela \"{titulo}\" abre", str(medida))
         time.sleep(1)
 
 
@@ -430,7 +433,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     instalador = Path(sys.argv[1]).resolve()
-    processar_linux = Path(sys.argv[2]).resolve()
+    processar_linux = next(p for p in Path(sys.argv[2]).resolve().rglob("saldora-processar")
+                           if p.is_file() and os.access(p, os.X_OK))
     pasta = Path(tempfile.mkdtemp(prefix="saldora-instalador."))
     capturas = Path(sys.argv[3]).resolve() if len(sys.argv) == 4 else pasta
     capturas.mkdir(parents=True, exist_ok=True)
@@ -462,6 +466,8 @@ def main():
         resultados["failed"] += 1
         print(f"FALHOU - {type(erro).__name__}: {erro}", flush=True)
     finally:
+        if resultados["failed"] and "DISPLAY" in amb.env:
+            amb.captura("root", capturas / "falha.png")
         amb.parar()
         print(f"instalador: {resultados['passed']} passed, {resultados['failed']} failed")
         if resultados["failed"] == 0:
