@@ -312,13 +312,21 @@ def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: in
     clicar(amb, principal, 125, 50)
     processo = esperar_janela(amb, "Processar extratos", 500, 105)
     clicar(amb, processo, 480, 50)
+    # Wine's chooser is titled with its own "Selecionar pasta".
     dialogo = amb.xdotool("search", "--sync", "--onlyvisible", "--name",
-                          "Selecione a pasta").split()[0]
+                          "^Selecionar pasta$").split()[0]
     time.sleep(2)
     amb.captura(dialogo, capturas / "seletor_windows.png")
     amb.xdotool("type", "--delay", "40", "Z:" + str(pasta).replace("/", "\\"))
-    amb.xdotool("key", "Return")
-    time.sleep(2)
+    # Return may first open the typed folder in the list; the next one picks it.
+    for _ in range(3):
+        aberto = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                 "^Selecionar pasta$"], env=amb.env, capture_output=True)
+        if aberto.returncode != 0:
+            break
+        amb.xdotool("key", "Return")
+        time.sleep(3)
+    verificar(aberto.returncode != 0, "o seletor de pastas do Windows fecha com a pasta digitada")
     amb.captura("root", capturas / "processar_escolhida.png")
     clicar(amb, processo, 340, 85)
     planilha = pasta / "conciliação.xlsx"
@@ -414,18 +422,37 @@ def verificar_lote(amb: Ambiente, processar_linux: Path):
     verificar(saida_linux.returncode == 0 and codigo == 0,
               "saldora-processar termina com 0 no Linux e no Windows",
               f"{saida_linux.returncode} e {codigo}")
-    relatorio_windows = saida_windows.read_bytes().replace(b"\r\n", b"\n")
-    verificar(relatorio_windows == saida_linux.stdout,
-              "o relatório do Windows, em UTF-8, é igual ao do Linux",
-              relatorio_windows.decode("utf-8", "replace"))
-    planilha_linux = ler_planilha(linux / "conciliação.xlsx")
-    planilha_windows = ler_planilha(windows / "conciliação.xlsx")
+    # The rows follow each system's folder listing, alphabetical on Windows
+    # and in the file system's own order on Linux.
+    relatorio_windows = saida_windows.read_bytes().replace(b"\r\n", b"\n").decode("utf-8")
+    relatorio_linux = saida_linux.stdout.decode("utf-8")
+    verificar(sorted(relatorio_windows.splitlines()) == sorted(relatorio_linux.splitlines()),
+              "o relatório do Windows, em UTF-8, tem as linhas do relatório do Linux",
+              relatorio_windows)
+    planilha_linux = linhas_em_ordem(ler_planilha(linux / "conciliação.xlsx"))
+    planilha_windows = linhas_em_ordem(ler_planilha(windows / "conciliação.xlsx"))
     verificar(planilha_windows == planilha_linux,
               "a planilha do Windows é igual à do Linux para a pasta com acentos")
-    linhas = [c for c in planilha_windows["cells"] if c.startswith("C") and c[1:].isdigit()
-              and int(c[1:]) >= 6]
-    verificar(len(linhas) == len(EXTRATOS), "a planilha tem uma linha por extrato",
-              str(linhas))
+    verificar(len(planilha_windows["linhas"]) == len(EXTRATOS),
+              "a planilha tem uma linha por extrato", str(planilha_windows["linhas"]))
+
+
+PRIMEIRA_LINHA = 6  # the statements' rows start below the header row
+
+
+def linhas_em_ordem(planilha):
+    """The workbook with its statement rows (cells and heights) put in one order."""
+    linhas = {}
+    for coordenada in list(planilha["cells"]):
+        numero = int("".join(c for c in coordenada if c.isdigit()))
+        if numero >= PRIMEIRA_LINHA:
+            coluna = "".join(c for c in coordenada if c.isalpha())
+            linhas.setdefault(numero, {})[coluna] = planilha["cells"].pop(coordenada)
+    alturas = planilha["rows"]
+    planilha["linhas"] = sorted(
+        json.dumps({"celulas": celulas, "altura": alturas.pop(str(n), None)}, sort_keys=True)
+        for n, celulas in linhas.items())
+    return planilha
 
 
 def main():
