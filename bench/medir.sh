@@ -18,9 +18,9 @@ tamanhos=("$@")
 
 build="$raiz/build/bench"
 cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSALDORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target saldora-processar extrair_pasta >/dev/null
-processar="$build/src/processo/saldora-processar"
-extrair="$build/bench/extrair_pasta"
+cmake --build "$build" --target saldora-processar saldora-leitor extrair_pasta >/dev/null
+processar="$build/bin/saldora-processar"
+extrair="$build/bin/extrair_pasta"
 
 trabalho=$(mktemp -d "${TMPDIR:-/tmp}/saldora-bench-XXXXXX")
 trap 'rm -rf "$trabalho"' EXIT

@@ -68,5 +68,5 @@ esac
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # With -jobs, libFuzzer writes its fuzz-N.log files into the working folder.
 cd "$saida"
-exec "$saida/fuzz/$alvo" "$corpus" "$semente" -max_total_time="$segundos" -timeout=10 \
+exec "$saida/bin/$alvo" "$corpus" "$semente" -max_total_time="$segundos" -timeout=10 \
     -rss_limit_mb=4096 -artifact_prefix="$artefatos/" -print_final_stats=1 "$@"
