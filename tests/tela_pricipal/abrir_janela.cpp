@@ -3,16 +3,22 @@
 // warning box over the login window), principal, processo,
 // processo-executando (a folder chosen and the status line showing) and
 // processo-bloqueado (the status line set, then the event loop blocked for
-// four seconds, as during a run). With a settings file as second argument,
+// four seconds, as during a run), processo-omitidos and processo-detalhes
+// (the outcome box of a run that left PDFs out, its details hidden and
+// shown). With a settings file as second argument,
 // the database settings are read from it first.
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "banco/configuracao.hpp"
@@ -21,6 +27,7 @@
 #include "common/mensagens.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
+#include "common/qt/traducao.hpp"
 #include "startup/cadastro_cli.hpp"
 #include "startup/janela_login.hpp"
 #include "tela_pricipal/janela_processo.hpp"
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
     saldora::qt::desligar_escala_automatica();
     int qt_argc = 1;
     QApplication aplicacao(qt_argc, argv);
+    saldora::qt::instalar_traducao_qt();
     saldora::qt::instalar_caixas_mensagem();
     if (argc >= 3) {
         if (auto dados = saldora::banco::ler_configuracao(argv[2])) {
@@ -112,6 +120,34 @@ int main(int argc, char** argv) {
                     janela_por_nome("janela_processo"));
                 janela->atualizar_status(QStringLiteral("Processando, aguarde...."));
                 std::this_thread::sleep_for(std::chrono::seconds(4));
+            });
+        }
+        // processo-omitidos / processo-detalhes: a run on a folder of two
+        // unreadable PDFs and its outcome box, with its details shown in the
+        // second.
+        if (std::strncmp(qual, "processo-", 9) == 0 &&
+            (std::strcmp(qual + 9, "omitidos") == 0 || std::strcmp(qual + 9, "detalhes") == 0)) {
+            const bool detalhes = std::strcmp(qual + 9, "detalhes") == 0;
+            QTimer::singleShot(300, [detalhes] {
+                static QTemporaryDir pasta;
+                for (const char* nome : {"extrato_agosto.pdf", "extrato_setembro.pdf"}) {
+                    QFile arquivo(pasta.filePath(QString::fromUtf8(nome)));
+                    arquivo.open(QIODevice::WriteOnly);
+                    arquivo.write("%PDF-1.4\n1 0 obj <<");
+                }
+                auto* janela = janela_por_nome("janela_processo");
+                janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))->setText(pasta.path());
+                if (detalhes) {
+                    QTimer::singleShot(1000, [] {
+                        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        for (QAbstractButton* b : caixa->buttons()) {
+                            if (caixa->buttonRole(b) == QMessageBox::ActionRole) {
+                                b->click();
+                            }
+                        }
+                    });
+                }
+                static_cast<saldora::tela_pricipal::JanelaProcesso*>(janela)->executar();
             });
         }
         if (std::strcmp(qual, "principal") != 0 && std::strncmp(qual, "processo", 8) != 0) {
