@@ -2,6 +2,7 @@
 // its text (or the reason it cannot be read) out.
 #include "processo/leitor.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ bool atender(const std::string& caminho, const Ganchos* ganchos) {
     if (ganchos && ganchos->antes_de_ler) {
         ganchos->antes_de_ler(caminho);
     }
+    // Each report earns budget only once it reaches the program: the opening
+    // goes out at once, pages at least every 20 ms (not one write per page:
+    // a document may have 100,000).
+    auto enviado = std::chrono::steady_clock::now();
     const auto progresso = [&](int lidas, int total) {
         if (lidas == 0) {
             enviar(quadro_aberto(static_cast<std::uint32_t>(total)));
@@ -65,8 +70,11 @@ bool atender(const std::string& caminho, const Ganchos* ganchos) {
                 ganchos->depois_da_pagina(caminho, lidas);
             }
         }
-        // Each report reaches the program at once: it earns the time budget.
-        std::fflush(stdout);
+        const auto agora = std::chrono::steady_clock::now();
+        if (lidas == 0 || agora - enviado >= std::chrono::milliseconds(20)) {
+            std::fflush(stdout);
+            enviado = agora;
+        }
     };
     try {
         const std::string texto = extração_texto(caminho, progresso);
