@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -382,9 +381,9 @@ TEST(LeituraPasta, LeitorQuePenduraOuFalhaDeixaSoOSeuPdfDeFora) {
         }
     }
 
-    OpcoesLeitores opcoes{.executavel = SALDORA_LEITOR_TESTE, .quantidade = 2};
-    opcoes.orcamento.abertura = std::chrono::milliseconds(1500);
-    opcoes.orcamento.depois_de_aberto = std::chrono::milliseconds(1500);
+    // The shipped budget: the hooks hang for ever, and it leaves good files
+    // room even under the sanitizers on a busy machine.
+    const OpcoesLeitores opcoes{.executavel = SALDORA_LEITOR_TESTE, .quantidade = 2};
     m::Gravador caixas;
     Observador obs;
     EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opcoes));
