@@ -3,14 +3,18 @@
 //   pendura_abrindo  hangs before the PDF is opened,
 //   pendura_pagina   hangs after its first page,
 //   aborta           aborts the process,
-//   tagarela         sends a frame of an unknown kind first;
+//   tagarela         sends a frame of an unknown kind first,
+//   memoria          allocates 64 MiB blocks without end (the reader's
+//                    memory limit stops it);
 // any other file is read as by saldora-leitor.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "processo/leitor.hpp"
 
@@ -36,6 +40,12 @@ int main() {
         }
         if (comeca(caminho, "aborta")) {
             std::abort();
+        }
+        if (comeca(caminho, "memoria")) {
+            std::vector<std::unique_ptr<char[]>> blocos;
+            for (;;) {
+                blocos.push_back(std::make_unique_for_overwrite<char[]>(std::size_t{64} << 20));
+            }
         }
         if (comeca(caminho, "tagarela")) {
             std::fwrite("Z\0\0\0\0", 1, 5, stdout);

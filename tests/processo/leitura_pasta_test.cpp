@@ -351,25 +351,27 @@ TEST(LeituraPasta, LeitoresEmParaleloDaoOMesmoQueUmDeCadaVez) {
     }
 }
 
-// Readers that hang before opening or after a page, that crash, or that
-// send nonsense are replaced; their PDFs are left out with the reason, and
-// every other PDF is read and written. Two readers for four faulty files:
-// each replacement reads on.
+// Readers that hang before opening or after a page, that crash, that send
+// nonsense or that run into their memory limit are replaced; their PDFs are left out with the
+// reason, and every other PDF is read and written. Two readers for four faulty files: each
+// replacement reads on.
 TEST(LeituraPasta, LeitorQuePenduraOuFalhaDeixaSoOSeuPdfDeFora) {
     t::PastaTemporaria pasta;
-    const char* const ruins[] = {"pendura_abrindo.pdf", "pendura_pagina.pdf", "aborta.pdf",
-                                 "tagarela.pdf"};
-    for (const char* nome : ruins) {
+    std::map<std::string, std::string> motivo_de = {
+        {"pendura_abrindo.pdf", "tempo de leitura esgotado"},
+        {"pendura_pagina.pdf", "tempo de leitura esgotado"},
+        {"aborta.pdf", "o leitor de PDF falhou"},
+        {"tagarela.pdf", "o leitor de PDF falhou"}};
+    // Sanitizer builds run the reader without its memory limit.
+    if (SALDORA_LIMITE_MEMORIA_LEITOR > 0) {
+        motivo_de["memoria.pdf"] = "o leitor de PDF falhou";
+    }
+    for (const auto& [nome, motivo] : motivo_de) {
         t::ExtratosDeExemplo::copiar("layout1", pasta / nome);
     }
     for (const char* a : amostras) {
         t::ExtratosDeExemplo::copiar(a, pasta / (std::string(a) + ".pdf"));
     }
-    const std::map<std::string, std::string> motivo_de = {
-        {"pendura_abrindo.pdf", "tempo de leitura esgotado"},
-        {"pendura_pagina.pdf", "tempo de leitura esgotado"},
-        {"aborta.pdf", "o leitor de PDF falhou"},
-        {"tagarela.pdf", "o leitor de PDF falhou"}};
     Observador esperado_obs;
     for (const auto& e : fs::directory_iterator(pasta.caminho())) {
         const std::string nome = e.path().filename().string();
