@@ -17,3 +17,21 @@ if(SALDORA_FUZZ)
         -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     target_link_options(saldora_opcoes INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Release builds get the hardening a distribution gives its packages: stack
+# protector, fortified libc calls, stack clash protection, full RELRO with
+# immediate binding, position-independent executables. Only on Linux with GCC
+# or Clang; the sanitizer and fuzz builds keep their own instrumentation
+# (fortified calls hide accesses from AddressSanitizer).
+set(SALDORA_ENDURECIDO OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+   AND NOT SALDORA_SANITIZE AND NOT SALDORA_FUZZ)
+    set(SALDORA_ENDURECIDO ON)
+    include(CheckPIESupported)
+    check_pie_supported()
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    set(saldora_release $<CONFIG:Release,RelWithDebInfo>)
+    target_compile_options(saldora_opcoes INTERFACE
+        $<${saldora_release}:-fstack-protector-strong;-fstack-clash-protection;-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>)
+    target_link_options(saldora_opcoes INTERFACE $<${saldora_release}:LINKER:-z,relro,-z,now>)
+endif()

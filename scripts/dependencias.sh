@@ -8,10 +8,16 @@ saldora_pacotes_run=(
   build-essential cmake ninja-build pkg-config
   libpoppler-cpp-dev libpcre2-dev libicu-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
   libpq-dev libsodium-dev qt6-base-dev libgl-dev
-  postgresql locales fonts-roboto qt6-translations-l10n qt6-wayland
+  postgresql locales fonts-roboto qt6-translations-l10n qt6-l10n-tools qt6-wayland
 )
-saldora_pacotes_test=(
+saldora_pacotes_pacote=(
   "${saldora_pacotes_run[@]}"
+  dpkg-dev file
+)
+# shellcheck disable=SC2034  # read through the nameref in saldora_instalar
+saldora_pacotes_test=(
+  "${saldora_pacotes_pacote[@]}"
+  lintian appstream desktop-file-utils shellcheck debootstrap x11-utils
   clang libclang-rt-14-dev libgtest-dev
   python3 python3-openpyxl python3-reportlab fonts-dejavu-core
   xvfb xauth imagemagick time

@@ -1,47 +1,40 @@
 // `extração_texto`: reads a statement file's bytes and hands them to the PDF
-// reader. The file is closed before the document is parsed.
+// reader. The file is checked on its descriptor before anything is read: only
+// a regular file no larger than poppler can take is read, and only as many
+// bytes as it had then. It is closed before the document is parsed.
 #include "processo/extracao_texto.hpp"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "processo/documento_pdf.hpp"
+#include "processo/leitura_arquivo.hpp"
 
 namespace saldora::processo {
 
 namespace {
 
-// The whole file as raw bytes. Only regular files are read: a folder or a
-// named pipe whose name ends in ".pdf" fails here instead of blocking.
+// poppler takes the length of a document in memory as an int.
+constexpr std::size_t maior_pdf = INT_MAX;
+
 std::vector<char> ler_bytes(const std::string& caminho) {
-    const std::filesystem::path arquivo(caminho);
-    std::error_code erro;
-    const auto estado = std::filesystem::status(arquivo, erro);
-    if (erro) {
-        throw ErroExtracao("não foi possível ler o arquivo: " + erro.message());
+    LeituraArquivo leitura = ler_arquivo_regular(caminho, maior_pdf);
+    switch (leitura.falha) {
+        case LeituraArquivo::Falha::nenhuma:
+            break;
+        case LeituraArquivo::Falha::estado:
+            throw ErroExtracao("não foi possível ler o arquivo: " + leitura.sistema);
+        case LeituraArquivo::Falha::nao_regular:
+            throw ErroExtracao("não é um arquivo");
+        case LeituraArquivo::Falha::abertura:
+            throw ErroExtracao("não foi possível abrir o arquivo");
+        case LeituraArquivo::Falha::grande_demais:
+            throw ErroExtracao("arquivo grande demais");
+        case LeituraArquivo::Falha::leitura:
+            throw ErroExtracao("não foi possível ler o arquivo");
     }
-    if (!std::filesystem::is_regular_file(estado)) {
-        throw ErroExtracao("não é um arquivo");
-    }
-    std::ifstream entrada(arquivo, std::ios::binary);
-    if (!entrada) {
-        throw ErroExtracao("não foi possível abrir o arquivo");
-    }
-    std::vector<char> bytes;
-    const auto tamanho = std::filesystem::file_size(arquivo, erro);
-    if (!erro) {
-        bytes.reserve(tamanho);
-    }
-    char bloco[65536];
-    while (entrada.read(bloco, sizeof bloco) || entrada.gcount() > 0) {
-        bytes.insert(bytes.end(), bloco, bloco + entrada.gcount());
-    }
-    if (entrada.bad()) {
-        throw ErroExtracao("não foi possível ler o arquivo");
-    }
-    return bytes;
+    return std::move(leitura.bytes);
 }
 
 }  // namespace

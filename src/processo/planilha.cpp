@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,39 +143,23 @@ lxw_format* formato_vazio(const Formatos& f, lxw_row_t linha, lxw_col_t coluna) 
     return f.tabela;
 }
 
-}  // namespace
-
-void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora) {
-    SubstituicaoArquivo arquivo(std::filesystem::path(diretorio) / nome_planilha);
-
-    PastaTrabalho pasta(arquivo.provisorio());
-    lxw_worksheet* folha = workbook_add_worksheet(pasta.get(), "Conciliação");
-    if (folha == nullptr) {
-        throw ErroPlanilha(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
-    }
-    for (const lxw_row_t linha : {0, 1, 3}) {
-        verifica(worksheet_merge_range(folha, linha, 0, linha, colunas - 1, "", nullptr));
-    }
-
-    seleciona_locale_tempo();
-    const std::string titulo = titulo_planilha(ano_atual(agora));
-
-    // libxlsxwriter stores a width w as (7w + 5) / 7 rounded to whole pixels;
-    // handing it w - 5/7 stores w itself.
-    for (lxw_col_t c = 0; c < colunas; ++c) {
-        verifica(worksheet_set_column(folha, c, c, larguras[c] - 5.0 / 7.0, nullptr));
-    }
-    const Formatos formatos = cria_formatos(pasta.get());
+// Rows 1 to 4 and the column widths: the merged heading, declaration and
+// title rows, row 3 left empty.
+void escreve_cabecalho(lxw_worksheet* folha, const Formatos& formatos, const std::string& titulo) {
     escreve(folha, 0, 0, "DECLARAÇÃO", formatos.a1);
     escreve(folha, 1, 0, declaracao, formatos.texto);
     escreve(folha, 3, 0, titulo, formatos.a4);
+}
 
+// Row 5, the column headings, then one row per record (gaps in the list take
+// no row). Returns the texts of every table row, headings first.
+std::vector<LinhaTabela> escreve_tabela(lxw_worksheet* folha, const Formatos& formatos,
+                                        const DadosTemporarios& dados) {
     std::vector<LinhaTabela> tabela(1);
     for (lxw_col_t c = 0; c < colunas; ++c) {
         tabela[0][c] = cabecalhos[c];
         escreve(folha, linha_cabecalho, c, tabela[0][c], formatos.tabela);
     }
-
     lxw_row_t linha = linha_cabecalho;
     for (const std::optional<InfExtraida>& item : dados) {
         if (!item) {
@@ -189,14 +172,25 @@ void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, 
             escreve(folha, linha, coluna_saldo, tabela.back()[coluna_saldo], formatos.saldo);
         }
     }
-    const lxw_row_t ultima = linha;
+    return tabela;
+}
 
+// The table row `indice` (0: the headings) as a sheet row, counted from 0.
+lxw_row_t linha_da_tabela(std::size_t indice) {
+    return linha_cabecalho + static_cast<lxw_row_t>(indice);
+}
+
+void define_alturas(lxw_worksheet* folha, const std::vector<LinhaTabela>& tabela) {
     for (std::size_t i = 0; i < tabela.size(); ++i) {
-        verifica(worksheet_set_row(folha, linha_cabecalho + i, altura_linha(tabela[i]), nullptr));
+        verifica(worksheet_set_row(folha, linha_da_tabela(i), altura_linha(tabela[i]), nullptr));
     }
+}
 
-    // Every cell of the used block carries its format, empty and merged-over
-    // cells included, so that values typed in later show in the table's style.
+// Every cell of the used block carries its format, empty and merged-over
+// cells included, so that values typed in later show in the table's style.
+void formata_vazias(lxw_worksheet* folha, const Formatos& formatos,
+                    const std::vector<LinhaTabela>& tabela) {
+    const lxw_row_t ultima = linha_da_tabela(tabela.size() - 1);
     for (lxw_row_t r = 0; r <= ultima; ++r) {
         for (lxw_col_t c = 0; c < colunas; ++c) {
             const bool tem_texto =
@@ -206,11 +200,45 @@ void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, 
             }
         }
     }
+}
 
+// Writes the package into the private folder, reads it back, and only then
+// lets it replace an earlier workbook.
+void grava(PastaTrabalho& pasta, SubstituicaoArquivo& arquivo) {
     arquivo.criar();
     pasta.close();
     verifica_pacote(arquivo.provisorio());
     arquivo.concluir();
+}
+
+}  // namespace
+
+void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora) {
+    SubstituicaoArquivo arquivo(diretorio, nome_planilha);
+
+    PastaTrabalho pasta(arquivo.provisorio());
+    lxw_worksheet* folha = workbook_add_worksheet(pasta.get(), "Conciliação");
+    if (folha == nullptr) {
+        throw ErroPlanilha(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    }
+    for (const lxw_row_t mesclada : {0, 1, 3}) {
+        verifica(worksheet_merge_range(folha, mesclada, 0, mesclada, colunas - 1, "", nullptr));
+    }
+
+    seleciona_locale_tempo();
+    const std::string titulo = titulo_planilha(ano_atual(agora));
+
+    // libxlsxwriter stores a width w as (7w + 5) / 7 rounded to whole pixels;
+    // handing it w - 5/7 stores w itself.
+    for (lxw_col_t c = 0; c < colunas; ++c) {
+        verifica(worksheet_set_column(folha, c, c, larguras[c] - 5.0 / 7.0, nullptr));
+    }
+    const Formatos formatos = cria_formatos(pasta.get());
+    escreve_cabecalho(folha, formatos, titulo);
+    const std::vector<LinhaTabela> tabela = escreve_tabela(folha, formatos, dados);
+    define_alturas(folha, tabela);
+    formata_vazias(folha, formatos, tabela);
+    grava(pasta, arquivo);
 }
 
 void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio) {

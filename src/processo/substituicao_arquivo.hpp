@@ -1,35 +1,48 @@
-// Replaces a file only by a complete new one. The new content is written to a
-// hidden provisional file beside the target, which takes the target's name by
-// rename once it is whole; until then an earlier file stays as it was.
+// Replaces a file only by a complete new one, safely in a folder that other
+// users can write to. The new file is written inside a private folder (0700)
+// made beside the target; once it is whole it takes the target's name by
+// rename, which replaces whatever has that name (a link included) and never
+// writes through it. Until then an earlier file stays as it was.
+//
+// The platform files (substituicao_arquivo_posix.cpp, _windows.cpp) hold the
+// whole implementation behind this interface.
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace saldora::processo {
 
 class SubstituicaoArquivo {
 public:
-    // Picks a provisional name in the target's folder; touches nothing on disk.
-    explicit SubstituicaoArquivo(std::filesystem::path destino);
+    // Makes the private folder for target `nome` in folder `diretorio` (both
+    // UTF-8). A failure is kept and reported by criar(), so that whatever the
+    // caller checks before that (the records, the locale) is reported first.
+    SubstituicaoArquivo(const std::string& diretorio, const std::string& nome);
     ~SubstituicaoArquivo();
     SubstituicaoArquivo(const SubstituicaoArquivo&) = delete;
     SubstituicaoArquivo& operator=(const SubstituicaoArquivo&) = delete;
 
-    const std::string& provisorio() const { return provisorio_; }
+    // The path the writer writes the new file to: inside the private folder.
+    const std::string& provisorio() const;
 
     // Creates the provisional file, failing if anything exists under its name.
     // Throws ErroPlanilha with the system's text (missing or unwritable folder).
     void criar();
 
-    // Renames the provisional file over the target, keeping the permissions of
-    // an earlier file. Throws ErroPlanilha with the system's text.
+    // Gives the complete file an earlier target's permissions, flushes it to
+    // the disk, renames it over the target and flushes the folder; then removes
+    // the private folder. Throws ErroPlanilha with the system's text.
     void concluir();
 
+    // Private folders of this naming that are this user's and older than an
+    // hour: left by a run that was killed; removed after a successful write.
+    static constexpr int idade_sobra_segundos = 3600;
+
+    class Estado;
+
 private:
-    std::filesystem::path destino_;
-    std::string provisorio_;
-    bool criado_ = false;
+    std::unique_ptr<Estado> estado_;
 };
 
 }  // namespace saldora::processo

@@ -7,11 +7,13 @@
 #include "common/mensagens.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
+#include "common/qt/mensagens_qt.hpp"
 #include "common/qt/seletor_pasta.hpp"
 #include "common/qt/traducao.hpp"
 #include "startup/login_sistema.hpp"
 
 int main() {
+    saldora::qt::calar_mensagens_qt();
     saldora::qt::desligar_escala_automatica();
 
     // The program reads no command line: Qt gets only the program's name.

@@ -1,10 +1,13 @@
 // PDF text on real PDFs made by reportlab: the lines as drawn, pages joined
 // with nothing between them, accents precomposed, and every broken or locked
-// file a clean ErroExtracao.
+// file a clean ErroExtracao, refused before it is read when it is no file
+// poppler could take.
 #include "processo/extracao_texto.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,9 +177,56 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"senhas.pdf", "protegido por senha"},
                       CasoFalha{"inexistente.pdf", "não foi possível ler o arquivo"},
                       CasoFalha{"pasta.pdf", "não é um arquivo"}),
-    [](const auto& info) {
-        std::string nome = info.param.nome;
+    [](const auto& instancia) {
+        std::string nome = instancia.param.nome;
         return nome.substr(0, nome.find('.'));
     });
+
+// Whether AddressSanitizer reserves the address space a cap would take away.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool com_asan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool com_asan = true;
+#else
+constexpr bool com_asan = false;
+#endif
+#else
+constexpr bool com_asan = false;
+#endif
+
+// Runs in a death-test child with its address space capped at 1 GiB (but
+// under ASan): a reader that took the files whole could not allocate them.
+// Prints each file's reason, one a line.
+[[noreturn]] void ler_com_memoria_limitada(const std::vector<std::string>& caminhos) {
+    if (!com_asan) {
+        const rlimit limite{rlim_t{1} << 30, rlim_t{1} << 30};
+        ::setrlimit(RLIMIT_AS, &limite);
+    }
+    for (const std::string& caminho : caminhos) {
+        try {
+            extração_texto(caminho);
+            std::fputs("sem falha\n", stderr);
+        } catch (const ErroExtracao& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    std::_Exit(0);
+}
+
+// A 2 GiB sparse file is refused by its size, and a link to a /proc file of
+// no stated size and endless content is read as the empty file it claims to
+// be: neither is read at all.
+TEST(ExtracaoTexto, ArquivoEnormeOuSemFimERecusadoSemSerLido) {
+    const t::PastaTemporaria pasta;
+    const auto esparso = pasta / "esparso.pdf";
+    t::gravar_arquivo(esparso, "%PDF-1.4\n");
+    std::filesystem::resize_file(esparso, std::uintmax_t{1} << 31);
+    const auto sem_fim = pasta / "pagemap.pdf";
+    std::filesystem::create_symlink("/proc/self/pagemap", sem_fim);
+    EXPECT_EXIT(ler_com_memoria_limitada({esparso.string(), sem_fim.string()}),
+                ::testing::ExitedWithCode(0),
+                "^arquivo grande demais\narquivo danificado ou não é um PDF\n$");
+}
 
 }  // namespace

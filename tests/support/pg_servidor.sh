@@ -12,30 +12,13 @@
 # the server runs as the `postgres` user. Nothing outside the temporary folder
 # and DIR is touched.
 set -euo pipefail
-
-bin=/usr/lib/postgresql/15/bin
+# shellcheck source=scripts/pg_comum.sh
+source "$(dirname -- "$(readlink -f -- "${BASH_SOURCE[0]}")")/../../scripts/pg_comum.sh"
+bin=$(pg_bin)
 
 uso() {
     echo "uso: $0 iniciar|parar DIR" >&2
     exit 2
-}
-
-# Runs a command as the server's owner.
-como_dono() {
-    if [[ $(id -u) -eq 0 ]]; then
-        # From a folder postgres may enter, so its tools do not complain
-        # about the caller's working directory (often under /root).
-        (cd / && runuser -u postgres -- "$@")
-    else
-        "$@"
-    fi
-}
-
-porta_livre() {
-    /usr/bin/python3 -c 'import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])'
 }
 
 parar() {
@@ -89,9 +72,11 @@ EOF
         fi
     done
 
-    como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U postgres -d postgres \
-        -c "create role saldora login createdb password '$senha'" \
-        -c "create database valida_user owner saldora"
+    # Through a pipe, so the password is on no command line.
+    printf '%s\n' "create role saldora login createdb password '$senha';" \
+        "create database valida_user owner saldora;" |
+        como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U postgres \
+            -d postgres -f - >/dev/null
     como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U saldora -d valida_user \
         -c "create table usuario (id_usuario serial primary key, nome text, usuario text, senha text)"
 

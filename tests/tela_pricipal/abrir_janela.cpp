@@ -5,8 +5,10 @@
 // processo-bloqueado (the status line set, then the event loop blocked for
 // four seconds, as during a run), processo-omitidos and processo-detalhes
 // (the outcome box of a run that left PDFs out, its details hidden and
-// shown). With a settings file as second argument,
-// the database settings are read from it first.
+// shown), seletor (the folder chooser opened with "+" from the processing
+// window) and seletor-depois (the chooser opened again after a first one was
+// cancelled and an outcome box was closed). With a settings file as second
+// argument, the database settings are read from it first.
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,6 +30,7 @@
 #include "common/mensagens.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
+#include "common/qt/seletor_pasta.hpp"
 #include "common/qt/traducao.hpp"
 #include "startup/cadastro_cli.hpp"
 #include "startup/janela_login.hpp"
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
     QApplication aplicacao(qt_argc, argv);
     saldora::qt::instalar_traducao_qt();
     saldora::qt::instalar_caixas_mensagem();
+    saldora::qt::instalar_seletor_pasta();
     if (argc >= 3) {
         if (auto dados = saldora::banco::ler_configuracao(argv[2])) {
             saldora::banco::definir_dados_conexao(*dados);
@@ -150,7 +155,34 @@ int main(int argc, char** argv) {
                 static_cast<saldora::tela_pricipal::JanelaProcesso*>(janela)->executar();
             });
         }
-        if (std::strcmp(qual, "principal") != 0 && std::strncmp(qual, "processo", 8) != 0) {
+        if (std::strncmp(qual, "seletor", 7) == 0) {
+            principal->processar_extratos();
+            auto* mais = janela_por_nome("janela_processo")
+                             ->findChild<QPushButton*>(QStringLiteral("botao_selecionar"));
+            if (std::strcmp(qual, "seletor-depois") == 0) {
+                // The first chooser is cancelled, then an outcome box comes
+                // and goes before "+" is clicked again.
+                QTimer::singleShot(300, [] {
+                    if (QWidget* seletor = QApplication::activeModalWidget()) {
+                        seletor->close();
+                    }
+                });
+                QTimer::singleShot(600, [] {
+                    if (QWidget* caixa = QApplication::activeModalWidget()) {
+                        caixa->close();
+                    }
+                });
+                QTimer::singleShot(900, mais, &QPushButton::click);
+                QTimer::singleShot(200, [mais] {
+                    mais->click();
+                    saldora::mensagens::informacao("Aviso do sistema", "Processo concluido!");
+                });
+            } else {
+                QTimer::singleShot(200, mais, &QPushButton::click);
+            }
+        }
+        if (std::strcmp(qual, "principal") != 0 && std::strncmp(qual, "processo", 8) != 0 &&
+            std::strncmp(qual, "seletor", 7) != 0) {
             return 2;
         }
     }

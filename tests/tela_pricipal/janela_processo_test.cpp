@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -14,6 +16,7 @@
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
+#include "common/qt/seletor_pasta.hpp"
 #include "support/fixtura_pdf.hpp"
 #include "tela_pricipal/janela_processo.hpp"
 #include "tela_pricipal/tela_principal.hpp"
@@ -266,6 +269,38 @@ private slots:
                  (std::vector<QString>(2, QStringLiteral("Processando, aguarde...."))));
         QVERIFY(p.status->text().isEmpty());
         QVERIFY(!fs::exists(pasta));
+    }
+
+    // "+" opens the real chooser; the folder typed in its "Pasta:", next to a
+    // sibling named by a prefix of it, is the one the window then shows.
+    void mais_abre_o_seletor_e_a_janela_mostra_a_pasta_digitada() {
+        t::PastaTemporaria pasta;
+        fs::create_directory(pasta / "p");
+        fs::create_directory(pasta / "pasta_vazia");
+        const QString alvo = QString::fromStdString((pasta / "pasta_vazia").string());
+        const saldora::pasta::Seletor anterior = saldora::pasta::definir_seletor({});
+        saldora::qt::instalar_seletor_pasta();
+        {
+            saldora::tela_pricipal::TelaPrincipal tela{1};
+            tela.processar_extratos();
+            QPointer<QWidget> janela = t::janela("janela_processo");
+            t::QuandoAbrir<QFileDialog> quando([&](QFileDialog* dialogo) {
+                auto* campo = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                campo->setFocus();
+                QTest::keyClicks(campo, alvo, Qt::NoModifier, 2);
+                auto* botoes = dialogo->findChild<QDialogButtonBox*>();
+                QTest::mouseClick(botoes->button(QDialogButtonBox::Open), Qt::LeftButton);
+                if (dialogo->isVisible()) {
+                    dialogo->reject();
+                }
+            });
+            QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("botao_selecionar")),
+                              Qt::LeftButton);
+            QCOMPARE(janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))->text(), alvo);
+            janela->close();
+            t::apagar_janelas_fechadas();
+        }
+        saldora::pasta::definir_seletor(anterior);
     }
 
     void fechar_e_caixa_de_fechar_destroem_a_janela_data() {

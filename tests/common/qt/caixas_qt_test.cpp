@@ -2,8 +2,6 @@
 // its kind with its title, text and one OK button, and returns once it is
 // dismissed; the folder chooser opens Qt's folder dialog at the start folder
 // with the title and yields empty text when cancelled.
-#include <functional>
-
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -15,32 +13,14 @@
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/caixas_mensagem.hpp"
+#include "common/qt/janela_teste.hpp"
 #include "common/qt/seletor_pasta.hpp"
 #include "common/qt/traducao.hpp"
 
 namespace m = saldora::mensagens;
+using saldora::teste::QuandoAbrir;
 
 namespace {
-
-// While it lives, runs `acao` once on the first modal widget of type W that
-// opens.
-template <class W>
-class QuandoAbrir {
-public:
-    explicit QuandoAbrir(std::function<void(W*)> acao) : acao_(std::move(acao)) {
-        QObject::connect(&tentativa_, &QTimer::timeout, [this] {
-            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-                tentativa_.stop();
-                acao_(w);
-            }
-        });
-        tentativa_.start(10);
-    }
-
-private:
-    std::function<void(W*)> acao_;
-    QTimer tentativa_;
-};
 
 struct CaixaVista {
     QMessageBox::Icon icone = QMessageBox::NoIcon;

@@ -1,14 +1,18 @@
-// Helpers for window tests: find windows, and check a window and its widgets
-// against a table of expected geometry and text.
+// Helpers for window tests: find windows, act on modal ones as they open,
+// and check a window and its widgets against a table of expected geometry and
+// text.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace saldora::teste {
@@ -38,6 +42,26 @@ inline QWidget* janela(const char* nome) {
     }
     return nullptr;
 }
+
+// While it lives, runs `acao` once on the first modal widget of type W that
+// opens.
+template <class W>
+class QuandoAbrir {
+public:
+    explicit QuandoAbrir(std::function<void(W*)> acao) : acao_(std::move(acao)) {
+        QObject::connect(&tentativa_, &QTimer::timeout, [this] {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+                tentativa_.stop();
+                acao_(w);
+            }
+        });
+        tentativa_.start(10);
+    }
+
+private:
+    std::function<void(W*)> acao_;
+    QTimer tentativa_;
+};
 
 // Types `texto` into `w` key by key, accented letters included (QTest's
 // keyClicks only takes ASCII).

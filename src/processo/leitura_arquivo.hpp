@@ -1,0 +1,31 @@
+// Reads a whole file that must be a regular file of bounded size: opened once,
+// checked on its descriptor before a byte is read, and read up to the size
+// seen then, so a device, a pipe, a /proc file or a huge sparse file named
+// ".pdf" costs nothing. The platform files (leitura_arquivo_posix.cpp,
+// _windows.cpp) implement it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace saldora::processo {
+
+struct LeituraArquivo {
+    enum class Falha {
+        nenhuma,
+        estado,         // the file's state cannot be had (missing...): see `sistema`
+        nao_regular,    // a folder, pipe, device...
+        abertura,       // it exists but cannot be opened (no permission...)
+        grande_demais,  // larger than `limite`
+        leitura,        // a read failed
+    };
+    Falha falha = Falha::nenhuma;
+    std::string sistema;  // the system's text for Falha::estado
+    std::vector<char> bytes;
+};
+
+// The bytes of the regular file at `caminho` (UTF-8), at most `limite` of them.
+LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite);
+
+}  // namespace saldora::processo
