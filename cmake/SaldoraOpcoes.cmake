@@ -1,9 +1,13 @@
 # The INTERFACE target that every Saldora target links: language standard,
-# warnings and the optional sanitizers.
+# warnings (errors under SALDORA_WERROR) and the optional sanitizers.
 add_library(saldora_opcoes INTERFACE)
 target_compile_features(saldora_opcoes INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(saldora_opcoes INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(saldora_opcoes INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+
+if(SALDORA_WERROR)
+    target_compile_options(saldora_opcoes INTERFACE -Werror)
+endif()
 
 if(SALDORA_SANITIZE)
     target_compile_options(saldora_opcoes INTERFACE

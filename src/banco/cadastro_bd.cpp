@@ -1,4 +1,5 @@
 // salva_cli_conciliação_BD: inserts a new account, its password as a hash.
+#include <optional>
 #include <string>
 
 #include "banco/conexao.hpp"
@@ -17,18 +18,18 @@ void mostrar_erro(std::string_view texto) {
 
 }  // namespace
 
-std::optional<bool> salva_cli_conciliação_BD(const std::string& nome_cliente,
-                                             const std::string& usuario, const std::string& senha) {
+Resultado<> salva_cli_conciliação_BD(const std::string& nome_cliente, const std::string& usuario,
+                                     const std::string& senha) {
     const Conexao conexao = conecta_ex();
     if (!conexao) {
-        return std::nullopt;
+        return Falha::sem_resultado;
     }
     const std::optional<std::string> hash = gerar_hash_senha(senha);
     if (!hash) {
         mostrar_erro("não foi possível proteger a senha (memória insuficiente).");
-        return false;
+        return Falha::recusada;
     }
-    return escrever(*conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)",
+    return escrever(conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)",
                     mostrar_erro, nome_cliente, usuario, *hash);
 }
 

@@ -5,15 +5,15 @@
 
 namespace saldora::banco {
 
-std::variant<bool, std::string> existe_cadastro(PGconn& conexao, const std::string& nome,
-                                                const std::string& usuario) {
-    const Resultado resultado =
+Resultado<bool> existe_cadastro(const Conexao& conexao, const std::string& nome,
+                                const std::string& usuario) {
+    const Resposta resposta =
         executar(conexao, "select id_usuario from usuario where nome = $1 or usuario = $2 limit 1",
                  nome, usuario);
-    if (!sucesso(resultado)) {
-        return texto_erro(conexao, resultado);
+    if (!sucesso(resposta)) {
+        return Erro{Falha::recusada, texto_erro(conexao, resposta)};
     }
-    return PQntuples(resultado.get()) > 0;
+    return PQntuples(resposta.get()) > 0;
 }
 
 }  // namespace saldora::banco

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <string>
-#include <variant>
 
-#include <libpq-fe.h>
+#include "banco/conexao.hpp"
+#include "banco/resultado.hpp"
 
 namespace saldora::banco {
 
 // Whether an account has exactly this `nome` or exactly this login name
-// `usuario` (plain equality on the server, no pattern matching). On a failed
-// query, the error text as libpq gives it, without its trailing line break;
-// the window shows it after its own prefix.
-std::variant<bool, std::string> existe_cadastro(PGconn& conexao, const std::string& nome,
-                                                const std::string& usuario);
+// `usuario` (plain equality on the server, no pattern matching), over an
+// open connection. On a failed query, Falha::recusada with the error text as
+// libpq gives it, without its trailing line break, and no box: the window
+// shows it after its own prefix.
+Resultado<bool> existe_cadastro(const Conexao& conexao, const std::string& nome,
+                                const std::string& usuario);
 
 }  // namespace saldora::banco

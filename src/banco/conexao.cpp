@@ -3,23 +3,27 @@
 
 #include <string>
 
+#include "banco/consulta.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {
+
+void Conexao::Fechar::operator()(pg_conn* conexao) const noexcept { PQfinish(conexao); }
 
 Conexao abrir_conexao(const DadosConexao& dados) {
     const std::string porta = std::to_string(dados.porta_bd);
     const char* const chaves[] = {"host", "port", "dbname", "user", "password", nullptr};
     const char* const valores[] = {dados.host.c_str(),    porta.c_str(),       dados.banco.c_str(),
                                    dados.usuario.c_str(), dados.senha.c_str(), nullptr};
-    Conexao conexao(PQconnectdbParams(chaves, valores, 0));
-    if (!conexao || PQstatus(conexao.get()) != CONNECTION_OK) {
+    Conexao conexao = AcessoConexao::abrir(PQconnectdbParams(chaves, valores, 0));
+    PGconn* const pg = AcessoConexao::pg(conexao);
+    if (pg == nullptr || PQstatus(pg) != CONNECTION_OK) {
         return {};
     }
     // Every text crosses the interfaces as UTF-8; without this the server
     // would take it in the database's own encoding (often WIN1252 on
     // Windows installs) and store it garbled.
-    if (PQsetClientEncoding(conexao.get(), "UTF8") != 0) {
+    if (PQsetClientEncoding(pg, "UTF8") != 0) {
         return {};
     }
     return conexao;

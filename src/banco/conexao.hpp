@@ -1,24 +1,31 @@
-// One database connection per operation, opened from the settings.
+// One database connection per operation, opened from the settings. The
+// connection is a type of banco's own: libpq stays inside the module.
 #pragma once
 
 #include <memory>
 
-#include <libpq-fe.h>
-
 #include "banco/dados_conexao.hpp"
+
+// libpq's connection, known by name only: its header stays inside banco.
+struct pg_conn;
 
 namespace saldora::banco {
 
-struct FecharConexao {
-    void operator()(PGconn* conexao) const noexcept { PQfinish(conexao); }
-};
-struct LiberarResultado {
-    void operator()(PGresult* resultado) const noexcept { PQclear(resultado); }
-};
+// An open connection, closed when it goes; empty means that no connection
+// was made. Only banco's own statements reach the handle inside.
+class Conexao {
+public:
+    Conexao() = default;
+    explicit operator bool() const { return pg_ != nullptr; }
 
-// An open connection; empty means that no connection was made.
-using Conexao = std::unique_ptr<PGconn, FecharConexao>;
-using Resultado = std::unique_ptr<PGresult, LiberarResultado>;
+private:
+    friend struct AcessoConexao;
+    struct Fechar {
+        void operator()(pg_conn* conexao) const noexcept;
+    };
+    explicit Conexao(pg_conn* conexao) : pg_(conexao) {}
+    std::unique_ptr<pg_conn, Fechar> pg_;
+};
 
 // Opens a new connection with exactly host, port, dbname, user and password.
 // On any failure shows the warning "Não foi possivel fazer a conexão com o

@@ -2,6 +2,7 @@
 #include "banco/configuracao.hpp"
 
 #include <charconv>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "banco/valores_brutos.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {
@@ -39,11 +41,61 @@ std::optional<std::string> ler_texto(const QSettings& ajustes, const char* chave
         valido = false;
         return std::nullopt;
     }
-    std::string texto = valor.toString().toStdString();
+    const QString decodificado = valor.toString();
+    // An escape such as "\0" gives a NUL that the raw bytes did not hold.
+    if (decodificado.contains(QChar(u'\0'))) {
+        avisar("O valor da chave \"" + std::string(chave) + "\" no arquivo de configuração " +
+               citar(arquivo) + " contém um caractere nulo.");
+        valido = false;
+        return std::nullopt;
+    }
+    std::string texto = decodificado.toStdString();
     if (texto.empty()) {
         return std::nullopt;
     }
     return texto;
+}
+
+// A key as the warning shows it: bytes that are not UTF-8, and control
+// characters, become "?".
+std::string chave_legivel(const std::string& chave) {
+    QString texto = QString::fromUtf8(chave.data(), static_cast<qsizetype>(chave.size()));
+    for (QChar& c : texto) {
+        if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control) {
+            c = QLatin1Char('?');
+        }
+    }
+    return texto.toStdString();
+}
+
+// Refuses (with a box) a file whose raw bytes hold a value that the INI
+// reader would cut at a NUL, change to U+FFFD, or that is longer than any
+// sound setting.
+bool valores_utilizaveis(const std::filesystem::path& arquivo) {
+    std::ifstream entrada(arquivo, std::ios::binary);
+    if (!entrada) {
+        avisar("Não foi possível ler o arquivo de configuração " + citar(arquivo) + ".");
+        return false;
+    }
+    const std::optional<ValorRecusado> recusado = primeiro_valor_recusado(entrada);
+    if (!recusado) {
+        return true;
+    }
+    const std::string início = "O valor da chave \"" + chave_legivel(recusado->chave) +
+                               "\" no arquivo de configuração " + citar(arquivo);
+    switch (recusado->defeito) {
+        case Defeito::nulo:
+            avisar(início + " contém um caractere nulo.");
+            break;
+        case Defeito::utf8_invalido:
+            avisar(início + " não é texto UTF-8 válido: salve o arquivo com a codificação UTF-8.");
+            break;
+        case Defeito::longo_demais:
+            avisar(início + " é longo demais (mais de " + std::to_string(tamanho_maximo_valor) +
+                   " bytes).");
+            break;
+    }
+    return false;
 }
 
 // Refuses a file that is missing, not a regular file, or (on POSIX) open to
@@ -85,7 +137,7 @@ std::filesystem::path caminho_configuracao_padrao() {
 }
 
 std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquivo) {
-    if (!arquivo_utilizavel(arquivo)) {
+    if (!arquivo_utilizavel(arquivo) || !valores_utilizaveis(arquivo)) {
         return std::nullopt;
     }
     const QSettings ajustes(QString::fromStdU16String(arquivo.u16string()), QSettings::IniFormat);
@@ -122,14 +174,14 @@ std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquiv
     }
     if (porta) {
         const char* const fim = porta->data() + porta->size();
-        int numero = 0;
-        const auto [ate, falha] = std::from_chars(porta->data(), fim, numero);
-        if (falha != std::errc{} || ate != fim || numero < 1 || numero > 65535) {
+        int número = 0;
+        const auto [ate, falha] = std::from_chars(porta->data(), fim, número);
+        if (falha != std::errc{} || ate != fim || número < 1 || número > 65535) {
             avisar("A chave \"porta_bd\" do arquivo de configuração " + citar(arquivo) +
                    " deve ser um número de 1 a 65535, mas vale \"" + *porta + "\".");
             return std::nullopt;
         }
-        dados.porta_bd = numero;
+        dados.porta_bd = número;
     }
     return dados;
 }

@@ -14,8 +14,9 @@ namespace saldora::banco {
 std::filesystem::path caminho_configuracao_padrao();
 
 // Reads the settings file. On a missing file, a missing host or senha, a bad
-// port, or a file that others can read, shows a warning naming the file and
-// the key and returns nothing.
+// port, a file that others can read, or a value with a NUL byte, bytes that
+// are not UTF-8 or more than tamanho_maximo_valor bytes, shows a warning
+// naming the file and the key and returns nothing.
 std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquivo);
 
 }  // namespace saldora::banco

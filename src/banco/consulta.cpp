@@ -5,23 +5,24 @@
 
 namespace saldora::banco {
 
-Resultado executar_valores(PGconn& conexao, const char* sql, std::span<const char* const> valores) {
-    return Resultado(PQexecParams(&conexao, sql, static_cast<int>(valores.size()), nullptr,
-                                  valores.data(), nullptr, nullptr, 0));
+Resposta executar_valores(const Conexao& conexao, const char* sql,
+                          std::span<const char* const> valores) {
+    return Resposta(PQexecParams(AcessoConexao::pg(conexao), sql, static_cast<int>(valores.size()),
+                                 nullptr, valores.data(), nullptr, nullptr, 0));
 }
 
-bool sucesso(const Resultado& resultado) {
-    if (!resultado) {
+bool sucesso(const Resposta& resposta) {
+    if (!resposta) {
         return false;
     }
-    const ExecStatusType estado = PQresultStatus(resultado.get());
+    const ExecStatusType estado = PQresultStatus(resposta.get());
     return estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK;
 }
 
-std::string texto_erro(PGconn& conexao, const Resultado& resultado) {
-    const char* mensagem = resultado ? PQresultErrorMessage(resultado.get()) : "";
+std::string texto_erro(const Conexao& conexao, const Resposta& resposta) {
+    const char* mensagem = resposta ? PQresultErrorMessage(resposta.get()) : "";
     if (*mensagem == '\0') {
-        mensagem = PQerrorMessage(&conexao);
+        mensagem = PQerrorMessage(AcessoConexao::pg(conexao));
     }
     std::string texto(mensagem);
     while (!texto.empty() && texto.back() == '\n') {
@@ -30,37 +31,40 @@ std::string texto_erro(PGconn& conexao, const Resultado& resultado) {
     return texto;
 }
 
-std::optional<std::string> iniciar_transacao(PGconn& conexao) {
-    const Resultado resultado = executar(conexao, "begin");
-    if (!sucesso(resultado)) {
-        return texto_erro(conexao, resultado);
+Resultado<> iniciar_transacao(const Conexao& conexao) {
+    const Resposta resposta = executar(conexao, "begin");
+    if (!sucesso(resposta)) {
+        return Erro{Falha::recusada, texto_erro(conexao, resposta)};
     }
-    return std::nullopt;
+    return {};
 }
 
-bool confirmar_transacao(PGconn& conexao) {
-    const Resultado resultado = executar(conexao, "commit");
+Resultado<> confirmar_transacao(const Conexao& conexao) {
+    const Resposta resposta = executar(conexao, "commit");
     // A COMMIT of a transaction that failed earlier "succeeds" with the tag
-    // ROLLBACK: only the tag COMMIT means the write is permanent.
-    return sucesso(resultado) && std::strcmp(PQcmdStatus(resultado.get()), "COMMIT") == 0;
+    // ROLLBACK: only the tag COMMIT means the write is permanent. The writes
+    // of banco commit only after their statement succeeded, so they never
+    // meet that case; the check keeps this function true to its word for any
+    // caller, and the tests reach it directly.
+    if (!sucesso(resposta) || std::strcmp(PQcmdStatus(resposta.get()), "COMMIT") != 0) {
+        return Falha::sem_resultado;
+    }
+    return {};
 }
 
-std::optional<bool> escrever_valores(PGconn& conexao, const char* sql,
-                                     std::span<const char* const> valores,
-                                     const std::function<void(std::string_view)>& mostrar_erro) {
-    if (const std::optional<std::string> falha = iniciar_transacao(conexao)) {
-        mostrar_erro(*falha);
-        return false;
+Resultado<> escrever_valores(const Conexao& conexao, const char* sql,
+                             std::span<const char* const> valores,
+                             const std::function<void(std::string_view)>& mostrar_erro) {
+    if (Resultado<> início = iniciar_transacao(conexao); !início) {
+        mostrar_erro(início.texto());
+        return início;
     }
-    const Resultado resultado = executar_valores(conexao, sql, valores);
-    if (!sucesso(resultado)) {
-        mostrar_erro(texto_erro(conexao, resultado));
-        return false;
+    const Resposta resposta = executar_valores(conexao, sql, valores);
+    if (!sucesso(resposta)) {
+        mostrar_erro(texto_erro(conexao, resposta));
+        return Falha::recusada;
     }
-    if (!confirmar_transacao(conexao)) {
-        return std::nullopt;
-    }
-    return true;
+    return confirmar_transacao(conexao);
 }
 
 }  // namespace saldora::banco

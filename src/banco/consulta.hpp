@@ -1,55 +1,77 @@
-// Sending one statement with bound parameters, and the transaction around a
-// write.
+// Inside banco only (it needs libpq's headers): the libpq handle of a
+// Conexao, sending one statement with bound parameters, and the transaction
+// around a write.
 #pragma once
 
 #include <array>
 #include <concepts>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include <libpq-fe.h>
 
 #include "banco/conexao.hpp"
+#include "banco/resultado.hpp"
 
 namespace saldora::banco {
 
-// Sends `sql` with the given values as text parameters $1, $2, ... The
-// result may be empty (out of memory or connection lost); see sucesso().
-Resultado executar_valores(PGconn& conexao, const char* sql, std::span<const char* const> valores);
+// The one road from a Conexao to its libpq handle.
+struct AcessoConexao {
+    static PGconn* pg(const Conexao& conexao) { return conexao.pg_.get(); }
+    static Conexao abrir(PGconn* pg) { return Conexao(pg); }
+};
+
+struct LiberarResposta {
+    void operator()(PGresult* resposta) const noexcept { PQclear(resposta); }
+};
+
+// The server's answer to one statement; empty when libpq gave none.
+using Resposta = std::unique_ptr<PGresult, LiberarResposta>;
+
+// Sends `sql` over an open connection with the given values as text
+// parameters $1, $2, ... The answer may be empty (out of memory or
+// connection lost); see sucesso().
+Resposta executar_valores(const Conexao& conexao, const char* sql,
+                          std::span<const char* const> valores);
 
 // The values must be std::string objects that outlive the call.
-Resultado executar(PGconn& conexao, const char* sql,
-                   const std::same_as<std::string> auto&... valores) {
+Resposta executar(const Conexao& conexao, const char* sql,
+                  const std::same_as<std::string> auto&... valores) {
     const std::array<const char*, sizeof...(valores)> lista{valores.c_str()...};
     return executar_valores(conexao, sql, lista);
 }
 
 // True when the statement ran: a command or a query that returned rows.
-bool sucesso(const Resultado& resultado);
+bool sucesso(const Resposta& resposta);
 
 // The error text of a failed statement as libpq words it (the server's
 // message for a statement it refused), without libpq's trailing line break.
-std::string texto_erro(PGconn& conexao, const Resultado& resultado);
+std::string texto_erro(const Conexao& conexao, const Resposta& resposta);
 
-// Opens the transaction of a write; the error text when BEGIN failed.
-std::optional<std::string> iniciar_transacao(PGconn& conexao);
+// Opens the transaction of a write; Falha::recusada with the error text when
+// BEGIN failed.
+Resultado<> iniciar_transacao(const Conexao& conexao);
 
-// Commits the open transaction; false when the server did not commit it
-// (including a transaction that had already failed, which it rolls back).
-bool confirmar_transacao(PGconn& conexao);
+// Commits the open transaction; Falha::sem_resultado when the server did not
+// commit it (including a transaction that had already failed, which it rolls
+// back).
+Resultado<> confirmar_transacao(const Conexao& conexao);
 
-// One write in a transaction of its own: BEGIN, the statement, COMMIT. true
-// once committed; false after `mostrar_erro` got the error text of a failed
-// BEGIN or statement (nothing is committed); nothing when the commit itself
-// failed, which shows no message.
-std::optional<bool> escrever_valores(PGconn& conexao, const char* sql,
-                                     std::span<const char* const> valores,
-                                     const std::function<void(std::string_view)>& mostrar_erro);
+// One write in a transaction of its own: BEGIN, the statement, COMMIT. Done
+// once committed; Falha::recusada after `mostrar_erro` got the error text of
+// a failed BEGIN or statement (nothing is committed); Falha::sem_resultado
+// when the commit itself failed, which shows no message.
+Resultado<> escrever_valores(const Conexao& conexao, const char* sql,
+                             std::span<const char* const> valores,
+                             const std::function<void(std::string_view)>& mostrar_erro);
 
 template <class... Valores>
-requires(std::same_as<Valores, std::string>&&...) std::optional<bool> escrever(
-    PGconn& conexao, const char* sql, const std::function<void(std::string_view)>& mostrar_erro,
-    const Valores&... valores) {
+requires(std::same_as<Valores, std::string>&&...) Resultado<> escrever(
+    const Conexao& conexao, const char* sql,
+    const std::function<void(std::string_view)>& mostrar_erro, const Valores&... valores) {
     const std::array<const char*, sizeof...(valores)> lista{valores.c_str()...};
     return escrever_valores(conexao, sql, lista, mostrar_erro);
 }

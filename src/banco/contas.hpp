@@ -1,49 +1,45 @@
 // The operations on the table `usuario`. Each opens its own connection, sends
 // one statement with bound parameters, commits if it wrote, and shows its own
-// boxes. An empty optional is "no result": the caller's action ends there
-// without a message of its own.
+// boxes. A Resultado failed with Falha::sem_resultado is "no result": the
+// caller's action ends there without a message of its own.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <variant>
+
+#include "banco/resultado.hpp"
 
 namespace saldora::banco {
 
+// One account as the account data window shows it. The stored password is
+// not part of it: passwords are kept as hashes and never read back.
 struct DadosUser {
     std::string nome;
     std::string usuario;
-    // Never the stored password: passwords are kept as hashes, so this is
-    // always empty.
-    std::string senha;
+    bool operator==(const DadosUser&) const = default;
 };
 
-// True when the table holds at least one account.
+// True when the table holds at least one account; every failure has shown
+// its box.
 bool verifica_user();
 
-// The account id; 0 when no account matches; nothing when the connection or
-// the query failed.
-std::optional<int> Login_BD(const std::string& user, const std::string& password);
+// The account id; 0 (after the warning) when no account matches. Fails with
+// sem_resultado when the connection failed, recusada (after its box) when the
+// query failed.
+Resultado<int> Login_BD(const std::string& user, const std::string& password);
 
-// The account; nothing when the connection or query failed or no row has the id.
-std::optional<DadosUser> pega_dados_user(int id_user);
+// The account. Fails with sem_resultado when the connection failed, recusada
+// (after its box) when the query failed, conta_inexistente (no box) when no
+// row has the id.
+Resultado<DadosUser> pega_dados_user(int id_user);
 
-// Why an account could not be read: the connection or the query failed (and
-// has shown its box), or no row has the id (no box shown).
-enum class FalhaLeitura { mostrada, conta_inexistente };
+// Done once committed; recusada (after its box) when the statement failed;
+// sem_resultado when the connection or the commit failed. An empty `senha`
+// keeps the stored password.
+Resultado<> salva_dados_user(int id_user, const std::string& usuario, const std::string& senha);
 
-// pega_dados_user for a caller that must tell a vanished account from a
-// failure that has already been reported.
-std::variant<DadosUser, FalhaLeitura> ler_dados_user(int id_user);
-
-// true once committed; false when the statement failed; nothing when the
-// connection or the commit failed. An empty `senha` keeps the stored password.
-std::optional<bool> salva_dados_user(int id_user, const std::string& usuario,
+// Done once the new row is committed; recusada (after its box) when the
+// statement failed; sem_resultado when the connection or the commit failed.
+Resultado<> salva_cli_conciliação_BD(const std::string& nome_cliente, const std::string& usuario,
                                      const std::string& senha);
-
-// true once the new row is committed; false when the statement failed;
-// nothing when the connection or the commit failed.
-std::optional<bool> salva_cli_conciliação_BD(const std::string& nome_cliente,
-                                             const std::string& usuario, const std::string& senha);
 
 }  // namespace saldora::banco

@@ -2,6 +2,7 @@
 // chosen by login name on the server; the password is checked here against
 // each row's stored hash, in the order the server returned them.
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,29 +20,29 @@ struct Candidata {
     std::string senha;
 };
 
-// The rows whose login name is exactly `user`; nothing when the connection
+// The rows whose login name is exactly `user`; a failure when the connection
 // or the query failed (after their boxes).
-std::optional<std::vector<Candidata>> candidatas(const std::string& user) {
+Resultado<std::vector<Candidata>> candidatas(const std::string& user) {
     const Conexao conexao = conecta_ex();
     if (!conexao) {
-        return std::nullopt;
+        return Falha::sem_resultado;
     }
-    const Resultado resultado =
-        executar(*conexao, "select id_usuario, senha from usuario where usuario = $1", user);
-    if (!sucesso(resultado)) {
+    const Resposta resposta =
+        executar(conexao, "select id_usuario, senha from usuario where usuario = $1", user);
+    if (!sucesso(resposta)) {
         mensagens::erro("Aviso do sistema",
-                        "O erro encontrado foi " + texto_erro(*conexao, resultado));
-        return std::nullopt;
+                        "O erro encontrado foi " + texto_erro(conexao, resposta));
+        return Falha::recusada;
     }
     std::vector<Candidata> linhas;
-    for (int i = 0; i < PQntuples(resultado.get()); ++i) {
-        if (PQgetisnull(resultado.get(), i, 1)) {
+    for (int i = 0; i < PQntuples(resposta.get()); ++i) {
+        if (PQgetisnull(resposta.get(), i, 1)) {
             continue;  // an account without a password matches no password
         }
         Candidata linha;
-        const std::string_view id = PQgetvalue(resultado.get(), i, 0);
+        const std::string_view id = PQgetvalue(resposta.get(), i, 0);
         std::from_chars(id.data(), id.data() + id.size(), linha.id);
-        linha.senha = PQgetvalue(resultado.get(), i, 1);
+        linha.senha = PQgetvalue(resposta.get(), i, 1);
         linhas.push_back(std::move(linha));
     }
     return linhas;
@@ -49,38 +50,47 @@ std::optional<std::vector<Candidata>> candidatas(const std::string& user) {
 
 // Replaces a legacy clear-text password by its hash, quietly: the login has
 // already succeeded, so any failure here is left for the next login. The
-// update only applies while the row still holds that clear text.
+// update only applies while the row still holds that clear text, so a
+// password changed meanwhile is never overwritten.
 void proteger_senha_antiga(const Candidata& linha, const std::string& password) {
     const std::optional<std::string> hash = gerar_hash_senha(password);
     if (!hash) {
         return;
     }
     const Conexao conexao = abrir_conexao(dados_conexao());
-    if (!conexao || iniciar_transacao(*conexao)) {
+    if (!conexao || !iniciar_transacao(conexao)) {
         return;
     }
-    const Resultado resultado =
-        executar(*conexao, "update usuario set senha = $1 where id_usuario = $2 and senha = $3",
+    const Resposta resposta =
+        executar(conexao, "update usuario set senha = $1 where id_usuario = $2 and senha = $3",
                  *hash, std::to_string(linha.id), linha.senha);
-    if (sucesso(resultado)) {
-        confirmar_transacao(*conexao);
+    if (sucesso(resposta)) {
+        static_cast<void>(confirmar_transacao(conexao));
     }
 }
 
 }  // namespace
 
-std::optional<int> Login_BD(const std::string& user, const std::string& password) {
-    const std::optional<std::vector<Candidata>> linhas = candidatas(user);
+Resultado<int> Login_BD(const std::string& user, const std::string& password) {
+    const Resultado<std::vector<Candidata>> linhas = candidatas(user);
     if (!linhas) {
-        return std::nullopt;
+        return linhas.falha();
     }
+    bool hash_verificado = false;
     for (const Candidata& linha : *linhas) {
+        const bool e_hash = e_hash_senha(linha.senha);
+        hash_verificado = hash_verificado || (e_hash && hash_aceitavel(linha.senha));
         if (confere_senha(linha.senha, password)) {
-            if (!e_hash_senha(linha.senha)) {
+            if (!e_hash) {
                 proteger_senha_antiga(linha, password);
             }
             return linha.id;
         }
+    }
+    // An unknown login name costs what a wrong password costs, so the time
+    // of the answer does not tell which names exist.
+    if (!hash_verificado) {
+        conferir_senha_ficticia(password);
     }
     mensagens::aviso(
         "Aviso do sistema",

@@ -17,8 +17,20 @@ std::optional<std::string> gerar_hash_senha(std::string_view senha);
 // clear-text password.
 bool e_hash_senha(std::string_view armazenada);
 
+// True when an Argon2id hash string is one that may be verified: libsodium
+// can read it, and its memory and time costs are no higher than those
+// gerar_hash_senha writes (a stored hash must not make a login cost
+// gigabytes or seconds).
+bool hash_aceitavel(std::string_view hash);
+
 // True when `digitada` is the password that `armazenada` stands for, whether
-// that is a hash string or a legacy clear-text password.
+// that is a hash string or a legacy clear-text password. A hash that is not
+// hash_aceitavel matches nothing and is not verified.
 bool confere_senha(std::string_view armazenada, std::string_view digitada);
+
+// Verifies `digitada` against a fixed hash made with the costs that
+// gerar_hash_senha uses, and forgets the answer: a login that found no hash
+// to verify costs as much as one that did.
+void conferir_senha_ficticia(std::string_view digitada);
 
 }  // namespace saldora::banco

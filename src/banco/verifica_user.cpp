@@ -18,13 +18,13 @@ bool verifica_user() {
                          "dados, feche o sistema e abra novamente!");
         return false;
     }
-    const Resultado resultado = executar(*conexao, "select count(*) from usuario");
-    if (!sucesso(resultado) || PQntuples(resultado.get()) != 1) {
+    const Resposta resposta = executar(conexao, "select count(*) from usuario");
+    if (!sucesso(resposta) || PQntuples(resposta.get()) != 1) {
         mensagens::erro("Aviso do sistema",
-                        "O erro encontrado foi " + texto_erro(*conexao, resultado));
+                        "O erro encontrado foi " + texto_erro(conexao, resposta));
         return false;
     }
-    const std::string_view valor = PQgetvalue(resultado.get(), 0, 0);
+    const std::string_view valor = PQgetvalue(resposta.get(), 0, 0);
     long long contagem = 0;
     std::from_chars(valor.data(), valor.data() + valor.size(), contagem);
     if (contagem == 0) {

@@ -17,14 +17,14 @@ Seletor definir_seletor(Seletor seletor) {
     return std::exchange(seletor_atual(), std::move(seletor));
 }
 
-std::string escolher_pasta(const std::string& inicio, const std::string& titulo) {
+std::string escolher_pasta(const std::string& início, const std::string& titulo) {
     Seletor seletor = seletor_atual();
-    return seletor ? seletor(inicio, titulo) : std::string{};
+    return seletor ? seletor(início, titulo) : std::string{};
 }
 
 RespostasFila::RespostasFila() {
-    anterior_ = definir_seletor([this](const std::string& inicio, const std::string& titulo) {
-        pedidos_.push_back({inicio, titulo});
+    anterior_ = definir_seletor([this](const std::string& início, const std::string& titulo) {
+        pedidos_.push_back({início, titulo});
         if (respostas_.empty()) {
             return std::string{};
         }

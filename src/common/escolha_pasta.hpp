@@ -8,22 +8,22 @@
 
 namespace saldora::pasta {
 
-// Opens a modal folder chooser at `inicio` with title `titulo` and returns
+// Opens a modal folder chooser at `início` with title `titulo` and returns
 // the chosen folder's path, or an empty text when the user cancels.
-using Seletor = std::function<std::string(const std::string& inicio, const std::string& titulo)>;
+using Seletor = std::function<std::string(const std::string& início, const std::string& titulo)>;
 
 // Installs the chooser and returns the previous one.
 Seletor definir_seletor(Seletor seletor);
 
 // Asks the installed chooser; with none installed, answers "cancelled".
-std::string escolher_pasta(const std::string& inicio, const std::string& titulo);
+std::string escolher_pasta(const std::string& início, const std::string& titulo);
 
 // Answers the chooser from a queue while it lives (an empty queue answers
 // "cancelled"), and records each request.
 class RespostasFila {
 public:
     struct Pedido {
-        std::string inicio;
+        std::string início;
         std::string titulo;
     };
 

@@ -1,92 +1,63 @@
-// The six layouts: their searches in table order, each of which must match,
-// and the composition of the record from what they took.
+// The table of the six layouts and the extraction of one layout's record.
 #include "processo/layouts_extrato.hpp"
 
 #include <string>
 
-#include "processo/padroes_extrato.hpp"
 #include "processo/reconhecimento.hpp"
 #include "processo/regex_pcre2.hpp"
 #include "processo/texto_unicode.hpp"
 
 namespace saldora::processo::layouts {
 
-namespace {
+// The searches of one layout compiled, and the record they compose.
+class Buscas {
+public:
+    Buscas(const Layout& layout, const std::vector<regex::Padrão>& padrões)
+        : layout_(layout), padrões_(padrões) {}
 
-namespace p = padroes;
-using regex::Padrão;
-
-Padrão compilar(const p::Busca& busca) {
-    std::string texto(busca.abertura);
-    if (busca.primeira_decide) {
-        texto += "(*COMMIT)";
+    // Search `i` of the layout in `assunto`: the text it takes, or
+    // FalhaReconhecimento with the search's failure text.
+    std::string_view buscar(std::size_t i, std::string_view assunto) const {
+        const Busca& busca = layout_.buscas.at(i);
+        std::optional<regex::Casamento> casamento;
+        try {
+            casamento = padrões_.at(i).buscar(assunto);
+        } catch (const regex::LimiteBusca&) {
+            falhar(std::string(busca.o_que) + " (limite de busca atingido)");
+        }
+        if (!casamento) {
+            falhar(busca.o_que);
+        }
+        return casamento->grupo(busca.inteira ? 0 : 1);
     }
-    texto += busca.resto;
-    return Padrão(texto, busca.ponto_total ? Padrão::Modo::ponto_total : Padrão::Modo::normal);
-}
 
-// Every pattern compiled once, on first use.
-struct Compilados {
-    Padrão l1_referência = compilar(p::l1_referência);
-    Padrão l1_saldo = compilar(p::l1_saldo);
-    Padrão l2_referência = compilar(p::l2_referência);
-    Padrão l2_saldo = compilar(p::l2_saldo);
-    Padrão l3_agência = compilar(p::l3_agência);
-    Padrão l3_conta = compilar(p::l3_conta);
-    Padrão l3_saldo = compilar(p::l3_saldo);
-    Padrão número_conta = compilar(p::número_conta);
-    Padrão l4_agência = compilar(p::l4_agência);
-    Padrão l4_conta = compilar(p::l4_conta);
-    Padrão l4_saldo = compilar(p::l4_saldo);
-    Padrão l5_agência = compilar(p::l5_agência);
-    Padrão l5_conta = compilar(p::l5_conta);
-    Padrão l5_saldo = compilar(p::l5_saldo);
-    Padrão l6_agência = compilar(p::l6_agência);
-    Padrão l6_conta = compilar(p::l6_conta);
-    Padrão l6_saldo = compilar(p::l6_saldo);
+    [[noreturn]] void falhar(std::string_view motivo) const {
+        throw FalhaReconhecimento("layout " + std::to_string(layout_.número) + ": " +
+                                  std::string(motivo));
+    }
+
+    // The record of every layout: `conta_referencia` only when the layout's
+    // rule allows it, `saldo` (apostrophes removed) only when the balance is
+    // non-empty.
+    InfExtraida compor(std::optional<std::string> referência, std::string_view saldo) const {
+        InfExtraida r;
+        r.origem = std::string(layout_.origem);
+        r.conta_referencia = std::move(referência);
+        if (!saldo.empty()) {
+            r.saldo = std::string(saldo);
+            std::erase(*r.saldo, '\'');
+        }
+        return r;
+    }
+
+private:
+    const Layout& layout_;
+    const std::vector<regex::Padrão>& padrões_;
 };
 
-const Compilados& compilados() {
-    static const Compilados c;
-    return c;
-}
+namespace {
 
-enum class Parte { grupo1, inteiro };
-
-// One search of layout `layout`: the text it takes, or a failure that names
-// the value (`o_que`, e.g. "saldo não encontrado").
-std::string_view buscar(const Padrão& padrão, std::string_view assunto, int layout,
-                        std::string_view o_que, Parte parte = Parte::grupo1) {
-    auto motivo = [&] { return "layout " + std::to_string(layout) + ": " + std::string(o_que); };
-    std::optional<regex::Casamento> casamento;
-    try {
-        casamento = padrão.buscar(assunto);
-    } catch (const regex::LimiteBusca&) {
-        throw FalhaReconhecimento(motivo() + " (limite de busca atingido)");
-    }
-    if (!casamento) {
-        throw FalhaReconhecimento(motivo());
-    }
-    return casamento->grupo(parte == Parte::grupo1 ? 1 : 0);
-}
-
-std::string sem_apóstrofos(std::string_view texto) {
-    std::string saída(texto);
-    std::erase(saída, '\'');
-    return saída;
-}
-
-// The record of every layout: `conta_referencia` only when the layout's rule
-// allows it, `saldo` only when the balance is non-empty.
-InfExtraida compor(int layout, std::optional<std::string> referência, std::string_view saldo) {
-    InfExtraida r;
-    r.origem = std::string(p::origens.at(static_cast<std::size_t>(layout - 1)));
-    r.conta_referencia = std::move(referência);
-    if (!saldo.empty()) {
-        r.saldo = sem_apóstrofos(saldo);
-    }
-    return r;
-}
+using unicode::aparar;
 
 // The agency, "/", and the account; set only when the agency is non-empty.
 std::optional<std::string> agência_e_conta(std::string_view agência, std::string_view conta) {
@@ -96,95 +67,219 @@ std::optional<std::string> agência_e_conta(std::string_view agência, std::stri
     return std::string(agência) + "/" + std::string(conta);
 }
 
-}  // namespace
-
-InfExtraida extrair_layout1(std::string_view texto) {
-    const auto& c = compilados();
-    const std::string referência =
-        unicode::aparar(buscar(c.l1_referência, texto, 1, "conta de referência não encontrada"));
-    const std::string saldo = unicode::aparar(buscar(c.l1_saldo, texto, 1, "saldo não encontrado"));
-    std::optional<std::string> conta;
-    if (!referência.empty()) {
-        conta = referência;
-    }
-    return compor(1, std::move(conta), saldo);
-}
-
-InfExtraida extrair_layout2(std::string_view texto) {
-    const auto& c = compilados();
-    const std::string referência =
-        unicode::aparar(buscar(c.l2_referência, texto, 2, "conta de referência não encontrada"));
-    const std::string saldo = unicode::aparar(buscar(c.l2_saldo, texto, 2, "saldo não encontrado"));
-    std::optional<std::string> conta;
-    if (!referência.empty()) {
-        // A reference printed over several lines is joined with nothing
-        // between them.
-        conta = referência;
-        std::erase(*conta, '\n');
-    }
-    return compor(2, std::move(conta), saldo);
-}
-
-InfExtraida extrair_layout3(std::string_view texto) {
-    // Nothing in this layout is trimmed: spaces in the captures stay.
-    const auto& c = compilados();
-    const std::string_view agência = buscar(c.l3_agência, texto, 3, "agência não encontrada");
-    const std::string_view conta = buscar(c.l3_conta, texto, 3, "conta não encontrada");
-    const std::string_view saldo = buscar(c.l3_saldo, texto, 3, "saldo não encontrado");
-    const std::string_view número =
-        buscar(c.número_conta, conta, 3, "número da conta não encontrado", Parte::inteiro);
-    return compor(3, agência_e_conta(agência, número), saldo);
-}
-
-InfExtraida extrair_layout4(std::string_view texto) {
-    const auto& c = compilados();
-    const std::string agência =
-        unicode::aparar(buscar(c.l4_agência, texto, 4, "agência não encontrada"));
-    const std::string conta = unicode::aparar(buscar(c.l4_conta, texto, 4, "conta não encontrada"));
-    const std::string saldo = unicode::aparar(buscar(c.l4_saldo, texto, 4, "saldo não encontrado"));
-    const std::string_view número =
-        buscar(c.número_conta, conta, 4, "número da conta não encontrado", Parte::inteiro);
-    return compor(4, agência_e_conta(agência, número), saldo);
-}
-
-InfExtraida extrair_layout5(std::string_view texto) {
-    const auto& c = compilados();
-    const std::string agência =
-        unicode::aparar(buscar(c.l5_agência, texto, 5, "agência não encontrada"));
-    const std::string conta = unicode::aparar(buscar(c.l5_conta, texto, 5, "conta não encontrada"));
-
-    // The balance window: at most 300 characters before the end marker, then
-    // the end marker itself.
-    const std::size_t fim = texto.find(p::fim_l5);
-    if (fim == std::string_view::npos) {
-        throw FalhaReconhecimento("layout 5: saldo não encontrado (sem marca de fim)");
-    }
-    const std::size_t início = unicode::recuar_caracteres(texto, fim, p::antes_do_fim_l5);
-    const std::string trecho_completo =
-        unicode::aparar(texto.substr(início, fim + p::fim_l5.size() - início));
-    const std::string saldo =
-        unicode::aparar(buscar(c.l5_saldo, trecho_completo, 5, "saldo não encontrado"));
-
-    return compor(5, agência_e_conta(agência, conta), saldo);
-}
-
-std::optional<InfExtraida> extrair_layout6(std::string_view texto, std::string_view marcador) {
-    // The name test: upper-cased and blanked, the marker line must read as the
-    // fund's name; another fund's statement gives nothing.
-    static const std::string nome_fundo = unicode::branquear(unicode::maiúsculas(p::nome_fundo_l6));
-    if (unicode::branquear(unicode::maiúsculas(marcador)) != nome_fundo) {
+// The reference itself; set only when it is non-empty.
+std::optional<std::string> não_vazia(std::string referência) {
+    if (referência.empty()) {
         return std::nullopt;
     }
-    const auto& c = compilados();
-    const std::string texto_limpo = unicode::colapsar_espaços(texto);
-    const std::string agência =
-        unicode::aparar(buscar(c.l6_agência, texto_limpo, 6, "agência não encontrada"));
-    const std::string conta =
-        unicode::aparar(buscar(c.l6_conta, texto_limpo, 6, "conta não encontrada"));
-    const std::string saldo =
-        unicode::aparar(buscar(c.l6_saldo, texto_limpo, 6, "saldo não encontrado"));
-    // Layout 6 also needs the account itself to be non-empty.
-    return compor(6, conta.empty() ? std::nullopt : agência_e_conta(agência, conta), saldo);
+    return referência;
+}
+
+// The flags of a search, by name: "." also covers line feeds or not, and
+// the first occurrence of the opening decides (see Busca).
+constexpr bool ponto_total = true;
+constexpr bool ponto_normal = false;
+constexpr bool primeira_decide = true;
+
+// Layouts 3 and 4: the account number, searched in the account.
+constexpr Busca número_conta{.o_que = "número da conta não encontrado",
+                             .abertura = "",
+                             .resto = R"(^([^-\n]+)-.)",
+                             .inteira = true};
+
+// Layout 5 reads its balance from a window: at most 300 characters before
+// the end marker, then the end marker itself.
+constexpr std::string_view fim_l5 = "----------------------- EMITIDO";
+constexpr std::size_t antes_do_fim_l5 = 300;
+
+// Layout 6 is read only for this fund.
+constexpr std::string_view nome_fundo_l6 = "FI RENDA FIXA CURTO PRAZO";
+
+using Registro = std::optional<InfExtraida>;
+
+}  // namespace
+
+const std::vector<Layout>& tabela() {
+    static const std::vector<Layout> layouts = {
+        {
+            .número = 1,
+            .marcador = "GOVCONT A CAIXA",
+            .origem = "CEF - CONTA CORRENTE - ",
+            .buscas =
+                {
+                    {"conta de referência não encontrada", R"(Conta R eferência:)",
+                     R"(\s*([^\n]+))"},
+                    {"saldo não encontrado", "SALDO FINAL", R"(\s*([\d,.]+))"},
+                },
+            .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
+                std::string referência = aparar(b.buscar(0, texto));
+                const std::string saldo = aparar(b.buscar(1, texto));
+                return b.compor(não_vazia(std::move(referência)), saldo);
+            },
+        },
+        {
+            .número = 2,
+            .marcador = "Extrato Fundo de Investimento",
+            .origem = "CEF - FIC PRATICO RENDA FIXA CURTO - ",
+            .buscas =
+                {
+                    {"conta de referência não encontrada", "Conta Corrente", "(.*?)Mês/Ano",
+                     ponto_total, primeira_decide},
+                    {"saldo não encontrado", R"(Saldo Bruto\*)", R"(\s+(.*?)\s+C)"},
+                },
+            .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
+                std::string referência = aparar(b.buscar(0, texto));
+                const std::string saldo = aparar(b.buscar(1, texto));
+                // A reference printed over several lines is joined with nothing
+                // between them.
+                std::erase(referência, '\n');
+                return b.compor(não_vazia(std::move(referência)), saldo);
+            },
+        },
+        {
+            .número = 3,
+            .marcador = "Extrato de Conta Corrente",
+            .origem = "BANCO DO BRASIL - CONTA CORRENTE - ",
+            .buscas =
+                {
+                    {"agência não encontrada", "Cliente - Conta atual\nAgência ",
+                     "(.*?)\nConta corrente", ponto_total, primeira_decide},
+                    {"conta não encontrada", "Conta corrente ", "(.*?)\nPeríodo do extrato",
+                     ponto_total, primeira_decide},
+                    {"saldo não encontrado", "999 S A L D O ", "(.*?) C", ponto_total,
+                     primeira_decide},
+                    número_conta,
+                },
+            // Nothing in this layout is trimmed: spaces in the captures stay.
+            .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
+                const std::string_view agência = b.buscar(0, texto);
+                const std::string_view conta = b.buscar(1, texto);
+                const std::string_view saldo = b.buscar(2, texto);
+                const std::string_view número = b.buscar(3, conta);
+                return b.compor(agência_e_conta(agência, número), saldo);
+            },
+        },
+        {
+            .número = 4,
+            .marcador = "- Investimentos Fundos -",
+            .origem = "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ",
+            .buscas =
+                {
+                    {"agência não encontrada", "Cliente\nAgência ", "(.*?)\nConta", ponto_total,
+                     primeira_decide},
+                    {"conta não encontrada", "Conta ", "(.*?)\nMês/ano referência", ponto_total,
+                     primeira_decide},
+                    {"saldo não encontrado", "SALDO ATUAL =", "(.*?)Valor da Cota", ponto_total,
+                     primeira_decide},
+                    número_conta,
+                },
+            .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
+                const std::string agência = aparar(b.buscar(0, texto));
+                const std::string conta = aparar(b.buscar(1, texto));
+                const std::string saldo = aparar(b.buscar(2, texto));
+                const std::string_view número = b.buscar(3, conta);
+                return b.compor(agência_e_conta(agência, número), saldo);
+            },
+        },
+        {
+            .número = 5,
+            .marcador = "- MOVIMENTOS DA CONTA CORRENTE -",
+            .origem = "BANRISUL - CONTA CORRENTE - ",
+            .buscas =
+                {
+                    {"agência não encontrada", "B A N R I S U L\nAGENCIA:", "(.*?)-", ponto_total,
+                     primeira_decide},
+                    {"conta não encontrada", "CONTA..:", "(.*?)\nNOME...:", ponto_total,
+                     primeira_decide},
+                    // In the balance window.
+                    {"saldo não encontrado", "SALDO NA DATA",
+                     "(.*?)\n----------------------- EMITIDO", ponto_total, primeira_decide},
+                },
+            .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
+                const std::string agência = aparar(b.buscar(0, texto));
+                const std::string conta = aparar(b.buscar(1, texto));
+                const std::size_t fim = texto.find(fim_l5);
+                if (fim == std::string_view::npos) {
+                    b.falhar("saldo não encontrado (sem marca de fim)");
+                }
+                const std::size_t início = unicode::recuar_caracteres(texto, fim, antes_do_fim_l5);
+                const std::string janela =
+                    aparar(texto.substr(início, fim + fim_l5.size() - início));
+                const std::string saldo = aparar(b.buscar(2, janela));
+                return b.compor(agência_e_conta(agência, conta), saldo);
+            },
+        },
+        {
+            .número = 6,
+            .marcador = R"(FI\sREND[^\n]+)",
+            .origem = "BANRISUL - FI RENDA FIXA CURTO PRAZO - ",
+            // In the whitespace-collapsed text: no line feeds, so "." covers any
+            // character of it.
+            .buscas =
+                {
+                    {"agência não encontrada",
+                     "NOME CLIENTE AGENCIA CONTA CORRENTE CODIGO CPF/CNPJ ", R"(.*? (\d+) \d+)",
+                     ponto_normal, primeira_decide},
+                    {"conta não encontrada", "NOME CLIENTE AGENCIA CONTA CORRENTE CODIGO CPF/CNPJ ",
+                     R"(.*? (\d+\.\d+\.\d+-\d+))", ponto_normal, primeira_decide},
+                    {"saldo não encontrado", "SALDO ATUAL ",
+                     R"(.*? (\d{1,3}(?:\.\d{3})*(?:,\d{2})))", ponto_normal, primeira_decide},
+                },
+            .extrair = [](const Buscas& b, std::string_view texto,
+                          std::string_view marcador) -> Registro {
+                // The name test: upper-cased and blanked, the marker line must
+                // read as the fund's name; another fund's statement gives nothing.
+                static const std::string nome_fundo =
+                    unicode::branquear(unicode::maiúsculas(nome_fundo_l6));
+                if (unicode::branquear(unicode::maiúsculas(marcador)) != nome_fundo) {
+                    return std::nullopt;
+                }
+                const std::string limpo = unicode::colapsar_espaços(texto);
+                const std::string agência = aparar(b.buscar(0, limpo));
+                const std::string conta = aparar(b.buscar(1, limpo));
+                const std::string saldo = aparar(b.buscar(2, limpo));
+                // Layout 6 also needs the account itself to be non-empty.
+                return b.compor(conta.empty() ? std::nullopt : agência_e_conta(agência, conta),
+                                saldo);
+            },
+        },
+    };
+    return layouts;
+}
+
+namespace {
+
+regex::Padrão compilar(const Busca& busca) {
+    std::string texto(busca.abertura);
+    if (busca.primeira_decide) {
+        texto += "(*COMMIT)";
+    }
+    texto += busca.resto;
+    return regex::Padrão(
+        texto, busca.ponto_total ? regex::Padrão::Modo::ponto_total : regex::Padrão::Modo::normal);
+}
+
+// Every layout's searches compiled once, on first use, in table order.
+const std::vector<std::vector<regex::Padrão>>& compilados() {
+    static const std::vector<std::vector<regex::Padrão>> todos = [] {
+        std::vector<std::vector<regex::Padrão>> v;
+        for (const Layout& layout : tabela()) {
+            std::vector<regex::Padrão>& padrões = v.emplace_back();
+            for (const Busca& busca : layout.buscas) {
+                padrões.push_back(compilar(busca));
+            }
+        }
+        return v;
+    }();
+    return todos;
+}
+
+}  // namespace
+
+std::optional<InfExtraida> extrair(std::size_t índice, std::string_view texto,
+                                   std::string_view marcador) {
+    const Layout& layout = tabela().at(índice);
+    return layout.extrair(Buscas(layout, compilados().at(índice)), texto, marcador);
 }
 
 }  // namespace saldora::processo::layouts

@@ -31,25 +31,25 @@ bool termina_com(std::string_view texto, std::string_view fim) {
 // True when the XML text ends with the end tag of its root element (or the
 // root closes itself), which a part cut short never does.
 bool xml_completo(std::string_view xml) {
-    std::size_t inicio = 0;
-    while ((inicio = xml.find('<', inicio)) != std::string_view::npos && inicio + 1 < xml.size() &&
-           (xml[inicio + 1] == '?' || xml[inicio + 1] == '!')) {
-        ++inicio;
+    std::size_t início = 0;
+    while ((início = xml.find('<', início)) != std::string_view::npos && início + 1 < xml.size() &&
+           (xml[início + 1] == '?' || xml[início + 1] == '!')) {
+        ++início;
     }
-    if (inicio == std::string_view::npos || inicio + 1 >= xml.size()) {
+    if (início == std::string_view::npos || início + 1 >= xml.size()) {
         return false;
     }
-    const std::size_t fim_nome = xml.find_first_of(" \t\r\n/>", inicio + 1);
+    const std::size_t fim_nome = xml.find_first_of(" \t\r\n/>", início + 1);
     if (fim_nome == std::string_view::npos) {
         return false;
     }
-    const std::string_view raiz = xml.substr(inicio + 1, fim_nome - inicio - 1);
+    const std::string_view raiz = xml.substr(início + 1, fim_nome - início - 1);
     const std::size_t ultimo = xml.find_last_not_of(" \t\r\n");
     if (raiz.empty() || ultimo == std::string_view::npos) {
         return false;
     }
     xml = xml.substr(0, ultimo + 1);
-    const std::size_t fim_marca = xml.find('>', inicio);
+    const std::size_t fim_marca = xml.find('>', início);
     const bool raiz_fecha_a_si = fim_marca + 1 == xml.size() && xml[fim_marca - 1] == '/';
     return raiz_fecha_a_si || termina_com(xml, "</" + std::string(raiz) + ">");
 }

@@ -1,9 +1,7 @@
 // The self-registration window.
 #include "startup/janela_cadastro.hpp"
 
-#include <optional>
 #include <string>
-#include <variant>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,26 +72,26 @@ void JanelaCadastro::salva_cli_conciliação() {
         return;
     }
 
-    const std::variant<bool, std::string> duplicado =
-        banco::existe_cadastro(*conexao, nome, usuario);
-    if (const auto* falha = std::get_if<std::string>(&duplicado)) {
-        mensagens::erro(titulo_aviso, "Ocorreu um erro durante o processo.\n" + *falha);
+    const banco::Resultado<bool> duplicado = banco::existe_cadastro(conexao, nome, usuario);
+    if (!duplicado) {
+        mensagens::erro(titulo_aviso, "Ocorreu um erro durante o processo.\n" + duplicado.texto());
         return;
     }
-    if (std::get<bool>(duplicado)) {
+    if (*duplicado) {
         mensagens::aviso(titulo_aviso,
                          "Já existe um cadastrado com esse \"nome\" ou \"usuario\", favor "
                          "revisar.");
         return;
     }
 
-    const std::optional<bool> salvo = banco::salva_cli_conciliação_BD(nome, usuario, senha);
+    const banco::Resultado<> salvo = banco::salva_cli_conciliação_BD(nome, usuario, senha);
     if (!salvo) {
-        return;  // the connection or the commit failed; nothing more to say
-    }
-    if (!*salvo) {
-        mensagens::erro(titulo_aviso,
-                        "Ocorreu um problema e o cadastro não pode ser salva, favor revisar.");
+        // A refused insert has shown its box and gets the window's own; a
+        // failed connection or commit ends here without a word.
+        if (salvo.falha() == banco::Falha::recusada) {
+            mensagens::erro(titulo_aviso,
+                            "Ocorreu um problema e o cadastro não pode ser salva, favor revisar.");
+        }
         return;
     }
 

@@ -58,7 +58,7 @@ void JanelaLogin::Login() {
                         "Todos os campos precisam ser prenchidos para fazer login!");
         return;
     }
-    const std::optional<int> id = banco::Login_BD(user, password);
+    const banco::Resultado<int> id = banco::Login_BD(user, password);
     if (id && *id > 0 && ao_entrar_) {
         ao_entrar_(*id);
     }

@@ -1,9 +1,7 @@
 // The account data window.
 #include "tela_pricipal/janela_minha_conta.hpp"
 
-#include <optional>
 #include <string>
-#include <variant>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,12 +65,11 @@ bool JanelaMinhaConta::construir() {
 }
 
 bool JanelaMinhaConta::atualiza_campos() {
-    std::variant<banco::DadosUser, banco::FalhaLeitura> lido = banco::ler_dados_user(id_user_);
-    const banco::DadosUser* dados = std::get_if<banco::DadosUser>(&lido);
-    if (dados == nullptr) {
+    const banco::Resultado<banco::DadosUser> dados = banco::pega_dados_user(id_user_);
+    if (!dados) {
         // A failed connection or query has shown its box; an account that is
         // gone has not.
-        if (std::get<banco::FalhaLeitura>(lido) == banco::FalhaLeitura::conta_inexistente) {
+        if (dados.falha() == banco::Falha::conta_inexistente) {
             mensagens::aviso(titulo_aviso, "Não foi possível ler os dados da conta.");
         }
         return false;
@@ -95,9 +92,9 @@ void JanelaMinhaConta::salvar() {
         mensagens::aviso(titulo_aviso, "Favor preencher o usuário para salvar.");
         return;
     }
-    const std::optional<bool> salvo =
+    const banco::Resultado<> salvo =
         banco::salva_dados_user(id_user_, usuario, senha_entry_->text().toStdString());
-    if (salvo.value_or(false)) {
+    if (salvo) {
         mensagens::informacao(titulo_aviso, "Dados alterados com sucesso!");
         close();
     }

@@ -1,14 +1,19 @@
-// The main window: one column of three buttons.
+// The main window, one column of three buttons, and the two windows it opens
+// over itself.
 #include "tela_pricipal/tela_principal.hpp"
+
+#include <memory>
 
 #include <QPushButton>
 
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
+#include "tela_pricipal/janela_minha_conta.hpp"
+#include "tela_pricipal/janela_processo.hpp"
 
 namespace saldora::tela_pricipal {
 
-TelaPrincipal::TelaPrincipal(int id_user) : id_user(id_user) { tela_principal(); }
+TelaPrincipal::TelaPrincipal(int id_conta) : id_user(id_conta) { tela_principal(); }
 
 TelaPrincipal::~TelaPrincipal() = default;
 
@@ -42,6 +47,25 @@ void TelaPrincipal::tela_principal() {
     QObject::connect(botao_sair, &QPushButton::clicked, janela, [janela] { janela->close(); });
 
     janela->show();
+}
+
+void TelaPrincipal::processar_extratos() {
+    auto* janela = qt::criar_subjanela<JanelaProcesso>(janela_principal_.get(), "janela_processo");
+    janela->construir();
+    janela->show();
+}
+
+void TelaPrincipal::minha_conta(int id_conta) {
+    // Held here until it is complete: a window whose account could not be
+    // read is discarded unseen.
+    std::unique_ptr<JanelaMinhaConta> janela(qt::criar_subjanela<JanelaMinhaConta>(
+        janela_principal_.get(), "janela_minha_conta", id_conta));
+    if (!janela->construir()) {
+        return;
+    }
+    // From here on the main window owns it, and it deletes itself when
+    // closed.
+    janela.release()->show();
 }
 
 }  // namespace saldora::tela_pricipal

@@ -12,7 +12,7 @@ public:
     // Keeps the account id and builds and shows the main window. The
     // application's event loop, already running or started by the caller,
     // then serves it; closing the window ends the program.
-    explicit TelaPrincipal(int id_user);
+    explicit TelaPrincipal(int id_conta);
     ~TelaPrincipal();
     TelaPrincipal(const TelaPrincipal&) = delete;
     TelaPrincipal& operator=(const TelaPrincipal&) = delete;
@@ -21,8 +21,8 @@ public:
     // buttons on its frame.
     void tela_principal();
 
-    // The account data window for `id_user`.
-    void minha_conta(int id_user);
+    // The account data window for the account `id_conta`.
+    void minha_conta(int id_conta);
 
     // The statement processing window.
     void processar_extratos();

@@ -18,8 +18,8 @@ namespace {
 TEST(SalvaCliConciliacao, InsereComHashEIdsDistintos) {
     t::BancoTeste banco_teste;
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana Souza", "ana", "minha senha"), true);
-    EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana Souza", "ana", "minha senha"), true);
+    EXPECT_TRUE(banco::salva_cli_conciliação_BD("Ana Souza", "ana", "minha senha"));
+    EXPECT_TRUE(banco::salva_cli_conciliação_BD("Ana Souza", "ana", "minha senha"));
     EXPECT_TRUE(gravador.mensagens().empty());
 
     const auto linhas = banco_teste.linhas();
@@ -40,7 +40,7 @@ TEST(SalvaCliConciliacao, InsercaoRecusadaDaErroEFalso) {
     banco_teste.inserir("Ana", "ana", "x");
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_cli_conciliação_BD("Outra Ana", "ana", "y"), false);
+    EXPECT_EQ(banco::salva_cli_conciliação_BD("Outra Ana", "ana", "y"), banco::Falha::recusada);
     ASSERT_EQ(gravador.mensagens().size(), 1u);
     const m::Mensagem& caixa = gravador.mensagens()[0];
     EXPECT_EQ(caixa.tipo, m::Tipo::erro);
@@ -57,7 +57,7 @@ TEST(SalvaCliConciliacao, CommitRecusadoNaoDaResultadoNemMensagem) {
     banco_teste.executar(t::funcao_recusa_commit);
     banco_teste.executar(t::gatilho_recusa_commit);
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "x"), std::nullopt);
+    EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "x"), banco::Falha::sem_resultado);
     EXPECT_TRUE(gravador.mensagens().empty());
     EXPECT_TRUE(banco_teste.linhas().empty());
 }
@@ -65,7 +65,7 @@ TEST(SalvaCliConciliacao, CommitRecusadoNaoDaResultadoNemMensagem) {
 TEST(SalvaCliConciliacao, SemConexaoNaoDaResultado) {
     banco::definir_dados_conexao(t::servidor_inalcancavel());
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "x"), std::nullopt);
+    EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "x"), banco::Falha::sem_resultado);
     EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
 }
 
@@ -93,8 +93,7 @@ TEST(ExisteCadastro, IgualdadeExataDeNomeOuUsuario) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.nome) + " / " + caso.usuario);
-        EXPECT_EQ(banco::existe_cadastro(*conexao, caso.nome, caso.usuario),
-                  (std::variant<bool, std::string>{caso.existe}));
+        EXPECT_EQ(banco::existe_cadastro(conexao, caso.nome, caso.usuario), caso.existe);
     }
 }
 
@@ -103,9 +102,9 @@ TEST(ExisteCadastro, ConsultaComFalhaDaOTextoDoErro) {
     banco_teste.executar("drop table usuario");
     const banco::Conexao conexao = banco::conecta_ex();
     ASSERT_TRUE(conexao);
-    const auto resposta = banco::existe_cadastro(*conexao, "a", "b");
-    ASSERT_TRUE(std::holds_alternative<std::string>(resposta));
-    const std::string& texto = std::get<std::string>(resposta);
+    const auto resposta = banco::existe_cadastro(conexao, "a", "b");
+    ASSERT_EQ(resposta, banco::Falha::recusada);
+    const std::string& texto = resposta.texto();
     EXPECT_TRUE(texto.starts_with("ERROR:  relation \"usuario\" does not exist")) << texto;
     EXPECT_NE(texto.back(), '\n');
 }

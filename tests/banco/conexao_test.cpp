@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "banco/consulta.hpp"
 #include "banco/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
@@ -14,14 +15,25 @@ namespace t = saldora::teste;
 
 namespace {
 
+// The first row of a query's answer, as texts.
+std::vector<std::string> consultar(const banco::Conexao& conexao, const char* sql) {
+    const banco::Resposta resposta = banco::executar(conexao, sql);
+    std::vector<std::string> linha;
+    if (banco::sucesso(resposta) && PQntuples(resposta.get()) > 0) {
+        for (int j = 0; j < PQnfields(resposta.get()); ++j) {
+            linha.emplace_back(PQgetvalue(resposta.get(), 0, j));
+        }
+    }
+    return linha;
+}
+
 TEST(Conexao, AbreComAsConfiguracoesESemMensagem) {
     t::BancoTeste banco_teste;
     m::Gravador gravador;
     const banco::Conexao conexao = banco::conecta_ex();
     ASSERT_TRUE(conexao);
-    EXPECT_EQ(PQstatus(conexao.get()), CONNECTION_OK);
-    EXPECT_STREQ(PQdb(conexao.get()), banco_teste.dados().banco.c_str());
-    EXPECT_STREQ(PQparameterStatus(conexao.get(), "client_encoding"), "UTF8");
+    EXPECT_EQ(consultar(conexao, "select current_database(), current_setting('client_encoding')"),
+              (std::vector<std::string>{banco_teste.dados().banco, "UTF8"}));
     EXPECT_TRUE(gravador.mensagens().empty());
 }
 
@@ -58,12 +70,35 @@ TEST(Conexao, CadaChamadaAbreUmaConexaoPropria) {
     const banco::Conexao segunda = banco::conecta_ex();
     ASSERT_TRUE(primeira);
     ASSERT_TRUE(segunda);
-    EXPECT_NE(PQbackendPID(primeira.get()), PQbackendPID(segunda.get()));
+    EXPECT_NE(consultar(primeira, "select pg_backend_pid()"),
+              consultar(segunda, "select pg_backend_pid()"));
 
-    const banco::Resultado falha(PQexec(primeira.get(), "select * from tabela_que_nao_existe"));
-    EXPECT_EQ(PQresultStatus(falha.get()), PGRES_FATAL_ERROR);
-    const banco::Resultado certo(PQexec(segunda.get(), "select count(*) from usuario"));
-    EXPECT_EQ(PQresultStatus(certo.get()), PGRES_TUPLES_OK);
+    // A failed statement on one leaves the other usable.
+    EXPECT_FALSE(banco::sucesso(banco::executar(primeira, "select * from tabela_que_nao_existe")));
+    EXPECT_EQ(consultar(segunda, "select count(*) from usuario"), std::vector<std::string>{"0"});
+}
+
+// The commit of a write is done only when the server answers with the tag
+// COMMIT: a transaction whose statement failed "commits" with the tag
+// ROLLBACK, and that is no commit.
+TEST(Conexao, ConfirmarSoQuandoOServidorConfirma) {
+    t::BancoTeste banco_teste;
+    const banco::Conexao conexao = banco::conecta_ex();
+    ASSERT_TRUE(conexao);
+
+    ASSERT_TRUE(banco::iniciar_transacao(conexao));
+    EXPECT_TRUE(banco::sucesso(
+        banco::executar(conexao, "insert into usuario (nome) values ('confirmada')")));
+    EXPECT_TRUE(banco::confirmar_transacao(conexao));
+
+    ASSERT_TRUE(banco::iniciar_transacao(conexao));
+    EXPECT_TRUE(
+        banco::sucesso(banco::executar(conexao, "insert into usuario (nome) values ('desfeita')")));
+    EXPECT_FALSE(banco::sucesso(banco::executar(conexao, "select * from tabela_que_nao_existe")));
+    EXPECT_EQ(banco::confirmar_transacao(conexao), banco::Falha::sem_resultado);
+
+    EXPECT_EQ(banco_teste.executar("select nome from usuario"),
+              (std::vector<std::vector<std::string>>{{"confirmada"}}));
 }
 
 // Texts travel as UTF-8 whatever the database's own encoding: in a LATIN1
@@ -71,7 +106,7 @@ TEST(Conexao, CadaChamadaAbreUmaConexaoPropria) {
 // Latin-1 letters.
 TEST(Conexao, TextoChegaCertoNumBancoLatin1) {
     t::BancoTeste banco_teste("LATIN1");
-    ASSERT_EQ(banco::salva_cli_conciliação_BD("João Ávila", "joão", "senha"), true);
+    ASSERT_TRUE(banco::salva_cli_conciliação_BD("João Ávila", "joão", "senha"));
     EXPECT_EQ(banco_teste.executar("select length(nome), octet_length(usuario) from usuario"),
               (std::vector<std::vector<std::string>>{{"10", "4"}}));
     const auto id = banco::Login_BD("joão", "senha");

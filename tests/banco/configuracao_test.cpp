@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "banco/valores_brutos.hpp"
 #include "common/mensagens.hpp"
 
 namespace banco = saldora::banco;
@@ -100,6 +101,56 @@ TEST_F(Configuracao, ArquivoRecusadoComAvisoQueNomeiaArquivoEChave) {
         EXPECT_NE(aviso.texto.find("\"" + arquivo_.string() + "\""), std::string::npos)
             << aviso.texto;
         EXPECT_NE(aviso.texto.find(caso.trecho), std::string::npos) << aviso.texto;
+    }
+}
+
+// Values the INI reader would change silently (cut at a NUL, bytes that are
+// not UTF-8 replaced) or that no setting needs (too long) are refused with
+// the warning that names the key, in whichever line they stand.
+TEST_F(Configuracao, ValorQueOLeitorMudariaERecusado) {
+    using namespace std::string_literals;
+    const std::string limite(banco::tamanho_maximo_valor, 'h');
+    struct Caso {
+        const char* nome;
+        std::string conteudo;
+        const char* chave;  // nullptr: the file is accepted
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"NUL no host", "host=db\0evil\nsenha=x\n"s, "host", "caractere nulo"},
+        {"NUL na senha entre aspas", "host=h\nsenha=\"abc\0def\"\n"s, "senha", "caractere nulo"},
+        {"NUL escrito como escape", "host=h\nsenha=\"abc\\0def\"\n", "senha", "caractere nulo"},
+        {"NUL em outra chave", "host=h\nsenha=x\nextra=\0\n"s, "extra", "caractere nulo"},
+        {"Latin-1 na senha", "host=h\nsenha=caf\xe9\n", "senha", "UTF-8"},
+        {"sobrelongo no usuario", "host=h\nsenha=x\nusuario=\xc0\xaf\n", "usuario", "UTF-8"},
+        {"UTF-8 cortado no fim", "host=h\nsenha=\xc3", "senha", "UTF-8"},
+        {"valor longo demais", "host=" + limite + "h\nsenha=x\n", "host", "longo demais"},
+        {"valor longo demais sem fim de linha", "senha=x\nhost=" + std::string(3 << 20, 'h'),
+         "host", "longo demais"},
+        {"valor no limite", "host=" + limite + "\nsenha=x\n", nullptr, nullptr},
+        {"comentario em Latin-1", "; caf\xe9\r\nhost=h\r\nsenha=x\r\n", nullptr, nullptr},
+        {"UTF-8 valido", "host=h\nsenha=p\xc3\xa3o \xe2\x82\xac\n", nullptr, nullptr},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        escrever(caso.conteudo);
+        m::Gravador gravador;
+        const auto dados = banco::ler_configuracao(arquivo_);
+        if (caso.chave == nullptr) {
+            EXPECT_TRUE(dados);
+            EXPECT_TRUE(gravador.mensagens().empty());
+            continue;
+        }
+        EXPECT_FALSE(dados);
+        ASSERT_EQ(gravador.mensagens().size(), 1u);
+        const m::Mensagem& aviso = gravador.mensagens()[0];
+        EXPECT_EQ(aviso.tipo, m::Tipo::aviso);
+        EXPECT_EQ(aviso.titulo, "Aviso do sistema");
+        EXPECT_TRUE(aviso.texto.starts_with("O valor da chave \"" + std::string(caso.chave) +
+                                            "\" no arquivo de configuração \"" + arquivo_.string() +
+                                            "\""))
+            << aviso.texto;
+        EXPECT_NE(aviso.texto.find(caso.motivo), std::string::npos) << aviso.texto;
     }
 }
 

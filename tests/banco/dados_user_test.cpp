@@ -21,34 +21,29 @@ TEST(PegaDadosUser, LeNomeEUsuarioNuncaASenha) {
     ASSERT_TRUE(dados);
     EXPECT_EQ(dados->nome, "Ana Souza");
     EXPECT_EQ(dados->usuario, "ana");
-    EXPECT_EQ(dados->senha, "");
     EXPECT_TRUE(gravador.mensagens().empty());
 }
 
-TEST(PegaDadosUser, IdSemLinhaNaoDaResultadoNemMensagem) {
+TEST(PegaDadosUser, IdSemLinhaDaContaInexistenteSemMensagem) {
     t::BancoTeste banco_teste;
     const int id = banco_teste.inserir("Ana", "ana", "x");
     m::Gravador gravador;
-    EXPECT_EQ(banco::pega_dados_user(id + 1), std::nullopt);
-    EXPECT_EQ(banco::pega_dados_user(0), std::nullopt);
+    EXPECT_EQ(banco::pega_dados_user(id + 1), banco::Falha::conta_inexistente);
+    EXPECT_EQ(banco::pega_dados_user(0), banco::Falha::conta_inexistente);
     EXPECT_TRUE(gravador.mensagens().empty());
-    EXPECT_EQ(std::get<banco::FalhaLeitura>(banco::ler_dados_user(id + 1)),
-              banco::FalhaLeitura::conta_inexistente);
 }
 
 TEST(PegaDadosUser, FalhasDaConexaoEDaConsulta) {
     {
         banco::definir_dados_conexao(t::servidor_inalcancavel());
         m::Gravador gravador;
-        EXPECT_EQ(banco::pega_dados_user(1), std::nullopt);
-        EXPECT_EQ(std::get<banco::FalhaLeitura>(banco::ler_dados_user(1)),
-                  banco::FalhaLeitura::mostrada);
-        EXPECT_EQ(gravador.mensagens(), (std::vector{t::aviso_sem_conexao, t::aviso_sem_conexao}));
+        EXPECT_EQ(banco::pega_dados_user(1), banco::Falha::sem_resultado);
+        EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
     }
     t::BancoTeste banco_teste;
     banco_teste.executar("drop table usuario");
     m::Gravador gravador;
-    EXPECT_EQ(banco::pega_dados_user(1), std::nullopt);
+    EXPECT_EQ(banco::pega_dados_user(1), banco::Falha::recusada);
     t::esperar_erro_tabela_ausente(gravador, "Erro encontrato:\n");
 }
 
@@ -57,7 +52,7 @@ TEST(SalvaDadosUser, TrocaUsuarioESenhaGuardandoOHash) {
     const int id = banco_teste.inserir("Ana", "ana", "antiga");
     const int outra = banco_teste.inserir("Bia", "bia", "da bia");
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_dados_user(id, "ana.souza", "Nova senha"), true);
+    EXPECT_TRUE(banco::salva_dados_user(id, "ana.souza", "Nova senha"));
     EXPECT_TRUE(gravador.mensagens().empty());
 
     const auto linhas = banco_teste.linhas();
@@ -71,12 +66,12 @@ TEST(SalvaDadosUser, TrocaUsuarioESenhaGuardandoOHash) {
 
 TEST(SalvaDadosUser, SenhaVaziaMantemAGuardada) {
     t::BancoTeste banco_teste;
-    ASSERT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "segredo"), true);
+    ASSERT_TRUE(banco::salva_cli_conciliação_BD("Ana", "ana", "segredo"));
     const int antiga = banco_teste.inserir("Bia", "bia", "texto claro");
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_dados_user(antes[0].id_usuario, "ana2", ""), true);
-    EXPECT_EQ(banco::salva_dados_user(antiga, "", ""), true);
+    EXPECT_TRUE(banco::salva_dados_user(antes[0].id_usuario, "ana2", ""));
+    EXPECT_TRUE(banco::salva_dados_user(antiga, "", ""));
     EXPECT_TRUE(gravador.mensagens().empty());
 
     const auto depois = banco_teste.linhas();
@@ -90,7 +85,7 @@ TEST(SalvaDadosUser, IdSemLinhaDaVerdadeiroENadaMuda) {
     const int id = banco_teste.inserir("Ana", "ana", "x");
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_dados_user(id + 1, "outro", "outra"), true);
+    EXPECT_TRUE(banco::salva_dados_user(id + 1, "outro", "outra"));
     EXPECT_TRUE(gravador.mensagens().empty());
     EXPECT_EQ(banco_teste.linhas(), antes);
 }
@@ -102,7 +97,7 @@ TEST(SalvaDadosUser, ComandoRecusadoDaErroFalsoELinhaIntacta) {
     banco_teste.inserir("Bia", "bia", "y");
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_dados_user(id, "bia", "nova"), false);
+    EXPECT_EQ(banco::salva_dados_user(id, "bia", "nova"), banco::Falha::recusada);
     ASSERT_EQ(gravador.mensagens().size(), 1u);
     const m::Mensagem& caixa = gravador.mensagens()[0];
     EXPECT_EQ(caixa.tipo, m::Tipo::erro);
@@ -119,7 +114,7 @@ TEST(SalvaDadosUser, CommitRecusadoNaoDaResultadoNemMensagem) {
     banco_teste.executar(t::gatilho_recusa_commit);
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_dados_user(id, "ana2", "nova"), std::nullopt);
+    EXPECT_EQ(banco::salva_dados_user(id, "ana2", "nova"), banco::Falha::sem_resultado);
     EXPECT_TRUE(gravador.mensagens().empty());
     EXPECT_EQ(banco_teste.linhas(), antes);
 }
@@ -127,7 +122,7 @@ TEST(SalvaDadosUser, CommitRecusadoNaoDaResultadoNemMensagem) {
 TEST(SalvaDadosUser, SemConexaoNaoDaResultado) {
     banco::definir_dados_conexao(t::servidor_inalcancavel());
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_dados_user(1, "a", "b"), std::nullopt);
+    EXPECT_EQ(banco::salva_dados_user(1, "a", "b"), banco::Falha::sem_resultado);
     EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
 }
 

@@ -41,7 +41,7 @@ TEST_P(TextoHostil, CadastroLoginLeituraETrocaComoDigitado) {
     banco_teste.inserir("vizinho", texto + "x", texto);
     m::Gravador gravador;
 
-    ASSERT_EQ(banco::salva_cli_conciliação_BD(texto, texto, texto), true);
+    ASSERT_TRUE(banco::salva_cli_conciliação_BD(texto, texto, texto));
     const auto linhas = banco_teste.linhas();
     ASSERT_EQ(linhas.size(), 2u);
     const int id = linhas[1].id_usuario;
@@ -58,16 +58,13 @@ TEST_P(TextoHostil, CadastroLoginLeituraETrocaComoDigitado) {
     {
         const banco::Conexao conexao = banco::conecta_ex();
         ASSERT_TRUE(conexao);
-        EXPECT_EQ(banco::existe_cadastro(*conexao, texto, "outro"),
-                  (std::variant<bool, std::string>{true}));
-        EXPECT_EQ(banco::existe_cadastro(*conexao, "outro", texto),
-                  (std::variant<bool, std::string>{true}));
-        EXPECT_EQ(banco::existe_cadastro(*conexao, texto + " ", texto + " "),
-                  (std::variant<bool, std::string>{false}));
+        EXPECT_EQ(banco::existe_cadastro(conexao, texto, "outro"), true);
+        EXPECT_EQ(banco::existe_cadastro(conexao, "outro", texto), true);
+        EXPECT_EQ(banco::existe_cadastro(conexao, texto + " ", texto + " "), false);
     }
 
     const std::string novo = "novo " + texto;
-    EXPECT_EQ(banco::salva_dados_user(id, novo, novo), true);
+    EXPECT_TRUE(banco::salva_dados_user(id, novo, novo));
     EXPECT_EQ(banco::Login_BD(novo, novo), id);
     EXPECT_EQ(banco_teste.linhas()[1].usuario, novo);
     EXPECT_TRUE(gravador.mensagens().empty());
@@ -85,12 +82,12 @@ INSTANTIATE_TEST_SUITE_P(Casos, TextoHostil, testing::Range<size_t>(0, textos_ho
 // change of password, or the login of a legacy row.
 TEST(SenhaGuardada, NenhumaFicaEmTextoClaro) {
     t::BancoTeste banco_teste;
-    ASSERT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "senha-cadastro"), true);
+    ASSERT_TRUE(banco::salva_cli_conciliação_BD("Ana", "ana", "senha-cadastro"));
     const int bia = banco_teste.inserir("Bia", "bia", "senha-antiga");
     ASSERT_EQ(banco::Login_BD("bia", "senha-antiga"), bia);
-    ASSERT_EQ(banco::salva_dados_user(bia, "bia", "senha-trocada"), true);
+    ASSERT_TRUE(banco::salva_dados_user(bia, "bia", "senha-trocada"));
     const int ana = banco_teste.linhas()[0].id_usuario;
-    ASSERT_EQ(banco::salva_dados_user(ana, "ana", "senha-da-ana-2"), true);
+    ASSERT_TRUE(banco::salva_dados_user(ana, "ana", "senha-da-ana-2"));
 
     for (const char* senha :
          {"senha-cadastro", "senha-antiga", "senha-trocada", "senha-da-ana-2"}) {

@@ -1,7 +1,14 @@
 // verifica_user and Login_BD on a real table: counts, matches, the order of
 // duplicate accounts, legacy clear-text rows and every failure box.
 #include <gtest/gtest.h>
+#include <sodium.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "banco/conexao.hpp"
+#include "banco/consulta.hpp"
 #include "banco/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
@@ -15,7 +22,7 @@ namespace {
 // Registers an account the way the program does, with its password hashed.
 int cadastrar(t::BancoTeste& banco_teste, const std::string& nome, const std::string& usuario,
               const std::string& senha) {
-    EXPECT_EQ(banco::salva_cli_conciliação_BD(nome, usuario, senha), true);
+    EXPECT_TRUE(banco::salva_cli_conciliação_BD(nome, usuario, senha));
     return banco_teste.linhas().back().id_usuario;
 }
 
@@ -84,6 +91,21 @@ TEST(LoginBD, NadaQueConfiraDaAvisoEZero) {
     }
 }
 
+// A stored hash costlier than the program's own is never verified: the right
+// password does not open it, and the login is refused as for a wrong one.
+TEST(LoginBD, HashMaisCaroQueOGravadoNaoEntra) {
+    t::BancoTeste banco_teste;
+    char caro[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(
+        crypto_pwhash_str_alg(caro, "Segredo", 7, crypto_pwhash_OPSLIMIT_INTERACTIVE + 1,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13),
+        0);
+    banco_teste.inserir("Caro", "caro", caro);
+    m::Gravador gravador;
+    EXPECT_EQ(banco::Login_BD("caro", "Segredo"), 0);
+    EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_login_incorreto});
+}
+
 TEST(LoginBD, ContasRepetidasDaoAPrimeiraQueOServidorDevolve) {
     t::BancoTeste banco_teste;
     const int primeira = cadastrar(banco_teste, "Ana 1", "ana", "igual");
@@ -132,18 +154,54 @@ TEST(LoginBD, FalhaAoRegravarSenhaAntigaNaoImpedeOLogin) {
     EXPECT_EQ(banco_teste.linhas()[0].senha, "texto claro");
 }
 
+// The upgrade of a legacy password writes only while the row still holds the
+// clear text that was checked: a password changed between the login's read
+// and the upgrade stays as it was changed. The change is held uncommitted on
+// a connection of the test's, so the upgrade waits on its row lock and then
+// sees the new value.
+TEST(LoginBD, SenhaTrocadaDuranteARegravacaoNaoESobrescrita) {
+    t::BancoTeste banco_teste;
+    const int id = banco_teste.inserir("Ana", "ana", "texto claro");
+    const banco::Conexao troca = banco::abrir_conexao(banco_teste.dados());
+    ASSERT_TRUE(troca);
+    ASSERT_TRUE(banco::iniciar_transacao(troca));
+    ASSERT_TRUE(banco::sucesso(banco::executar(
+        troca, "update usuario set senha = 'trocada' where id_usuario = $1", std::to_string(id))));
+
+    m::Gravador gravador;
+    std::future<banco::Resultado<int>> login =
+        std::async(std::launch::async, [] { return banco::Login_BD("ana", "texto claro"); });
+    // Wait until the upgrade is blocked on the row, then let the change in.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (banco_teste
+               .executar("select count(*) from pg_stat_activity where datname = $1 and "
+                         "wait_event_type = 'Lock'",
+                         {banco_teste.dados().banco})
+               .at(0)
+               .at(0) == "0") {
+        ASSERT_LT(std::chrono::steady_clock::now(), limite) << "a regravação não chegou à linha";
+        ASSERT_EQ(login.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout)
+            << "o login terminou sem esperar pela linha";
+    }
+    ASSERT_TRUE(banco::confirmar_transacao(troca));
+
+    EXPECT_EQ(login.get(), id);
+    EXPECT_TRUE(gravador.mensagens().empty());
+    EXPECT_EQ(banco_teste.linhas()[0].senha, "trocada");
+}
+
 TEST(LoginBD, SemConexaoNaoDaResultado) {
     banco::definir_dados_conexao(t::servidor_inalcancavel());
     m::Gravador gravador;
-    EXPECT_EQ(banco::Login_BD("ana", "x"), std::nullopt);
+    EXPECT_EQ(banco::Login_BD("ana", "x"), banco::Falha::sem_resultado);
     EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
 }
 
-TEST(LoginBD, ConsultaComFalhaDaErroESemResultado) {
+TEST(LoginBD, ConsultaComFalhaDaErroERecusada) {
     t::BancoTeste banco_teste;
     banco_teste.executar("drop table usuario");
     m::Gravador gravador;
-    EXPECT_EQ(banco::Login_BD("ana", "x"), std::nullopt);
+    EXPECT_EQ(banco::Login_BD("ana", "x"), banco::Falha::recusada);
     t::esperar_erro_tabela_ausente(gravador, "O erro encontrado foi ");
 }
 

@@ -11,7 +11,7 @@ TEST(EscolhaPasta, FilaRespondeEmOrdemEDepoisCancela) {
     EXPECT_EQ(p::escolher_pasta("/", "Selecione a pasta"), "/tmp/extratos");
     EXPECT_EQ(p::escolher_pasta("/", "Selecione a pasta"), "");
     ASSERT_EQ(fila.pedidos().size(), 2u);
-    EXPECT_EQ(fila.pedidos()[0].inicio, "/");
+    EXPECT_EQ(fila.pedidos()[0].início, "/");
     EXPECT_EQ(fila.pedidos()[0].titulo, "Selecione a pasta");
 }
 

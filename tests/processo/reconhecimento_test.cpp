@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "processo/padroes_extrato.hpp"
+#include "processo/layouts_extrato.hpp"
 #include "processo/regex_pcre2.hpp"
 #include "processo/texto_unicode.hpp"
 
@@ -354,7 +354,13 @@ TEST(ReconhecimentoPadroes, CompromissoNaoMudaResultado) {
                                             "..:"};
     std::mt19937 gerador(20251231);
     int buscas = 0;
-    for (const auto* busca : sp::padroes::todas_as_buscas) {
+    std::vector<const sp::layouts::Busca*> todas;
+    for (const auto& layout : sp::layouts::tabela()) {
+        for (const auto& busca : layout.buscas) {
+            todas.push_back(&busca);
+        }
+    }
+    for (const auto* busca : todas) {
         if (!busca->primeira_decide) {
             continue;
         }

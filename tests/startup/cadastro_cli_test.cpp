@@ -297,8 +297,8 @@ private slots:
         QCOMPARE(QString::fromStdString(linhas[1].usuario), usuario);
         {
             m::Gravador gravador;
-            QCOMPARE(banco::Login_BD(usuario.toStdString(), senha.toStdString()),
-                     std::optional<int>(linhas[1].id_usuario));
+            QVERIFY(banco::Login_BD(usuario.toStdString(), senha.toStdString()) ==
+                    linhas[1].id_usuario);
             QVERIFY(gravador.mensagens().empty());
         }
         // The same values again are now a duplicate, found by plain equality.
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(linhas[1].senha != "segredo");
         QVERIFY(banco::e_hash_senha(linhas[1].senha));
         gravador.limpar();
-        QCOMPARE(banco::Login_BD("ana", "segredo"), std::optional<int>(linhas[1].id_usuario));
+        QVERIFY(banco::Login_BD("ana", "segredo") == linhas[1].id_usuario);
         QVERIFY(gravador.mensagens().empty());
     }
 

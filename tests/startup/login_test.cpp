@@ -64,9 +64,9 @@ struct Execucao {
 
 Execucao executar_login_sistema(std::function<void()> passo) {
     Execucao execucao;
-    QTimer inicio;
-    inicio.setSingleShot(true);
-    QObject::connect(&inicio, &QTimer::timeout, [&] {
+    QTimer início;
+    início.setSingleShot(true);
+    QObject::connect(&início, &QTimer::timeout, [&] {
         execucao.laco_rodou = true;
         if (passo) passo();
     });
@@ -76,7 +76,7 @@ Execucao executar_login_sistema(std::function<void()> passo) {
         execucao.guarda_disparou = true;
         QCoreApplication::exit(1);
     });
-    inicio.start(0);
+    início.start(0);
     guarda.start(20000);
     saldora::startup::LoginSistema();
     return execucao;
@@ -219,6 +219,10 @@ private slots:
         m::Gravador gravador;
         QTest::keyClick(login.usuario, Qt::Key_Return);
         QTest::keyClick(login.usuario, Qt::Key_Enter);
+        // The keypad's Enter is not Return: in the password entry too it
+        // does nothing.
+        QTest::keyClick(login.senha, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(login.senha, Qt::Key_Enter);
         QVERIFY(login.ids.empty());
         QVERIFY(gravador.mensagens().empty());
         QTest::keyClick(login.senha, Qt::Key_Return);

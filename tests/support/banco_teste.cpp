@@ -13,6 +13,7 @@
 
 #include "banco/conexao.hpp"
 #include "banco/configuracao.hpp"
+#include "banco/consulta.hpp"
 #include "banco/senha_protegida.hpp"
 
 namespace saldora::teste {
@@ -34,18 +35,15 @@ banco::Conexao conectar(const banco::DadosConexao& dados) {
     return conexao;
 }
 
-std::vector<std::vector<std::string>> rodar(PGconn& conexao, const std::string& sql,
+std::vector<std::vector<std::string>> rodar(const banco::Conexao& conexao, const std::string& sql,
                                             const std::vector<std::string>& parametros) {
     std::vector<const char*> valores;
     for (const std::string& p : parametros) {
         valores.push_back(p.c_str());
     }
-    const banco::Resultado resultado(PQexecParams(&conexao, sql.c_str(),
-                                                  static_cast<int>(valores.size()), nullptr,
-                                                  valores.data(), nullptr, nullptr, 0));
-    const ExecStatusType estado = PQresultStatus(resultado.get());
-    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) {
-        throw std::runtime_error(sql + ": " + PQerrorMessage(&conexao));
+    const banco::Resposta resultado = banco::executar_valores(conexao, sql.c_str(), valores);
+    if (!banco::sucesso(resultado)) {
+        throw std::runtime_error(sql + ": " + banco::texto_erro(conexao, resultado));
     }
     std::vector<std::vector<std::string>> linhas;
     for (int i = 0; i < PQntuples(resultado.get()); ++i) {
@@ -103,13 +101,13 @@ BancoTeste::BancoTeste(const std::string& codificacao) : servidor_(ler_servidor(
     dados_.banco = nome_unico();
     {
         const banco::Conexao conexao = conectar(servidor_);
-        rodar(*conexao,
+        rodar(conexao,
               "create database \"" + dados_.banco + "\" template template0 encoding '" +
                   codificacao + "' lc_collate 'C' lc_ctype 'C'",
               {});
     }
     const banco::Conexao conexao = conectar(dados_);
-    rodar(*conexao,
+    rodar(conexao,
           "create table usuario (id_usuario serial primary key, nome text, usuario text, "
           "senha text)",
           {});
@@ -119,16 +117,15 @@ BancoTeste::BancoTeste(const std::string& codificacao) : servidor_(ler_servidor(
 BancoTeste::~BancoTeste() {
     banco::Conexao conexao = banco::abrir_conexao(servidor_);
     if (conexao) {
-        const banco::Resultado resultado(
-            PQexec(conexao.get(),
-                   ("drop database if exists \"" + dados_.banco + "\" with (force)").c_str()));
+        const std::string sql = "drop database if exists \"" + dados_.banco + "\" with (force)";
+        const banco::Resposta resultado = banco::executar(conexao, sql.c_str());
     }
 }
 
 std::vector<std::vector<std::string>> BancoTeste::executar(
     const std::string& sql, const std::vector<std::string>& parametros) {
     const banco::Conexao conexao = conectar(dados_);
-    return rodar(*conexao, sql, parametros);
+    return rodar(conexao, sql, parametros);
 }
 
 int BancoTeste::inserir(const std::string& nome, const std::string& usuario,

@@ -85,9 +85,10 @@ int main(int argc, char** argv) {
         janela->findChild<QLineEdit*>(QStringLiteral("senha_cli_conciliacao"))
             ->setText(QStringLiteral("segredo"));
     } else if (std::strcmp(qual, "minha-conta") == 0) {
-        saldora::banco::salva_cli_conciliação_BD("Maria Aparecida da Conceição Silva",
-                                                 "maria.silva", "segredo");
-        const int id = saldora::banco::Login_BD("maria.silva", "segredo").value_or(0);
+        static_cast<void>(saldora::banco::salva_cli_conciliação_BD(
+            "Maria Aparecida da Conceição Silva", "maria.silva", "segredo"));
+        const auto entrou = saldora::banco::Login_BD("maria.silva", "segredo");
+        const int id = entrou ? *entrou : 0;
         principal = std::make_unique<saldora::tela_pricipal::TelaPrincipal>(id);
         principal->minha_conta(id);
     } else if (std::strncmp(qual, "login", 5) == 0 || std::strcmp(qual, "aviso") == 0) {

@@ -163,7 +163,7 @@ private slots:
         QVERIFY(p.diretorio->text().isEmpty());
         QCOMPARE(p.fila.pedidos().size(), 2u);
         for (const auto& pedido : p.fila.pedidos()) {
-            QCOMPARE(pedido.inicio, std::string("/"));
+            QCOMPARE(pedido.início, std::string("/"));
             QCOMPARE(pedido.titulo, std::string("Selecione a pasta"));
         }
         m::Gravador gravador;

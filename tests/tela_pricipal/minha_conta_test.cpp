@@ -70,10 +70,10 @@ struct Conta {
         usuario->clear();
         t::digitar(usuario, novo);
     }
-    banco::DadosUser linha() {
+    t::LinhaUsuario linha() {
         for (const t::LinhaUsuario& l : banco_teste.linhas()) {
             if (l.id_usuario == id) {
-                return {l.nome, l.usuario, l.senha};
+                return l;
             }
         }
         return {};
@@ -81,7 +81,7 @@ struct Conta {
     // Whether a login with these values opens Ana's account, without a box.
     bool entra(const std::string& u, const std::string& s) {
         m::Gravador gravador;
-        return banco::Login_BD(u, s) == std::optional<int>(id) && gravador.mensagens().empty();
+        return banco::Login_BD(u, s) == id && gravador.mensagens().empty();
     }
 
     t::BancoTeste banco_teste;
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(!conta.janela);
         QVERIFY(!QApplication::activeModalWidget());
 
-        const banco::DadosUser linha = conta.linha();
+        const t::LinhaUsuario linha = conta.linha();
         QCOMPARE(linha.nome, std::string("Ana Souza"));
         QCOMPARE(linha.usuario, std::string("ana"));
         QCOMPARE(linha.senha, senha_antes);
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(conta.entra("anás", "nova 'senha'"));
         {
             m::Gravador gravador;
-            QCOMPARE(banco::Login_BD("anás", "segredo"), std::optional<int>(0));
+            QVERIFY(banco::Login_BD("anás", "segredo") == 0);
             QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_login_incorreto});
         }
         QVERIFY(banco::e_hash_senha(conta.linha().senha));

@@ -1,0 +1,31 @@
+// The settings file's values as raw bytes, checked before the INI reader
+// decodes them: that reader cuts a value at a NUL byte and replaces bytes
+// that are not UTF-8, so a different host or password would be used.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace saldora::banco {
+
+// The longest value accepted, in bytes: far above any host name, database
+// name, role or password.
+inline constexpr std::size_t tamanho_maximo_valor = 4096;
+
+enum class Defeito { nulo, utf8_invalido, longo_demais };
+
+// A value that cannot be used, and the key of its line as written there.
+struct ValorRecusado {
+    std::string chave;
+    Defeito defeito;
+};
+
+// The first `key=value` line (comments and section headers aside) that holds
+// a NUL byte, bytes that are not UTF-8, or a value longer than
+// tamanho_maximo_valor; nothing when every line is sound. Reads the stream
+// once, keeping no more than one short line in memory.
+std::optional<ValorRecusado> primeiro_valor_recusado(std::istream& entrada);
+
+}  // namespace saldora::banco
