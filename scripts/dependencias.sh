@@ -56,3 +56,15 @@ saldora_gerar_locale() {
     $sudo locale-gen >/dev/null
   fi
 }
+
+# The Windows installer (scripts/windows/build) and its test under Wine, on
+# top of the Windows build's own set.
+# shellcheck disable=SC2034  # read through the nameref in saldora_instalar
+saldora_pacotes_instalador=(
+  nsis binutils-mingw-w64-x86-64 fonts-roboto qt6-translations-l10n
+)
+# shellcheck disable=SC2034  # read through the nameref in saldora_instalar
+saldora_pacotes_instalador_teste=(
+  "${saldora_pacotes_instalador[@]}"
+  wine wine64 x11-utils xdotool xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab postgresql
+)

@@ -7,6 +7,7 @@
 #include "common/mensagens.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
+#include "common/qt/fontes_programa.hpp"
 #include "common/qt/mensagens_qt.hpp"
 #include "common/qt/seletor_pasta.hpp"
 #include "common/qt/traducao.hpp"
@@ -22,6 +23,7 @@ int main() {
     int argc = 1;
     QApplication aplicacao(argc, argv);
 
+    saldora::qt::carregar_fontes_programa();
     saldora::qt::instalar_traducao_qt();
     saldora::qt::instalar_caixas_mensagem();
     saldora::qt::instalar_seletor_pasta();

@@ -1,0 +1,354 @@
+; Saldora's Windows installer, in Brazilian Portuguese. Installs the staged
+; program folder into C:\Program Files\Saldora, adds a Start-menu entry and an
+; uninstaller, and can write the database connection settings of the user who
+; installs it (%APPDATA%\Saldora\saldora.ini) when that user has none.
+;
+; scripts/windows/build defines VERSAO, ARQUIVOS and ARQUIVOS_REMOVER (the
+; generated lists of what to install and what to remove), ICONE and SAIDA.
+;
+; Automated installs (/S) write the settings file from the environment
+; variables SALDORA_BD_HOST, SALDORA_BD_PORTA, SALDORA_BD_BANCO,
+; SALDORA_BD_USUARIO and SALDORA_BD_SENHA; without SALDORA_BD_HOST they write
+; none. The same variables fill the database page in an interactive install.
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+ManifestDPIAware true
+
+!define PRODUTO "Saldora"
+!define CHAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\Saldora"
+
+Name "${PRODUTO}"
+OutFile "${SAIDA}"
+InstallDir "$PROGRAMFILES64\Saldora"
+BrandingText "${PRODUTO} ${VERSAO}"
+ShowInstDetails show
+ShowUninstDetails show
+
+!include MUI2.nsh
+!include nsDialogs.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include WinMessages.nsh
+
+!define MUI_ICON "${ICONE}"
+!define MUI_UNICON "${ICONE}"
+!define MUI_ABORTWARNING
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+Page custom PaginaBanco PaginaBancoSair
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "PortugueseBR"
+
+VIProductVersion "${VERSAO}.0"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductName" "${PRODUTO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileDescription" "Instalador do ${PRODUTO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileVersion" "${VERSAO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductVersion" "${VERSAO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" "${PRODUTO}"
+
+Var ArquivoIni
+Var EscreverIni
+Var ValorHost
+Var ValorPorta
+Var ValorBanco
+Var ValorUsuario
+Var ValorSenha
+Var Dialogo
+Var CaixaConfigurar
+Var CampoHost
+Var CampoPorta
+Var CampoBanco
+Var CampoUsuario
+Var CampoSenha
+
+; The README's defaults, replaced by whatever the environment gives.
+!macro LER_AMBIENTE VARIAVEL NOME PADRAO
+    ReadEnvStr ${VARIAVEL} "${NOME}"
+    ${If} ${VARIAVEL} == ""
+        StrCpy ${VARIAVEL} "${PADRAO}"
+    ${EndIf}
+!macroend
+
+Function .onInit
+    ; The settings belong to the user who runs the installer, not to all.
+    SetShellVarContext current
+    StrCpy $ArquivoIni "$APPDATA\Saldora\saldora.ini"
+    !insertmacro LER_AMBIENTE $ValorHost SALDORA_BD_HOST ""
+    !insertmacro LER_AMBIENTE $ValorPorta SALDORA_BD_PORTA "5432"
+    !insertmacro LER_AMBIENTE $ValorBanco SALDORA_BD_BANCO "valida_user"
+    !insertmacro LER_AMBIENTE $ValorUsuario SALDORA_BD_USUARIO "saldora"
+    !insertmacro LER_AMBIENTE $ValorSenha SALDORA_BD_SENHA ""
+    StrCpy $EscreverIni 0
+    ${If} ${Silent}
+    ${AndIf} $ValorHost != ""
+    ${AndIfNot} ${FileExists} $ArquivoIni
+        StrCpy $EscreverIni 1
+    ${EndIf}
+FunctionEnd
+
+; The database page: one page with the five connection values. It is not shown
+; when the user already has a settings file, and unticking its box skips it.
+Function PaginaBanco
+    ${If} ${FileExists} $ArquivoIni
+        StrCpy $EscreverIni 0
+        Abort
+    ${EndIf}
+    !insertmacro MUI_HEADER_TEXT "Conexão com o banco de dados" \
+        "Servidor PostgreSQL onde fica a tabela de usuários do Saldora."
+    nsDialogs::Create 1018
+    Pop $Dialogo
+    ${If} $Dialogo == error
+        Abort
+    ${EndIf}
+
+    ${NSD_CreateCheckbox} 0 0 100% 12u "&Gravar agora a configuração do banco de dados"
+    Pop $CaixaConfigurar
+    ${NSD_Check} $CaixaConfigurar
+    ${NSD_OnClick} $CaixaConfigurar AlternarCampos
+
+    ${NSD_CreateLabel} 0 20u 70u 12u "&Host:"
+    Pop $0
+    ${NSD_CreateText} 75u 18u -75u 12u $ValorHost
+    Pop $CampoHost
+    ${NSD_CreateLabel} 0 38u 70u 12u "&Porta:"
+    Pop $0
+    ${NSD_CreateNumber} 75u 36u 50u 12u $ValorPorta
+    Pop $CampoPorta
+    ${NSD_SetTextLimit} $CampoPorta 5
+    ${NSD_CreateLabel} 0 56u 70u 12u "&Banco:"
+    Pop $0
+    ${NSD_CreateText} 75u 54u -75u 12u $ValorBanco
+    Pop $CampoBanco
+    ${NSD_CreateLabel} 0 74u 70u 12u "&Usuário:"
+    Pop $0
+    ${NSD_CreateText} 75u 72u -75u 12u $ValorUsuario
+    Pop $CampoUsuario
+    ${NSD_CreateLabel} 0 92u 70u 12u "&Senha:"
+    Pop $0
+    ${NSD_CreatePassword} 75u 90u -75u 12u $ValorSenha
+    Pop $CampoSenha
+
+    ${NSD_CreateLabel} 0 112u 100% 30u "A configuração será gravada em $ArquivoIni. Desmarque a caixa acima para configurar depois."
+    Pop $0
+    nsDialogs::Show
+FunctionEnd
+
+; The entries follow the box: greyed out while it is unticked.
+Function AlternarCampos
+    Pop $0
+    ${NSD_GetState} $CaixaConfigurar $1
+    ${If} $1 == ${BST_CHECKED}
+        StrCpy $1 1
+    ${Else}
+        StrCpy $1 0
+    ${EndIf}
+    EnableWindow $CampoHost $1
+    EnableWindow $CampoPorta $1
+    EnableWindow $CampoBanco $1
+    EnableWindow $CampoUsuario $1
+    EnableWindow $CampoSenha $1
+FunctionEnd
+
+; Takes the values; host and password are required and the port is 1 to 65535,
+; as the program's settings reader demands.
+Function PaginaBancoSair
+    ${NSD_GetState} $CaixaConfigurar $0
+    ${If} $0 != ${BST_CHECKED}
+        StrCpy $EscreverIni 0
+        Return
+    ${EndIf}
+    ${NSD_GetText} $CampoHost $ValorHost
+    ${NSD_GetText} $CampoPorta $ValorPorta
+    ${NSD_GetText} $CampoBanco $ValorBanco
+    ${NSD_GetText} $CampoUsuario $ValorUsuario
+    ${NSD_GetText} $CampoSenha $ValorSenha
+    ${If} $ValorHost == ""
+        MessageBox MB_OK|MB_ICONEXCLAMATION "Informe o host do servidor do banco de dados."
+        Abort
+    ${EndIf}
+    ${If} $ValorPorta < 1
+    ${OrIf} $ValorPorta > 65535
+        MessageBox MB_OK|MB_ICONEXCLAMATION "A porta deve ser um número de 1 a 65535."
+        Abort
+    ${EndIf}
+    ${If} $ValorSenha == ""
+        MessageBox MB_OK|MB_ICONEXCLAMATION "Informe a senha do usuário do banco de dados."
+        Abort
+    ${EndIf}
+    StrCpy $EscreverIni 1
+FunctionEnd
+
+; Pushes VALUE as the settings file writes it: in double quotes, with \ as \\
+; and " as \", when it holds , ; \ " or begins or ends with a blank (the reader
+; would split, cut or trim it otherwise), and with a leading @ doubled (the
+; reader takes one @ away).
+Function ValorIni
+    Exch $0
+    Push $1
+    Push $2
+    Push $3
+    Push $4
+    StrCpy $1 ""
+    StrCpy $3 0
+    StrCpy $4 0
+    ${Do}
+        StrCpy $2 $0 1 $3
+        ${If} $2 == ""
+            ${Break}
+        ${EndIf}
+        ${If} $2 == "\"
+            StrCpy $1 "$1\\"
+            StrCpy $4 1
+        ${ElseIf} $2 == '"'
+            StrCpy $1 '$1\"'
+            StrCpy $4 1
+        ${Else}
+            ${If} $2 == ","
+            ${OrIf} $2 == ";"
+                StrCpy $4 1
+            ${EndIf}
+            StrCpy $1 "$1$2"
+        ${EndIf}
+        IntOp $3 $3 + 1
+    ${Loop}
+    StrCpy $2 $0 1
+    ${If} $2 == " "
+    ${OrIf} $2 == "$\t"
+        StrCpy $4 1
+    ${EndIf}
+    StrCpy $2 $0 1 -1
+    ${If} $2 == " "
+    ${OrIf} $2 == "$\t"
+        StrCpy $4 1
+    ${EndIf}
+    StrCpy $2 $0 1
+    ${If} $2 == "@"
+        StrCpy $1 "@$1"
+    ${EndIf}
+    ${If} $4 == 1
+        StrCpy $1 '"$1"'
+    ${EndIf}
+    StrCpy $0 $1
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
+!macro VALOR_INI RESULTADO VALOR
+    Push "${VALOR}"
+    Call ValorIni
+    Pop ${RESULTADO}
+!macroend
+
+; Writes TEXT to the open file HANDLE as UTF-8, the settings reader's encoding.
+Function EscreverUtf8
+    Exch $1
+    Exch
+    Exch $0
+    Push $2
+    Push $3
+    Push $4
+    System::Call "kernel32::WideCharToMultiByte(i 65001, i 0, w r1, i -1, p 0, i 0, p 0, p 0) i .r2"
+    System::Alloc $2
+    Pop $3
+    System::Call "kernel32::WideCharToMultiByte(i 65001, i 0, w r1, i -1, p r3, i r2, p 0, p 0) i .r2"
+    IntOp $2 $2 - 1
+    System::Call "kernel32::WriteFile(p r0, p r3, i r2, *i .r4, p 0) i .r2"
+    System::Free $3
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $0
+    Pop $1
+FunctionEnd
+
+Function GravarConfiguracao
+    ${If} ${FileExists} $ArquivoIni
+        DetailPrint "Configuração do banco de dados mantida: $ArquivoIni"
+        Return
+    ${EndIf}
+    CreateDirectory "$APPDATA\Saldora"
+    ClearErrors
+    FileOpen $5 $ArquivoIni w
+    ${If} ${Errors}
+        DetailPrint "Não foi possível gravar $ArquivoIni"
+        Return
+    ${EndIf}
+    !insertmacro VALOR_INI $6 $ValorHost
+    StrCpy $7 "host=$6$\r$\nporta_bd=$ValorPorta$\r$\n"
+    !insertmacro VALOR_INI $6 $ValorBanco
+    StrCpy $7 "$7banco=$6$\r$\n"
+    !insertmacro VALOR_INI $6 $ValorUsuario
+    StrCpy $7 "$7usuario=$6$\r$\n"
+    !insertmacro VALOR_INI $6 $ValorSenha
+    StrCpy $7 "$7senha=$6$\r$\n"
+    Push $5
+    Push $7
+    Call EscreverUtf8
+    StrCpy $7 ""
+    StrCpy $6 ""
+    FileClose $5
+    ; The uninstaller removes only a settings file that this installer wrote.
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao" $ArquivoIni
+    DetailPrint "Configuração do banco de dados gravada: $ArquivoIni"
+FunctionEnd
+
+Section "Saldora" SecPrograma
+    SectionIn RO
+    !include "${ARQUIVOS}"
+    WriteUninstaller "$INSTDIR\desinstalar.exe"
+
+    SetShellVarContext all
+    CreateShortcut "$SMPROGRAMS\Saldora.lnk" "$INSTDIR\saldora.exe" "" "$INSTDIR\saldora.exe" 0
+    SetShellVarContext current
+
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayName" "${PRODUTO}"
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayVersion" "${VERSAO}"
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayIcon" "$INSTDIR\saldora.exe,0"
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "QuietUninstallString" '"$INSTDIR\desinstalar.exe" /S'
+    WriteRegDWORD HKLM "${CHAVE_DESINSTALAR}" "NoModify" 1
+    WriteRegDWORD HKLM "${CHAVE_DESINSTALAR}" "NoRepair" 1
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD HKLM "${CHAVE_DESINSTALAR}" "EstimatedSize" $0
+
+    ${If} $EscreverIni == 1
+        Call GravarConfiguracao
+    ${EndIf}
+    StrCpy $ValorSenha ""
+SectionEnd
+
+Section "Uninstall"
+    ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao"
+    ${If} $0 != ""
+    ${AndIf} ${FileExists} $0
+        MessageBox MB_YESNO|MB_ICONQUESTION \
+            "Remover também a configuração do banco de dados gravada na instalação ($0)?" \
+            /SD IDYES IDNO manter_configuracao
+        Delete $0
+        ${GetParent} $0 $1
+        RMDir $1
+        manter_configuracao:
+    ${EndIf}
+
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\Saldora.lnk"
+    SetShellVarContext current
+
+    !include "${ARQUIVOS_REMOVER}"
+    Delete "$INSTDIR\desinstalar.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${CHAVE_DESINSTALAR}"
+SectionEnd

@@ -1,0 +1,508 @@
+#!/usr/bin/python3
+"""The Windows installer under Wine, as a user and as an administrator run it.
+
+In a private Wine prefix on a private Xvfb screen (1366x768), with the test
+PostgreSQL server on 127.0.0.1 whose role password is given the characters the
+settings file must quote:
+
+1. an interactive install with the database page unticked installs the
+   program and writes no settings file; the uninstaller removes it all;
+2. an interactive install, typed into the database page, writes the settings
+   file in the reader's format, installs the program folder and the
+   Start-menu entry; the installed saldora.exe opens the login window, sized
+   and centred by the program's rule on the screen;
+3. the silent uninstaller removes every file, folder, shortcut and registry
+   key the installer made, and the settings file it wrote;
+4. a silent install (/S) takes the connection from the environment and
+   writes the same settings file; the installed saldora-processar.exe writes,
+   for a folder of statement PDFs with accented folder and file names, the
+   same workbook and the same report as the Linux build; the silent
+   uninstaller removes everything again.
+
+    instalador_test.py INSTALADOR.exe BUILD_LINUX [PASTA_CAPTURAS]
+
+BUILD_LINUX is a Linux build folder that holds saldora-processar.
+
+Screenshots of the database page and the login window go to PASTA_CAPTURAS.
+"""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+RAIZ = Path(__file__).resolve().parents[2]
+SUPORTE = RAIZ / "tests" / "support"
+PSQL = "/usr/lib/postgresql/15/bin/psql"
+LARGURA_TELA, ALTURA_TELA = 1366, 768
+# The characters the settings file has to quote or escape, a leading "@"
+# (the reader drops one) and a blank at the end.
+SENHA = '@ "aspas" \\barra, vírgula; ção '
+CHAVE_DESINSTALAR = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Saldora"
+ARQUIVOS_INSTALADOS = [
+    "saldora.exe", "saldora-processar.exe", "desinstalar.exe", "qt.conf",
+    "plugins/platforms/qwindows.dll", "plugins/styles/qwindowsvistastyle.dll",
+    "translations/qtbase_pt_BR.qm", "fontes/Roboto-Regular.ttf",
+]
+EXTRATOS = {
+    "layout1.txt": "Extrato CEF conta nº 1 – março.pdf",
+    "layout2.txt": "Extrato CEF fundo – ação.pdf",
+    "layout3.txt": "Banco do Brasil – conta é corrente.pdf",
+    "layout4.txt": "Banco do Brasil – fundo ÇÃO.pdf",
+    "layout5.txt": "Banrisul – conta.pdf",
+    "layout6.txt": "Banrisul – fundo ü.pdf",
+}
+
+resultados = {"passed": 0, "failed": 0}
+
+
+class Falha(Exception):
+    pass
+
+
+def verificar(condicao, descricao, detalhe=""):
+    if not condicao:
+        resultados["failed"] += 1
+        raise Falha(f"{descricao}{': ' + detalhe if detalhe else ''}")
+    resultados["passed"] += 1
+    print(f"ok - {descricao}", flush=True)
+
+
+class Ambiente:
+    """The private Xvfb screen, Wine prefix and PostgreSQL server, stopped at exit."""
+
+    def __init__(self, pasta: Path):
+        self.pasta = pasta
+        self.xvfb = None
+        self.env = dict(os.environ)
+        self.env.update({
+            "WINEPREFIX": str(pasta / "wine"),
+            "WINEDEBUG": "-all",
+            # No Mono or Gecko install prompts on the first start.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            # Wine takes Unix file names in the locale's encoding, and shows
+            # its own dialogs (the folder chooser) in the locale's language.
+            "LANG": "pt_BR.UTF-8",
+            "LC_ALL": "pt_BR.UTF-8",
+        })
+        for chave in [k for k in self.env if k.startswith("SALDORA_BD_")]:
+            del self.env[chave]
+        self.pg = pasta / "pg"
+        self.pg_iniciado = False
+
+    def iniciar(self):
+        leitura, escrita = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(escrita), "-screen", "0",
+             f"{LARGURA_TELA}x{ALTURA_TELA}x24", "-nolisten", "tcp"],
+            pass_fds=[escrita], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(escrita)
+        with os.fdopen(leitura) as f:
+            self.env["DISPLAY"] = ":" + f.readline().strip()
+        # A persistent wineserver and a booted prefix, with every stream
+        # redirected, so that Wine's services hold no pipe of ours open.
+        self.wine_sem_saida(["wineserver", "-p"])
+        self.wine_sem_saida(["wineboot", "-i"], timeout=300)
+        subprocess.run([str(SUPORTE / "pg_servidor.sh"), "iniciar", str(self.pg)], check=True,
+                       stdout=subprocess.DEVNULL)
+        self.pg_iniciado = True
+
+    def parar(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.pg_iniciado:
+            subprocess.run([str(SUPORTE / "pg_servidor.sh"), "parar", str(self.pg)])
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+
+    def wine_sem_saida(self, comando, timeout=120, env=None):
+        with open(self.pasta / "wine.log", "ab") as log:
+            return subprocess.run(comando, env=env or self.env, stdin=subprocess.DEVNULL,
+                                  stdout=log, stderr=log, timeout=timeout).returncode
+
+    def esperar_wine(self):
+        subprocess.run(["wineserver", "-w"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+
+    def c(self, caminho: str) -> Path:
+        """The Unix path of a path on Wine's C: drive."""
+        return Path(self.env["WINEPREFIX"]) / "drive_c" / caminho
+
+    def appdata(self) -> Path:
+        return next(self.c("users").glob("*/AppData/Roaming"))
+
+    def xdotool(self, *argumentos, timeout=60):
+        return subprocess.run(["xdotool", *argumentos], env=self.env, capture_output=True,
+                              text=True, timeout=timeout, check=True).stdout
+
+    def captura(self, janela, destino: Path):
+        subprocess.run(["import", "-window", janela, str(destino)], env=self.env, check=True)
+
+    def chave_registro_existe(self):
+        return self.wine_sem_saida(["wine", "reg", "query", CHAVE_DESINSTALAR]) == 0
+
+
+def ajustar_senha_bd(amb: Ambiente):
+    """The role's password becomes SENHA; returns the server's port."""
+    ini = dict(l.split("=", 1) for l in (amb.pg / "saldora.ini").read_text().splitlines())
+    literal = SENHA.replace("'", "''")
+    subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                    ini["porta_bd"], "-U", "saldora", "-d", "valida_user", "-c",
+                    f"alter role saldora password '{literal}'"],
+                   env={**amb.env, "PGPASSWORD": ini["senha"]}, check=True)
+    return int(ini["porta_bd"])
+
+
+def ini_esperado(porta):
+    senha = '"@' + SENHA.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    texto = (f"host=127.0.0.1\r\nporta_bd={porta}\r\nbanco=valida_user\r\n"
+             f"usuario=saldora\r\nsenha={senha}\r\n")
+    return texto.encode("utf-8")
+
+
+def instantaneo(amb: Ambiente):
+    """What the installer may add and the uninstaller must take away again."""
+    pastas = [amb.c("Program Files"), amb.c("ProgramData/Microsoft/Windows/Start Menu"),
+              amb.appdata()]
+    return sorted(str(p) for raiz in pastas for p in raiz.rglob("*"))
+
+
+def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
+    """Clicks through the installer; without a port, unticks the database box."""
+    processo = subprocess.Popen(["wine", str(instalador)], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    try:
+        janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name",
+                             "Saldora").split()[0]
+
+        def teclas(*nomes, pausa=1.5):
+            for nome in nomes:
+                amb.xdotool("key", "--window", janela, nome)
+                time.sleep(pausa)
+
+        def digitar(texto):
+            amb.xdotool("type", "--delay", "40", texto)
+            time.sleep(0.5)
+
+        time.sleep(2)
+        teclas("Return", "Return")  # welcome, folder
+        # The database page: each label's access key moves to its entry.
+        if porta is None:
+            teclas("alt+g", pausa=0.5)
+            amb.captura(janela, capturas / "instalador_banco_pulado.png")
+        else:
+            teclas("alt+h", pausa=0.5)
+            digitar("127.0.0.1")
+            teclas("alt+p", "End", "shift+Home", pausa=0.3)
+            digitar(str(porta))
+            teclas("alt+s", pausa=0.5)
+            digitar(SENHA)
+            amb.captura(janela, capturas / "instalador_banco.png")
+        teclas("Return")  # install
+        limite = time.monotonic() + 180
+        ini = amb.appdata() / "Saldora/saldora.ini"
+        while not (amb.c("Program Files/Saldora/desinstalar.exe").exists()
+                   and (porta is None or ini.exists())):
+            if time.monotonic() > limite or processo.poll() is not None:
+                verificar(False, "o instalador chega ao fim da instalação")
+            time.sleep(1)
+        time.sleep(3)
+        teclas("Return")  # finish
+        processo.wait(timeout=60)
+    finally:
+        if processo.poll() is None:
+            processo.kill()
+            processo.wait()
+    amb.esperar_wine()
+
+
+def verificar_instalacao(amb: Ambiente, porta: int, como: str):
+    pasta = amb.c("Program Files/Saldora")
+    faltando = [a for a in ARQUIVOS_INSTALADOS if not (pasta / a).is_file()]
+    verificar(not faltando, f"{como}: a pasta do programa está completa", str(faltando))
+    verificar(amb.c("ProgramData/Microsoft/Windows/Start Menu/Programs/Saldora.lnk").is_file(),
+              f"{como}: o atalho do menu Iniciar existe")
+    verificar(amb.chave_registro_existe(), f"{como}: o desinstalador está registrado")
+    ini = amb.appdata() / "Saldora/saldora.ini"
+    if porta is None:
+        verificar(not ini.exists(), f"{como}: nenhum saldora.ini foi gravado")
+        return
+    lido = ini.read_bytes() if ini.exists() else b""
+    verificar(lido == ini_esperado(porta),
+              f"{como}: saldora.ini com os valores citados como o leitor espera", repr(lido))
+
+
+def medir_janela(amb: Ambiente, titulo: str, exigir=True):
+    """Screen size, outer frame and client area as Windows reports them."""
+    programa = amb.pasta / "janela_windows.exe"
+    if not programa.exists():
+        subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-O2",
+                        str(Path(__file__).with_name("janela_windows.c")), "-o", str(programa),
+                        "-luser32"], check=True)
+    saida = amb.pasta / "janela_windows.txt"
+    with open(saida, "wb") as log:
+        codigo = subprocess.run(["wine", str(programa), titulo], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=subprocess.DEVNULL, timeout=120).returncode
+    if codigo != 0:
+        if not exigir:
+            return None
+        verificar(False, f"o Windows encontra a janela \"{titulo}\"")
+    medida = {}
+    for linha in saida.read_text().splitlines():
+        nome, *valores = linha.split()
+        medida[nome] = [int(v) for v in valores]
+    return medida
+
+
+def xwininfo_origem(amb: Ambiente, janela: str):
+    info = subprocess.run(["xwininfo", "-id", janela], env=amb.env, capture_output=True,
+                          text=True, check=True).stdout
+    valores = {}
+    for linha in info.splitlines():
+        chave, _, valor = linha.strip().partition(":")
+        valores[chave] = valor.strip()
+    return [int(valores["Absolute upper-left X"]), int(valores["Absolute upper-left Y"])]
+
+
+def clicar(amb: Ambiente, medida, x, y):
+    """Clicks at (x, y) inside a window's client area."""
+    amb.xdotool("mousemove", str(medida["cliente"][0] + x), str(medida["cliente"][1] + y),
+                "click", "1")
+    time.sleep(1)
+
+
+def esperar_janela(amb: Ambiente, titulo: str, largura: int, altura: int):
+    limite = time.monotonic() + 60
+    while True:
+        try:
+            medida = medir_janela(amb, titulo, exigir=False)
+        except subprocess.TimeoutExpired:
+            medida = None
+        if medida and medida["cliente"][2:] == [largura, altura]:
+            return medida
+        if time.monotonic() > limite:
+            verificar(False, f"a janela \"{titulo}\" abre", str(medida))
+        time.sleep(1)
+
+
+def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: int):
+    """Signs in, opens the processing window, picks the accented folder in the
+    system's folder chooser by typing its path, and runs it."""
+    subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                    str(porta), "-U", "saldora", "-d", "valida_user", "-c",
+                    # An account of the kind older rows are: its password in plain text.
+                    "insert into usuario (nome, usuario, senha) values "
+                    "('Contadora', 'contadora', 'segredo')"],
+                   env={**amb.env, "PGPASSWORD": SENHA}, check=True)
+    pasta = pasta_extratos(amb.pasta / "seletor")
+    clicar(amb, login, 150, 95)
+    amb.xdotool("type", "--delay", "40", "contadora")
+    clicar(amb, login, 150, 145)
+    amb.xdotool("type", "--delay", "40", "segredo")
+    amb.xdotool("key", "Return")
+    principal = esperar_janela(amb, "Saldora", 250, 240)
+    clicar(amb, principal, 125, 50)
+    processo = esperar_janela(amb, "Processar extratos", 500, 105)
+    clicar(amb, processo, 480, 50)
+    # Wine's chooser is titled with its own "Selecionar pasta".
+    dialogo = amb.xdotool("search", "--sync", "--onlyvisible", "--name",
+                          "^Selecionar pasta$").split()[0]
+    time.sleep(2)
+    amb.captura(dialogo, capturas / "seletor_windows.png")
+    amb.xdotool("type", "--delay", "40", "Z:" + str(pasta).replace("/", "\\"))
+    # Return may first open the typed folder in the list; the next one picks it.
+    for _ in range(3):
+        aberto = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                 "^Selecionar pasta$"], env=amb.env, capture_output=True)
+        if aberto.returncode != 0:
+            break
+        amb.xdotool("key", "Return")
+        time.sleep(3)
+    verificar(aberto.returncode != 0, "o seletor de pastas do Windows fecha com a pasta digitada")
+    amb.captura("root", capturas / "processar_escolhida.png")
+    clicar(amb, processo, 340, 85)
+    planilha = pasta / "conciliação.xlsx"
+    limite = time.monotonic() + 120
+    while not planilha.exists() and time.monotonic() < limite:
+        time.sleep(1)
+    time.sleep(2)
+    amb.captura("root", capturas / "processar_concluido.png")
+    verificar(planilha.exists(),
+              "a pasta com acentos escolhida no seletor do Windows volta intacta e recebe a planilha",
+              str(sorted(p.name for p in pasta.iterdir())))
+
+
+def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
+    log = open(amb.pasta / "saldora.log", "wb")
+    processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    try:
+        janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
+                             timeout=120).split()[0]
+        time.sleep(2)
+        amb.captura("root", capturas / "login_tela.png")
+        amb.captura(janela, capturas / "login.png")
+        medida = medir_janela(amb, "Saldora")
+        verificar(medida["tela"] == [LARGURA_TELA, ALTURA_TELA],
+                  "o Wine informa ao programa o tamanho da tela do X", str(medida["tela"]))
+        verificar(medida["cliente"][2:] == [300, 280], "a janela de login tem 300 × 280",
+                  str(medida["cliente"]))
+        # The rule places the window's outer edge. Qt on Windows leaves the
+        # invisible resize borders at the sides out of it (as Windows 10 and
+        # 11 draw them), so the top of the frame and the left of the client
+        # area are where the rule says; the frame's sides are then centred.
+        x_regra, y_regra = LARGURA_TELA // 2 - 150, ALTURA_TELA // 2 - 140
+        moldura, cliente = medida["moldura"], medida["cliente"]
+        verificar([cliente[0], moldura[1]] == [x_regra, y_regra]
+                  and moldura[0] + moldura[2] == LARGURA_TELA,
+                  "a janela de login abre centralizada na tela",
+                  f"moldura {moldura}, cliente {cliente}, regra {[x_regra, y_regra]}")
+        x_cliente = xwininfo_origem(amb, janela)
+        verificar(x_cliente == medida["cliente"][:2],
+                  "o X mostra a janela onde o Windows a colocou",
+                  f"X {x_cliente}, Windows {medida['cliente'][:2]}")
+        escolher_pasta_pelo_programa(amb, medida, capturas, porta)
+    finally:
+        processo.send_signal(signal.SIGTERM)
+        try:
+            processo.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            processo.kill()
+            processo.wait()
+        log.close()
+    subprocess.run(["wine", "taskkill", "/F", "/IM", "saldora.exe"], env=amb.env,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    amb.esperar_wine()
+
+
+def desinstalar(amb: Ambiente, antes, como: str):
+    amb.wine_sem_saida(["wine", r"C:\Program Files\Saldora\desinstalar.exe", "/S"])
+    amb.esperar_wine()
+    depois = instantaneo(amb)
+    sobras = sorted(set(depois) - set(antes))
+    verificar(not sobras, f"{como}: o desinstalador remove tudo o que foi instalado",
+              "\n".join(sobras))
+    verificar(not amb.chave_registro_existe(), f"{como}: a chave de desinstalação foi removida")
+
+
+def pasta_extratos(base: Path) -> Path:
+    pasta = base / "Prefeitura de São João" / "Extratos de março"
+    pasta.mkdir(parents=True)
+    argumentos = []
+    for texto, nome in EXTRATOS.items():
+        argumentos += [str(pasta / nome), str(RAIZ / "tests/data/extratos" / texto)]
+    subprocess.run(["/usr/bin/python3", str(SUPORTE / "gerar_pdf.py"), *argumentos], check=True)
+    return pasta
+
+
+def ler_planilha(arquivo: Path):
+    saida = subprocess.run(["/usr/bin/python3", str(SUPORTE / "ler_planilha.py"), str(arquivo)],
+                           capture_output=True, text=True, check=True).stdout
+    return json.loads(saida)
+
+
+def verificar_lote(amb: Ambiente, processar_linux: Path):
+    linux = pasta_extratos(amb.pasta / "linux")
+    windows = pasta_extratos(amb.pasta / "windows")
+    saida_linux = subprocess.run([str(processar_linux), str(linux)], capture_output=True,
+                                 check=False)
+    saida_windows = amb.pasta / "processar_windows.txt"
+    with open(saida_windows, "wb") as log:
+        codigo = subprocess.run(["wine", r"C:\Program Files\Saldora\saldora-processar.exe",
+                                 str(windows)], env=amb.env, stdin=subprocess.DEVNULL,
+                                stdout=log, stderr=subprocess.DEVNULL, timeout=300).returncode
+    verificar(saida_linux.returncode == 0 and codigo == 0,
+              "saldora-processar termina com 0 no Linux e no Windows",
+              f"{saida_linux.returncode} e {codigo}")
+    # The rows follow each system's folder listing, alphabetical on Windows
+    # and in the file system's own order on Linux.
+    relatorio_windows = saida_windows.read_bytes().replace(b"\r\n", b"\n").decode("utf-8")
+    relatorio_linux = saida_linux.stdout.decode("utf-8")
+    verificar(sorted(relatorio_windows.splitlines()) == sorted(relatorio_linux.splitlines()),
+              "o relatório do Windows, em UTF-8, tem as linhas do relatório do Linux",
+              relatorio_windows)
+    planilha_linux = linhas_em_ordem(ler_planilha(linux / "conciliação.xlsx"))
+    planilha_windows = linhas_em_ordem(ler_planilha(windows / "conciliação.xlsx"))
+    verificar(planilha_windows == planilha_linux,
+              "a planilha do Windows é igual à do Linux para a pasta com acentos")
+    verificar(len(planilha_windows["linhas"]) == len(EXTRATOS),
+              "a planilha tem uma linha por extrato", str(planilha_windows["linhas"]))
+
+
+PRIMEIRA_LINHA = 6  # the statements' rows start below the header row
+
+
+def linhas_em_ordem(planilha):
+    """The workbook with its statement rows (cells and heights) put in one order."""
+    linhas = {}
+    for coordenada in list(planilha["cells"]):
+        numero = int("".join(c for c in coordenada if c.isdigit()))
+        if numero >= PRIMEIRA_LINHA:
+            coluna = "".join(c for c in coordenada if c.isalpha())
+            linhas.setdefault(numero, {})[coluna] = planilha["cells"].pop(coordenada)
+    alturas = planilha["rows"]
+    planilha["linhas"] = sorted(
+        json.dumps({"celulas": celulas, "altura": alturas.pop(str(n), None)}, sort_keys=True)
+        for n, celulas in linhas.items())
+    return planilha
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        print(__doc__, file=sys.stderr)
+        return 2
+    instalador = Path(sys.argv[1]).resolve()
+    processar_linux = next(p for p in Path(sys.argv[2]).resolve().rglob("saldora-processar")
+                           if p.is_file() and os.access(p, os.X_OK))
+    pasta = Path(tempfile.mkdtemp(prefix="saldora-instalador."))
+    capturas = Path(sys.argv[3]).resolve() if len(sys.argv) == 4 else pasta
+    capturas.mkdir(parents=True, exist_ok=True)
+    amb = Ambiente(pasta)
+    try:
+        amb.iniciar()
+        porta = ajustar_senha_bd(amb)
+        antes = instantaneo(amb)
+
+        instalar_interativo(amb, instalador, None, capturas)
+        verificar_instalacao(amb, None, "instalação sem a página do banco")
+        desinstalar(amb, antes, "depois da instalação sem a página do banco")
+
+        instalar_interativo(amb, instalador, porta, capturas)
+        verificar_instalacao(amb, porta, "instalação interativa")
+        verificar_janela_login(amb, capturas, porta)
+        desinstalar(amb, antes, "depois da instalação interativa")
+
+        amb.wine_sem_saida(["wine", str(instalador), "/S"], timeout=300, env={
+            **amb.env, "SALDORA_BD_HOST": "127.0.0.1", "SALDORA_BD_PORTA": str(porta),
+            "SALDORA_BD_SENHA": SENHA})
+        amb.esperar_wine()
+        verificar_instalacao(amb, porta, "instalação silenciosa")
+        verificar_lote(amb, processar_linux)
+        desinstalar(amb, antes, "depois da instalação silenciosa")
+    except Falha as falha:
+        print(f"FALHOU - {falha}", flush=True)
+    except (subprocess.SubprocessError, OSError, KeyError, StopIteration) as erro:
+        resultados["failed"] += 1
+        print(f"FALHOU - {type(erro).__name__}: {erro}", flush=True)
+    finally:
+        if resultados["failed"] and "DISPLAY" in amb.env:
+            amb.captura("root", capturas / "falha.png")
+        amb.parar()
+        print(f"instalador: {resultados['passed']} passed, {resultados['failed']} failed")
+        if resultados["failed"] == 0:
+            shutil.rmtree(pasta, ignore_errors=True)
+        else:
+            print(f"arquivos do teste mantidos em {pasta}", file=sys.stderr)
+    return 0 if resultados["failed"] == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
