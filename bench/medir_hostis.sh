@@ -13,7 +13,7 @@ raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$raiz/build/bench"
 cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSALDORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target extrair_pasta >/dev/null
-extrair="$build/bench/extrair_pasta"
+extrair="$build/bin/extrair_pasta"
 
 trabalho=$(mktemp -d "${TMPDIR:-/tmp}/saldora-bench-XXXXXX")
 trap 'rm -rf "$trabalho"' EXIT

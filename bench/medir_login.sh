@@ -9,4 +9,4 @@ cmake --build "$build" --target saldora-bench-login >/dev/null
 pasta=$(mktemp -d)
 trap '"$raiz/tests/support/pg_servidor.sh" parar "$pasta"; rm -rf "$pasta"' EXIT
 "$raiz/tests/support/pg_servidor.sh" iniciar "$pasta"
-"$build/bench/saldora-bench-login" "$pasta/saldora.ini" "${2:-20}"
+"$build/bin/saldora-bench-login" "$pasta/saldora.ini" "${2:-20}"

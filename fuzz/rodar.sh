@@ -3,10 +3,11 @@
 #
 #   fuzz/rodar.sh ALVO SEGUNDOS [opções extras do libFuzzer...]
 #
-# ALVO is fuzz_extracao or fuzz_reconhecimento. The seed corpus comes from the
-# sample statements of tests/data/extratos: their texts for recognition, PDFs
-# made from them (plain, owner-password only and user-password) for the PDF
-# text. The growing corpus stays in build/fuzz/corpus-ALVO between runs; a
+# ALVO is fuzz_extracao, fuzz_reconhecimento or fuzz_protocolo_leitor. The
+# seed corpus comes from the sample statements of tests/data/extratos: their
+# texts for recognition, PDFs made from them (plain, owner-password only and
+# user-password) for the PDF text, a reader's answers carrying them for the
+# reader protocol. The growing corpus stays in build/fuzz/corpus-ALVO between runs; a
 # crashing or hanging input lands in build/fuzz/artefatos-ALVO/.
 set -euo pipefail
 raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -59,6 +60,25 @@ PY
     fuzz_reconhecimento)
         cp -n "$extratos"/*.txt "$semente"/
         ;;
+    fuzz_protocolo_leitor)
+        # A piece-size byte, then what a reader sends for one PDF or more:
+        # each sample as an answer of 3 pages in 2 pieces, and a failure.
+        "$python" - "$semente" "$extratos" <<'PY'
+import glob, os, struct, sys
+semente, extratos = sys.argv[1], sys.argv[2]
+def quadro(tipo, carga=b""):
+    return tipo + struct.pack("<I", len(carga)) + carga
+for t in sorted(glob.glob(os.path.join(extratos, "*.txt"))):
+    texto = open(t, "rb").read()
+    meio = len(texto) // 2
+    resposta = (quadro(b"A", struct.pack("<I", 3)) + quadro(b"P") * 3 + quadro(b"T", texto[:meio])
+                + quadro(b"T", texto[meio:]) + quadro(b"F"))
+    falha = quadro(b"E", "arquivo danificado ou não é um PDF".encode())
+    nome = os.path.splitext(os.path.basename(t))[0]
+    with open(os.path.join(semente, nome), "wb") as f:
+        f.write(bytes([7]) + resposta + falha)
+PY
+        ;;
     *)
         echo "alvo desconhecido: $alvo" >&2
         exit 2
@@ -68,5 +88,5 @@ esac
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # With -jobs, libFuzzer writes its fuzz-N.log files into the working folder.
 cd "$saida"
-exec "$saida/fuzz/$alvo" "$corpus" "$semente" -max_total_time="$segundos" -timeout=10 \
+exec "$saida/bin/$alvo" "$corpus" "$semente" -max_total_time="$segundos" -timeout=10 \
     -rss_limit_mb=4096 -artifact_prefix="$artefatos/" -print_final_stats=1 "$@"

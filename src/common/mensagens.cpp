@@ -11,11 +11,12 @@ Destino& destino_atual() {
     return destino;
 }
 
-void mostrar(Tipo tipo, std::string_view titulo, std::string_view texto) {
+void mostrar(Tipo tipo, std::string_view titulo, std::string_view texto,
+             std::string_view detalhes) {
     // Copy first: the destination may replace itself while it runs.
     Destino destino = destino_atual();
     if (destino) {
-        destino(Mensagem{tipo, std::string(titulo), std::string(texto)});
+        destino(Mensagem{tipo, std::string(titulo), std::string(texto), std::string(detalhes)});
     }
 }
 
@@ -25,12 +26,16 @@ Destino definir_destino(Destino destino) {
     return std::exchange(destino_atual(), std::move(destino));
 }
 
-void aviso(std::string_view titulo, std::string_view texto) { mostrar(Tipo::aviso, titulo, texto); }
+void aviso(std::string_view titulo, std::string_view texto, std::string_view detalhes) {
+    mostrar(Tipo::aviso, titulo, texto, detalhes);
+}
 
-void erro(std::string_view titulo, std::string_view texto) { mostrar(Tipo::erro, titulo, texto); }
+void erro(std::string_view titulo, std::string_view texto, std::string_view detalhes) {
+    mostrar(Tipo::erro, titulo, texto, detalhes);
+}
 
-void informacao(std::string_view titulo, std::string_view texto) {
-    mostrar(Tipo::informacao, titulo, texto);
+void informacao(std::string_view titulo, std::string_view texto, std::string_view detalhes) {
+    mostrar(Tipo::informacao, titulo, texto, detalhes);
 }
 
 std::string_view nome_tipo(Tipo tipo) {

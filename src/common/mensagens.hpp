@@ -16,6 +16,8 @@ struct Mensagem {
     Tipo tipo;
     std::string titulo;
     std::string texto;
+    // Shown on request below the text (a box's details); empty for none.
+    std::string detalhes{};
     bool operator==(const Mensagem&) const = default;
 };
 
@@ -26,9 +28,9 @@ using Destino = std::function<void(const Mensagem&)>;
 // one. With no destination installed, messages are dropped.
 Destino definir_destino(Destino destino);
 
-void aviso(std::string_view titulo, std::string_view texto);
-void erro(std::string_view titulo, std::string_view texto);
-void informacao(std::string_view titulo, std::string_view texto);
+void aviso(std::string_view titulo, std::string_view texto, std::string_view detalhes = {});
+void erro(std::string_view titulo, std::string_view texto, std::string_view detalhes = {});
+void informacao(std::string_view titulo, std::string_view texto, std::string_view detalhes = {});
 
 // Text of a message kind, for logs and test output ("aviso", "erro", ...).
 std::string_view nome_tipo(Tipo tipo);

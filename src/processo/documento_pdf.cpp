@@ -24,16 +24,6 @@ namespace {
 
 void descartar_mensagem(const std::string&, void*) {}
 
-// poppler writes its warnings about damaged files and wrong passwords to
-// stderr unless a callback takes them; a null callback is not allowed.
-void silenciar_poppler() {
-    static const bool silenciado = [] {
-        poppler::set_debug_error_function(descartar_mensagem, nullptr);
-        return true;
-    }();
-    (void)silenciado;
-}
-
 // A loaded document together with the bytes it reads from: poppler does not
 // copy raw data, so the buffer must outlive the document. Members are
 // destroyed in reverse order, the document first.
@@ -93,12 +83,28 @@ std::string utf8_válido(std::string texto) {
 
 }  // namespace
 
-std::string texto_do_documento(std::vector<char> bytes) {
+// poppler writes its warnings about damaged files and wrong passwords to
+// stderr unless a callback takes them; a null callback is not allowed.
+void silenciar_poppler() {
+    static const bool silenciado = [] {
+        poppler::set_debug_error_function(descartar_mensagem, nullptr);
+        return true;
+    }();
+    (void)silenciado;
+}
+
+std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso) {
     const Documento documento(std::move(bytes));
     std::string texto;
     const int total = documento.páginas();
+    if (progresso) {
+        progresso(0, total);
+    }
     for (int i = 0; i < total; ++i) {
         texto += documento.texto_página(i);
+        if (progresso) {
+            progresso(i + 1, total);
+        }
     }
     return unicode::nfc(utf8_válido(std::move(texto)));
 }

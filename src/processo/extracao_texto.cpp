@@ -39,8 +39,8 @@ std::vector<char> ler_bytes(const std::string& caminho) {
 
 }  // namespace
 
-std::string extração_texto(const std::string& caminho_pdf) {
-    return pdf::texto_do_documento(ler_bytes(caminho_pdf));
+std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso) {
+    return pdf::texto_do_documento(ler_bytes(caminho_pdf), progresso);
 }
 
 }  // namespace saldora::processo

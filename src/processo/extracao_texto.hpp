@@ -2,6 +2,7 @@
 // between them.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +15,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Told once the document is open (`lidas` 0) and after each page it reads,
+// with the document's page count; the PDF reader process reports with it.
+using Progresso = std::function<void(int lidas, int total)>;
+
 // Throws ErroExtracao on any failure of the file system or the PDF reader.
-std::string extração_texto(const std::string& caminho_pdf);
+std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso = {});
 
 }  // namespace saldora::processo

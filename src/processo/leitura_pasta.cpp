@@ -1,5 +1,6 @@
-// The folder run: lists the chosen folder, reads and recognises every PDF in
-// it, writes the workbook and checks that it is there.
+// The folder run: lists the chosen folder, has the readers bring back the
+// text of every PDF in it, recognises each, writes the workbook and checks
+// that it is there.
 #include "processo/leitura_pasta.hpp"
 
 #include <exception>
@@ -9,10 +10,11 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
-#include "processo/extracao_texto.hpp"
+#include "processo/leitores.hpp"
 #include "processo/planilha.hpp"
 #include "processo/reconhecimento.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
@@ -29,37 +31,69 @@ constexpr std::string_view título = "Aviso do sistema";
 // over, a sub-folder called "x.pdf" is not.
 bool é_nome_pdf(std::string_view nome) { return nome.ends_with(".pdf"); }
 
-// Extracts and recognises one PDF. A failure of either step skips the file;
-// the observer alone hears of it.
-void tratar_pdf(const fs::path& caminho, const std::string& nome, DadosTemporarios& dados,
-                ObservadorPasta* observador) {
-    std::optional<InfExtraida> resultado;
+// What became of one listed PDF: a recognition result, or why it is out.
+struct Resultado {
+    std::optional<InfExtraida> inf;
     std::optional<std::string> motivo;
+};
+
+// Recognises the text a reader brought back. A failure of either step skips
+// the file; the observer alone hears of it.
+Resultado reconhecer(Leitura leitura) {
+    if (!leitura.texto) {
+        return {std::nullopt, std::move(leitura.motivo)};
+    }
     try {
-        const std::string texto = extração_texto(texto_utf8(caminho));
-        resultado = extrair_informação(texto);
-    } catch (const ErroExtracao& e) {
-        motivo = e.what();
+        return {extrair_informação(*leitura.texto), std::nullopt};
     } catch (const FalhaReconhecimento& e) {
-        motivo = std::string("extrato não reconhecido: ") + e.what();
+        return {std::nullopt, std::string("extrato não reconhecido: ") + e.what()};
     } catch (const std::exception& e) {
-        motivo = e.what();
+        return {std::nullopt, e.what()};
     }
-    if (motivo) {
-        if (observador) {
-            observador->ignorado(nome, *motivo);
-        }
-        return;
-    }
-    if (observador) {
-        if (resultado) {
-            observador->registro(nome, *resultado);
-        } else {
-            observador->sem_registro(nome);
-        }
-    }
-    dados.push_back(std::move(resultado));
 }
+
+// Puts the results, which arrive in any order, back in listing order: each
+// one reaches the observer and the list as soon as all before it have.
+class Montagem {
+public:
+    Montagem(const std::vector<std::string>& nomes, ObservadorPasta* observador)
+        : nomes_(nomes), observador_(observador), resultados_(nomes.size()) {}
+
+    void por(std::size_t indice, Resultado resultado) {
+        resultados_[indice] = std::move(resultado);
+        while (proximo_ < resultados_.size() && resultados_[proximo_]) {
+            entregar(nomes_[proximo_], std::move(*resultados_[proximo_]));
+            resultados_[proximo_].reset();
+            ++proximo_;
+        }
+    }
+
+    DadosTemporarios& dados() { return dados_; }
+
+private:
+    void entregar(const std::string& nome, Resultado resultado) {
+        if (resultado.motivo) {
+            if (observador_) {
+                observador_->ignorado(nome, *resultado.motivo);
+            }
+            return;
+        }
+        if (observador_) {
+            if (resultado.inf) {
+                observador_->registro(nome, *resultado.inf);
+            } else {
+                observador_->sem_registro(nome);
+            }
+        }
+        dados_.push_back(std::move(resultado.inf));
+    }
+
+    const std::vector<std::string>& nomes_;
+    ObservadorPasta* observador_;
+    std::vector<std::optional<Resultado>> resultados_;
+    std::size_t proximo_ = 0;
+    DadosTemporarios dados_;
+};
 
 }  // namespace
 
@@ -75,20 +109,31 @@ bool verifica_arquivo_csv(const fs::path& pasta, std::string_view nome_arquivo) 
 }
 
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador) {
+    return ler_arquivos_pdf(diretorio, observador, OpcoesLeitores{});
+}
+
+bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
+                      const OpcoesLeitores& opcoes) {
     const fs::path pasta = caminho_utf8(diretorio);
     try {
-        DadosTemporarios dados_temporarios;
         if (!fs::exists(pasta)) {
             mensagens::informacao(título, "O diretório especificado não existe.");
             return false;
         }
+        std::vector<std::string> nomes;
+        std::vector<std::string> caminhos;
         for (const fs::directory_entry& entrada : fs::directory_iterator(pasta)) {
-            const std::string nome = texto_utf8(entrada.path().filename());
+            std::string nome = texto_utf8(entrada.path().filename());
             if (é_nome_pdf(nome)) {
-                tratar_pdf(entrada.path(), nome, dados_temporarios, observador);
+                caminhos.push_back(texto_utf8(entrada.path()));
+                nomes.push_back(std::move(nome));
             }
         }
-        cria_planilha(dados_temporarios, diretorio);
+        Montagem montagem(nomes, observador);
+        ler_pdfs(caminhos, opcoes, [&](std::size_t indice, Leitura&& leitura) {
+            montagem.por(indice, reconhecer(std::move(leitura)));
+        });
+        cria_planilha(montagem.dados(), diretorio);
     } catch (const std::exception& e) {
         mensagens::erro(título, std::string("Erro encontrado:\n") + e.what());
         return false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "processo/inf_extraida.hpp"
+#include "processo/leitores.hpp"
 
 namespace saldora::processo {
 
@@ -19,6 +20,12 @@ public:
 
 // Runs over `diretorio` and returns true exactly when the folder then holds
 // "conciliação.xlsx". Shows its own box for a missing folder or a failure.
+// The PDFs are read on reader processes, several at a time; rows and the
+// observer's calls still follow the listing order.
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador = nullptr);
+
+// The same with the readers' program, number and budget set by the caller.
+bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
+                      const OpcoesLeitores& opcoes);
 
 }  // namespace saldora::processo

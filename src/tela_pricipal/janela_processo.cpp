@@ -1,5 +1,8 @@
-// The statement processing window.
+// The statement processing window; its outcome box lists the PDFs that the
+// run left out.
 #include "tela_pricipal/janela_processo.hpp"
+
+#include <string>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,28 @@
 #include "processo/leitura_pasta.hpp"
 
 namespace saldora::tela_pricipal {
+
+namespace {
+
+// The PDFs that a run left out of the workbook, one line each in listing
+// order: "nome.pdf — motivo".
+class Omitidos : public processo::ObservadorPasta {
+public:
+    void registro(const std::string&, const processo::InfExtraida&) override {}
+    void sem_registro(const std::string& nome_arquivo) override {
+        ignorado(nome_arquivo, "sem registro");
+    }
+    void ignorado(const std::string& nome_arquivo, const std::string& motivo) override {
+        if (!linhas.empty()) {
+            linhas += '\n';
+        }
+        linhas += nome_arquivo + " — " + motivo;
+    }
+
+    std::string linhas;
+};
+
+}  // namespace
 
 void JanelaProcesso::construir() {
     qt::configurar_janela(*this, 500, 105, QStringLiteral("Processar extratos"),
@@ -70,10 +95,12 @@ void JanelaProcesso::executar() {
         return;
     }
     atualizar_status(QStringLiteral("Processando, aguarde...."));
-    if (processo::ler_arquivos_pdf(diretorio)) {
+    Omitidos omitidos;
+    if (processo::ler_arquivos_pdf(diretorio, &omitidos)) {
         mensagens::informacao("Aviso do sistema",
                               "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma "
-                              "pasta onde estão os extrados.");
+                              "pasta onde estão os extrados.",
+                              omitidos.linhas);
     } else {
         mensagens::informacao("Aviso do sistema",
                               "Não foram encontrados arquivos para processar, sendo assim não foi "

@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "processo/extracao_texto.hpp"
+#include "processo/reconhecimento.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
 #include "support/fixtura_pdf.hpp"
 
@@ -24,6 +27,7 @@ namespace m = saldora::mensagens;
 namespace t = saldora::teste;
 using saldora::processo::InfExtraida;
 using saldora::processo::ler_arquivos_pdf;
+using saldora::processo::OpcoesLeitores;
 
 const std::string planilha = "conciliação.xlsx";
 
@@ -37,12 +41,34 @@ struct Observador : saldora::processo::ObservadorPasta {
     void sem_registro(const std::string& nome) override { eventos.push_back(nome + " sem"); }
     void ignorado(const std::string& nome, const std::string& motivo) override {
         eventos.push_back(nome + " ignorado");
-        motivos.push_back(motivo);
+        motivos.push_back(nome + ": " + motivo);
     }
     std::vector<std::string> eventos;
     std::vector<std::vector<std::string>> linhas;
     std::vector<std::string> motivos;
 };
+
+// The one-at-a-time run in this very process, as the folder run read before
+// it had reader processes: each listed PDF extracted and recognised in turn.
+Observador um_de_cada_vez(const fs::path& pasta) {
+    Observador obs;
+    for (const auto& e : fs::directory_iterator(pasta)) {
+        const std::string nome = e.path().filename().string();
+        if (!nome.ends_with(".pdf")) {
+            continue;
+        }
+        try {
+            const auto inf = saldora::processo::extrair_informação(
+                saldora::processo::extração_texto(e.path().string()));
+            inf ? obs.registro(nome, *inf) : obs.sem_registro(nome);
+        } catch (const saldora::processo::FalhaReconhecimento& f) {
+            obs.ignorado(nome, std::string("extrato não reconhecido: ") + f.what());
+        } catch (const std::exception& f) {
+            obs.ignorado(nome, f.what());
+        }
+    }
+    return obs;
+}
 
 // Columns C and E of the data rows (6 onwards) of the workbook, read by
 // openpyxl; the sheet's title comes first.
@@ -85,6 +111,14 @@ std::vector<std::string> esperado(const std::string& amostra) {
     }
     ADD_FAILURE() << "sem linha esperada para " << amostra;
     return {};
+}
+
+// A layout 6 statement of a fund other than the one the declaration lists.
+std::string texto_outro_fundo() {
+    std::string texto = t::texto_extrato("layout6");
+    const std::string fundo = "FI RENDA FIXA CURTO PRAZO";
+    texto.replace(texto.find(fundo), fundo.size(), "FI RENDA FIXA LONGO PRAZO");
+    return texto;
 }
 
 const char* const amostras[] = {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"};
@@ -142,10 +176,7 @@ TEST(LeituraPasta, SoNomesTerminadosEmPdfDaPropriaPasta) {
 // box; the good statements around them are written as usual.
 TEST(LeituraPasta, PdfsRuinsSaoPuladosEmSilencio) {
     t::PastaTemporaria pasta;
-    std::string outro_fundo = t::texto_extrato("layout6");
-    const std::string fundo = "FI RENDA FIXA CURTO PRAZO";
-    outro_fundo.replace(outro_fundo.find(fundo), fundo.size(), "FI RENDA FIXA LONGO PRAZO");
-    t::gerar_pdfs({{pasta / "2_outro_fundo.pdf", outro_fundo},
+    t::gerar_pdfs({{pasta / "2_outro_fundo.pdf", texto_outro_fundo()},
                    {pasta / "3_desconhecido.pdf", "Extrato de outro banco\nSaldo 1,00\n"}});
     t::gerar_pdfs({{pasta / "4_senha.pdf", t::texto_extrato("layout3")}},
                   {.senha_usuario = "segredo", .senha_dono = ""});
@@ -279,6 +310,107 @@ TEST(LeituraPasta, VerificacaoFinalComparaONomeExato) {
     t::gravar_arquivo(pasta / planilha, "");
     EXPECT_TRUE(verifica_arquivo_csv(pasta.caminho(), planilha));
     EXPECT_FALSE(verifica_arquivo_csv(pasta / "removida", planilha));
+}
+
+// A folder of every kind of file: the six layouts twice, another fund, text
+// of no bank, a locked PDF, an owner-password one, damaged and empty files,
+// a text file named ".pdf" and a sub-folder named like a PDF.
+void montar_pasta_mista(const t::PastaTemporaria& pasta) {
+    t::ExtratosDeExemplo::preparar(
+        {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"});
+    for (const char* a : amostras) {
+        t::ExtratosDeExemplo::copiar(a, pasta / (std::string(a) + ".pdf"));
+        t::ExtratosDeExemplo::copiar(a, pasta / (std::string("copia_") + a + ".pdf"));
+    }
+    t::gerar_pdfs({{pasta / "outro_fundo.pdf", texto_outro_fundo()},
+                   {pasta / "desconhecido.pdf", "Extrato de outro banco\nSaldo 1,00\n"}});
+    t::gerar_pdfs({{pasta / "senha.pdf", t::texto_extrato("layout3")}},
+                  {.senha_usuario = "segredo", .senha_dono = ""});
+    t::gerar_pdfs({{pasta / "dono.pdf", t::texto_extrato("layout5")}},
+                  {.senha_usuario = "", .senha_dono = "dono"});
+    t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
+    t::gravar_arquivo(pasta / "vazio.pdf", "");
+    t::gravar_arquivo(pasta / "texto.pdf", "não é PDF");
+    fs::create_directory(pasta / "sub.pdf");
+    t::gravar_arquivo(pasta / "leia-me.txt", "nada");
+}
+
+// Whatever the number of readers, the observer hears the same lines in the
+// same order, and the workbook has the same rows, as one PDF at a time in
+// this process.
+TEST(LeituraPasta, LeitoresEmParaleloDaoOMesmoQueUmDeCadaVez) {
+    t::PastaTemporaria pasta;
+    montar_pasta_mista(pasta);
+    const Observador referencia = um_de_cada_vez(pasta.caminho());
+    ASSERT_EQ(referencia.linhas.size(), 13u);
+    ASSERT_EQ(referencia.motivos.size(), 6u);
+    for (const unsigned k : {1u, 2u, 8u}) {
+        SCOPED_TRACE("K = " + std::to_string(k));
+        m::Gravador caixas;
+        Observador obs;
+        EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, {.quantidade = k}));
+        EXPECT_TRUE(caixas.mensagens().empty());
+        EXPECT_EQ(obs.eventos, referencia.eventos);
+        EXPECT_EQ(obs.linhas, referencia.linhas);
+        EXPECT_EQ(obs.motivos, referencia.motivos);
+        EXPECT_EQ(ler_planilha(pasta / planilha), referencia.linhas);
+    }
+}
+
+// Readers that hang before opening or after a page, that crash, that send
+// nonsense or that run into their memory limit are replaced; their PDFs are left out with the
+// reason, and every other PDF is read and written. Two readers for four faulty files: each
+// replacement reads on.
+TEST(LeituraPasta, LeitorQuePenduraOuFalhaDeixaSoOSeuPdfDeFora) {
+    t::PastaTemporaria pasta;
+    std::map<std::string, std::string> motivo_de = {
+        {"pendura_abrindo.pdf", "tempo de leitura esgotado"},
+        {"pendura_pagina.pdf", "tempo de leitura esgotado"},
+        {"aborta.pdf", "o leitor de PDF falhou"},
+        {"tagarela.pdf", "o leitor de PDF falhou"}};
+    // Sanitizer builds run the reader without its memory limit.
+    if (SALDORA_LIMITE_MEMORIA_LEITOR > 0) {
+        motivo_de["memoria.pdf"] = "o leitor de PDF falhou";
+    }
+    for (const auto& [nome, motivo] : motivo_de) {
+        t::ExtratosDeExemplo::copiar("layout1", pasta / nome);
+    }
+    for (const char* a : amostras) {
+        t::ExtratosDeExemplo::copiar(a, pasta / (std::string(a) + ".pdf"));
+    }
+    Observador esperado_obs;
+    for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+        const std::string nome = e.path().filename().string();
+        if (motivo_de.count(nome)) {
+            esperado_obs.ignorado(nome, motivo_de.at(nome));
+        } else {
+            esperado_obs.eventos.push_back(nome + " registro");
+            esperado_obs.linhas.push_back(esperado(nome.substr(0, 7)));
+        }
+    }
+
+    // The shipped budget: the hooks hang for ever, and it leaves good files
+    // room even under the sanitizers on a busy machine.
+    const OpcoesLeitores opcoes{.executavel = SALDORA_LEITOR_TESTE, .quantidade = 2};
+    m::Gravador caixas;
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opcoes));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    EXPECT_EQ(obs.eventos, esperado_obs.eventos);
+    EXPECT_EQ(obs.motivos, esperado_obs.motivos);
+    EXPECT_EQ(ler_planilha(pasta / planilha), esperado_obs.linhas);
+}
+
+// Without its reader program the run cannot read anything: the error box,
+// and no workbook.
+TEST(LeituraPasta, LeitorAusenteMostraErro) {
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
+    m::Gravador caixas;
+    EXPECT_FALSE(ler_arquivos_pdf(pasta.caminho().string(), nullptr,
+                                  {.executavel = pasta / "saldora-leitor-ausente"}));
+    espera_caixa_de_erro(caixas);
+    EXPECT_FALSE(fs::exists(pasta / planilha));
 }
 
 // The batch command: one line per listed PDF, the outcome, and its exit

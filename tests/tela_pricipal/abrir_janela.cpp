@@ -3,19 +3,25 @@
 // warning box over the login window), principal, processo,
 // processo-executando (a folder chosen and the status line showing) and
 // processo-bloqueado (the status line set, then the event loop blocked for
-// four seconds, as during a run), seletor (the folder chooser opened with
-// "+" from the processing window) and seletor-depois (the chooser opened
-// again after a first one was cancelled and an outcome box was closed). With a settings file as
-// second argument, the database settings are read from it first.
+// four seconds, as during a run), processo-omitidos and processo-detalhes
+// (the outcome box of a run that left PDFs out, its details hidden and
+// shown), seletor (the folder chooser opened with "+" from the processing
+// window) and seletor-depois (the chooser opened again after a first one was
+// cancelled and an outcome box was closed). With a settings file as second
+// argument, the database settings are read from it first.
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "banco/configuracao.hpp"
@@ -120,6 +126,34 @@ int main(int argc, char** argv) {
                     janela_por_nome("janela_processo"));
                 janela->atualizar_status(QStringLiteral("Processando, aguarde...."));
                 std::this_thread::sleep_for(std::chrono::seconds(4));
+            });
+        }
+        // processo-omitidos / processo-detalhes: a run on a folder of two
+        // unreadable PDFs and its outcome box, with its details shown in the
+        // second.
+        if (std::strncmp(qual, "processo-", 9) == 0 &&
+            (std::strcmp(qual + 9, "omitidos") == 0 || std::strcmp(qual + 9, "detalhes") == 0)) {
+            const bool detalhes = std::strcmp(qual + 9, "detalhes") == 0;
+            QTimer::singleShot(300, [detalhes] {
+                static QTemporaryDir pasta;
+                for (const char* nome : {"extrato_agosto.pdf", "extrato_setembro.pdf"}) {
+                    QFile arquivo(pasta.filePath(QString::fromUtf8(nome)));
+                    arquivo.open(QIODevice::WriteOnly);
+                    arquivo.write("%PDF-1.4\n1 0 obj <<");
+                }
+                auto* janela = janela_por_nome("janela_processo");
+                janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))->setText(pasta.path());
+                if (detalhes) {
+                    QTimer::singleShot(1000, [] {
+                        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        for (QAbstractButton* b : caixa->buttons()) {
+                            if (caixa->buttonRole(b) == QMessageBox::ActionRole) {
+                                b->click();
+                            }
+                        }
+                    });
+                }
+                static_cast<saldora::tela_pricipal::JanelaProcesso*>(janela)->executar();
             });
         }
         if (std::strncmp(qual, "seletor", 7) == 0) {

@@ -1,6 +1,8 @@
 // The statement processing window: folder choice, the run on real statement
 // PDFs, the status line while the outcome box is open, and the outcome boxes.
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <QDialogButtonBox>
@@ -220,6 +222,37 @@ private slots:
         p.clicar("botao_executar");
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{concluido});
         QVERIFY(fs::exists(pasta / planilha));
+    }
+
+    // The outcome box keeps its text and lists in its details, in listing
+    // order, the PDFs the run left out: damaged, unrecognised, other fund.
+    void pdfs_deixados_de_fora_vao_nos_detalhes_da_caixa() {
+        t::PastaTemporaria pasta;
+        t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+        t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
+        std::string outro_fundo = t::texto_extrato("layout6");
+        const std::string fundo = "FI RENDA FIXA CURTO PRAZO";
+        outro_fundo.replace(outro_fundo.find(fundo), fundo.size(), "FI RENDA FIXA LONGO PRAZO");
+        t::gerar_pdfs({{pasta / "outro_fundo.pdf", outro_fundo},
+                       {pasta / "desconhecido.pdf", "Extrato de outro banco\n"}});
+        const std::map<std::string, std::string> motivo = {
+            {"danificado.pdf", "arquivo danificado ou não é um PDF"},
+            {"outro_fundo.pdf", "sem registro"},
+            {"desconhecido.pdf", "extrato não reconhecido: nenhum layout reconhecido"}};
+        std::string detalhes;
+        for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+            const std::string nome = e.path().filename().string();
+            if (motivo.count(nome)) {
+                detalhes += (detalhes.empty() ? "" : "\n") + nome + " — " + motivo.at(nome);
+            }
+        }
+        Processo p;
+        p.escolher(pasta.caminho());
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        m::Mensagem com_detalhes = concluido;
+        com_detalhes.detalhes = detalhes;
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
     }
 
     void pasta_removida_depois_de_escolhida() {

@@ -32,6 +32,10 @@ void mostrar(const mensagens::Mensagem& mensagem) {
                       QApplication::activeWindow());
     caixa.setWindowModality(Qt::ApplicationModal);
     caixa.setTextFormat(Qt::PlainText);
+    // Details come with a button that shows them; without any, no button.
+    if (!mensagem.detalhes.empty()) {
+        caixa.setDetailedText(QString::fromStdString(mensagem.detalhes));
+    }
     caixa.setStyleSheet(folha_estilo());
     // The theme's buttons carry text only.
     for (QAbstractButton* botao : caixa.buttons()) {

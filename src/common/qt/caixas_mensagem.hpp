@@ -6,7 +6,8 @@ namespace saldora::qt {
 
 // From now on every message of saldora::mensagens opens a modal QMessageBox
 // of its kind (warning, critical, information) with its title, its text and
-// one OK button, and returns once the user has dismissed it.
+// one OK button (plus Qt's details button when the message has details), and
+// returns once the user has dismissed it.
 void instalar_caixas_mensagem();
 
 }  // namespace saldora::qt

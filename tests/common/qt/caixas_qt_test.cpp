@@ -80,6 +80,24 @@ private slots:
         QVERIFY(vista.modal);
     }
 
+    // Details add Qt's details button and stay out of the text.
+    void caixa_com_detalhes() {
+        CaixaVista vista;
+        QString detalhes;
+        QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            vista = {caixa->icon(), caixa->windowTitle(), caixa->text(),
+                     static_cast<int>(caixa->buttons().size()), caixa->isModal()};
+            detalhes = caixa->detailedText();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        m::informacao("Aviso do sistema", "Processo concluido!",
+                      "a.pdf — tempo de leitura esgotado\nb.pdf — sem registro");
+        QCOMPARE(vista.texto, QStringLiteral("Processo concluido!"));
+        QCOMPARE(detalhes,
+                 QStringLiteral("a.pdf — tempo de leitura esgotado\nb.pdf — sem registro"));
+        QCOMPARE(vista.botoes, 2);
+    }
+
     void seletor_abre_na_pasta_inicial_e_cancelado_da_texto_vazio() {
         QString titulo;
         QString pasta;

@@ -1,0 +1,75 @@
+// The bytes between the folder run and its PDF reader processes.
+//
+// To a reader, one request per PDF: the path's length (4 bytes, little
+// endian) and the path in UTF-8. From a reader, for each request, frames of a
+// kind byte, the payload's length (4 bytes, little endian) and the payload:
+//   'A'  the document is open; payload: its page count (4 bytes)
+//   'P'  one more page read; no payload
+//   'T'  a piece of the text (at most 1 MiB)
+//   'F'  the text is complete; no payload
+//   'E'  the PDF cannot be read; payload: the reason in UTF-8 (at most 4 KiB)
+// in one of the orders  E,  A P{n} T* F,  or  A P{0..n} E.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace saldora::processo::leitor {
+
+inline constexpr std::size_t máximo_pedaço = std::size_t{1} << 20;
+inline constexpr std::size_t máximo_motivo = 4096;
+inline constexpr std::size_t máximo_caminho = 65536;
+
+// A request for the PDF at `caminho`.
+std::string pedido(std::string_view caminho);
+
+// One frame of kind `tipo` with `carga` as payload.
+std::string quadro(char tipo, std::string_view carga = {});
+
+// The 'A' frame for a document of `páginas` pages.
+std::string quadro_aberto(std::uint32_t páginas);
+
+// Reads a reader's frames about one PDF as they arrive, in pieces of any
+// size, and checks them: kinds, lengths, order, the page count, a text of at
+// most `máximo_texto` bytes that is valid UTF-8, and silence after the end.
+class Recepcao {
+public:
+    enum class Estado { lendo, pronto, falhou, invalido };
+
+    explicit Recepcao(std::size_t máximo_texto = std::size_t{1} << 30)
+        : máximo_texto_(máximo_texto) {}
+
+    // Takes the next bytes and returns the state after them. Once the state
+    // is no longer `lendo`, any further byte makes it `invalido`.
+    Estado receber(std::string_view bytes);
+
+    Estado estado() const { return estado_; }
+    bool aberto() const { return aberto_; }
+    std::uint32_t páginas_lidas() const { return lidas_; }
+    // The text, once `pronto`.
+    std::string tomar_texto() { return std::move(texto_); }
+    // The reader's reason, once `falhou`.
+    const std::string& motivo() const { return motivo_; }
+
+    // Ready for the reader's next PDF.
+    void recomecar();
+
+private:
+    // Checks a frame's header against the state; false when it cannot come.
+    bool cabecalho_valido(char tipo, std::uint32_t tamanho) const;
+    void tratar(char tipo, std::string_view carga);
+
+    std::size_t máximo_texto_;
+    Estado estado_ = Estado::lendo;
+    std::string pendente_;
+    bool aberto_ = false;
+    std::uint32_t total_ = 0;
+    std::uint32_t lidas_ = 0;
+    std::string texto_;
+    std::string motivo_;
+};
+
+}  // namespace saldora::processo::leitor
