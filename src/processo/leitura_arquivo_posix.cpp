@@ -9,27 +9,12 @@
 #include <cstring>
 #include <utility>
 
+#include "processo/descritor_posix.hpp"
 #include "processo/leitura_arquivo.hpp"
 
 namespace saldora::processo {
 
 namespace {
-
-class Descritor {
-public:
-    explicit Descritor(int fd) : fd_(fd) {}
-    ~Descritor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descritor(const Descritor&) = delete;
-    Descritor& operator=(const Descritor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 LeituraArquivo falha(LeituraArquivo::Falha motivo, std::string sistema = {}) {
     LeituraArquivo resultado;

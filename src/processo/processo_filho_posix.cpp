@@ -18,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "processo/descritor_posix.hpp"
 #include "processo/processo_filho.hpp"
 
 extern char** environ;
@@ -25,27 +26,6 @@ extern char** environ;
 namespace saldora::processo {
 
 namespace {
-
-// A file descriptor, closed with its owner.
-class Descritor {
-public:
-    Descritor() = default;
-    explicit Descritor(int fd) : fd_(fd) {}
-    ~Descritor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descritor(Descritor&& outro) noexcept : fd_(std::exchange(outro.fd_, -1)) {}
-    Descritor& operator=(Descritor&& outro) noexcept {
-        std::swap(fd_, outro.fd_);
-        return *this;
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
 
 [[noreturn]] void falhar(const std::string& o_que, int erro) {
     throw std::runtime_error(o_que + ": " + std::generic_category().message(erro));

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "processo/descritor_posix.hpp"
 #include "processo/planilha.hpp"
 #include "processo/substituicao_arquivo.hpp"
 #include "processo/substituicao_arquivo_nomes.hpp"
@@ -26,35 +27,6 @@ namespace saldora::processo {
 namespace {
 
 [[noreturn]] void falha_sistema(int erro) { throw ErroPlanilha(std::strerror(erro)); }
-
-// An owned file descriptor; close() reports what the implicit close hides.
-class Descritor {
-public:
-    Descritor() = default;
-    explicit Descritor(int fd) : fd_(fd) {}
-    ~Descritor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descritor(Descritor&& outro) noexcept : fd_(std::exchange(outro.fd_, -1)) {}
-    Descritor& operator=(Descritor&& outro) noexcept {
-        std::swap(fd_, outro.fd_);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-    // Closes now; returns 0 or the system's error number.
-    int close() {
-        const int resultado = ::close(std::exchange(fd_, -1));
-        return resultado == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // A folder nobody else can place anything in: ours, and writable by us only.
 bool so_nossa(const struct stat& st) {
