@@ -5,27 +5,12 @@
 #include <utility>
 
 #include "processo/caminho_largo_windows.hpp"
+#include "processo/handle_windows.hpp"
 #include "processo/leitura_arquivo.hpp"
 
 namespace saldora::processo {
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() {
-        if (h_ != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(h_);
-        }
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
 
 LeituraArquivo falha(LeituraArquivo::Falha motivo, std::string sistema = {}) {
     LeituraArquivo resultado;
@@ -51,7 +36,7 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     const Handle arquivo(::CreateFileW(nome.c_str(), GENERIC_READ,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (arquivo.get() == INVALID_HANDLE_VALUE) {
+    if (!arquivo) {
         return falha(Falha::abertura);
     }
     LARGE_INTEGER tamanho{};

@@ -9,32 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "processo/handle_windows.hpp"
 #include "processo/processo_filho.hpp"
 
 namespace saldora::processo {
 
 namespace {
-
-// A kernel handle, closed with its owner.
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~Handle() {
-        if (h_) {
-            ::CloseHandle(h_);
-        }
-    }
-    Handle(Handle&& outro) noexcept : h_(std::exchange(outro.h_, nullptr)) {}
-    Handle& operator=(Handle&& outro) noexcept {
-        std::swap(h_, outro.h_);
-        return *this;
-    }
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_ = nullptr;
-};
 
 [[noreturn]] void falhar(const std::string& o_que) {
     throw std::runtime_error(o_que + ": erro " + std::to_string(::GetLastError()));

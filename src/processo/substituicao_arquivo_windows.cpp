@@ -14,6 +14,7 @@
 #include <string>
 
 #include "processo/caminho_largo_windows.hpp"
+#include "processo/handle_windows.hpp"
 #include "processo/planilha.hpp"
 #include "processo/substituicao_arquivo.hpp"
 #include "processo/substituicao_arquivo_nomes.hpp"
@@ -157,26 +158,27 @@ void SubstituicaoArquivo::criar() {
     if (e.erro != 0) {
         falha_sistema(e.erro);
     }
-    const HANDLE h = ::CreateFileW(e.arquivo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    const Handle h(::CreateFileW(e.arquivo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) {
         falha_sistema(::GetLastError());
     }
-    ::CloseHandle(h);
 }
 
 void SubstituicaoArquivo::concluir() {
     Estado& e = *estado_;
-    const HANDLE h = ::CreateFileW(e.arquivo.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        falha_sistema(::GetLastError());
-    }
-    const bool gravado = ::FlushFileBuffers(h);
-    const DWORD erro_gravacao = ::GetLastError();
-    ::CloseHandle(h);
-    if (!gravado) {
-        falha_sistema(erro_gravacao);
+    {
+        // Closed before the rename, which an open handle without sharing
+        // would refuse.
+        const Handle h(::CreateFileW(e.arquivo.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr));
+        if (!h) {
+            falha_sistema(::GetLastError());
+        }
+        if (!::FlushFileBuffers(h.get())) {
+            falha_sistema(::GetLastError());
+        }
     }
     // MoveFileExW refuses a folder as target with "access denied"; POSIX
     // says what it is.
