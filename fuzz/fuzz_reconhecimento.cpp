@@ -1,5 +1,6 @@
 // libFuzzer target for statement recognition: any bytes, valid UTF-8 or not,
-// must give a record, nothing or FalhaReconhecimento, never a crash or hang.
+// must give a record, nothing or FalhaReconhecimento (and rows, or that failure, with today's
+// prints), never a crash or hang.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,6 +13,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         const auto r = saldora::processo::extrair_informação(texto);
         if (r && r->origem.empty()) {
             __builtin_trap();  // every record names its layout
+        }
+    } catch (const saldora::processo::FalhaReconhecimento&) {
+    }
+    // With today's prints behind the six layouts: the rows of a PDF of
+    // several accounts are complete, each naming its layout.
+    try {
+        const auto r = saldora::processo::reconhecer_extrato(texto);
+        for (const auto& inf : r.registros) {
+            if (inf.origem.empty() ||
+                (r.registros.size() > 1 && !(inf.conta_referencia && inf.saldo))) {
+                __builtin_trap();
+            }
         }
     } catch (const saldora::processo::FalhaReconhecimento&) {
     }

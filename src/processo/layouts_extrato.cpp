@@ -92,6 +92,9 @@ constexpr Busca número_conta{.o_que = "número da conta não encontrado",
 constexpr std::string_view fim_l5 = "----------------------- EMITIDO";
 constexpr std::size_t antes_do_fim_l5 = 300;
 
+// Layout 6 takes the agency and the account after this header.
+constexpr std::string_view cabeçalho_l6 = "NOME CLIENTE AGENCIA CONTA CORRENTE CODIGO CPF/CNPJ ";
+
 // Layout 6 is read only for this fund.
 constexpr std::string_view nome_fundo_l6 = "FI RENDA FIXA CURTO PRAZO";
 
@@ -105,6 +108,7 @@ const std::vector<Layout>& tabela() {
             .número = 1,
             .marcador = "GOVCONT A CAIXA",
             .origem = "CEF - CONTA CORRENTE - ",
+            .por_extrato = "GOVCONT A CAIXA",
             .buscas =
                 {
                     {"conta de referência não encontrada", R"(Conta R eferência:)",
@@ -121,6 +125,7 @@ const std::vector<Layout>& tabela() {
             .número = 2,
             .marcador = "Extrato Fundo de Investimento",
             .origem = "CEF - FIC PRATICO RENDA FIXA CURTO - ",
+            .por_extrato = "Extrato Fundo de Investimento",
             .buscas =
                 {
                     {"conta de referência não encontrada", "Conta Corrente", "(.*?)Mês/Ano",
@@ -140,6 +145,7 @@ const std::vector<Layout>& tabela() {
             .número = 3,
             .marcador = "Extrato de Conta Corrente",
             .origem = "BANCO DO BRASIL - CONTA CORRENTE - ",
+            .por_extrato = "Extrato de Conta Corrente",
             .buscas =
                 {
                     {"agência não encontrada", "Cliente - Conta atual\nAgência ",
@@ -163,6 +169,7 @@ const std::vector<Layout>& tabela() {
             .número = 4,
             .marcador = "- Investimentos Fundos -",
             .origem = "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ",
+            .por_extrato = "- Investimentos Fundos -",
             .buscas =
                 {
                     {"agência não encontrada", "Cliente\nAgência ", "(.*?)\nConta", ponto_total,
@@ -185,6 +192,7 @@ const std::vector<Layout>& tabela() {
             .número = 5,
             .marcador = "- MOVIMENTOS DA CONTA CORRENTE -",
             .origem = "BANRISUL - CONTA CORRENTE - ",
+            .por_extrato = fim_l5,
             .buscas =
                 {
                     {"agência não encontrada", "B A N R I S U L\nAGENCIA:", "(.*?)-", ponto_total,
@@ -213,15 +221,16 @@ const std::vector<Layout>& tabela() {
             .número = 6,
             .marcador = R"(FI\sREND[^\n]+)",
             .origem = "BANRISUL - FI RENDA FIXA CURTO PRAZO - ",
+            // In the whitespace-collapsed text.
+            .por_extrato = cabeçalho_l6,
             // In the whitespace-collapsed text: no line feeds, so "." covers any
             // character of it.
             .buscas =
                 {
-                    {"agência não encontrada",
-                     "NOME CLIENTE AGENCIA CONTA CORRENTE CODIGO CPF/CNPJ ", R"(.*? (\d+) \d+)",
+                    {"agência não encontrada", cabeçalho_l6, R"(.*? (\d+) \d+)", ponto_normal,
+                     primeira_decide},
+                    {"conta não encontrada", cabeçalho_l6, R"(.*? (\d+\.\d+\.\d+-\d+))",
                      ponto_normal, primeira_decide},
-                    {"conta não encontrada", "NOME CLIENTE AGENCIA CONTA CORRENTE CODIGO CPF/CNPJ ",
-                     R"(.*? (\d+\.\d+\.\d+-\d+))", ponto_normal, primeira_decide},
                     {"saldo não encontrado", "SALDO ATUAL ",
                      R"(.*? (\d{1,3}(?:\.\d{3})*(?:,\d{2})))", ponto_normal, primeira_decide},
                 },
@@ -275,6 +284,21 @@ const std::vector<std::vector<regex::Padrão>>& compilados() {
 }
 
 }  // namespace
+
+std::size_t extratos_no_texto(std::size_t índice, std::string_view texto) {
+    const Layout& layout = tabela().at(índice);
+    std::string limpo;
+    if (layout.número == 6) {
+        limpo = unicode::colapsar_espaços(texto);
+        texto = limpo;
+    }
+    std::size_t n = 0;
+    for (std::size_t p = texto.find(layout.por_extrato); p != std::string_view::npos;
+         p = texto.find(layout.por_extrato, p + layout.por_extrato.size())) {
+        ++n;
+    }
+    return n;
+}
 
 std::optional<InfExtraida> extrair(std::size_t índice, std::string_view texto,
                                    std::string_view marcador) {

@@ -45,6 +45,10 @@ struct Layout {
     // is the statement's layout.
     std::string_view marcador;
     std::string_view origem;
+    // What each statement of the layout prints once: the marker, or the
+    // opening or end of the statement where the marker may repeat. A PDF
+    // that holds it more than once holds several statements.
+    std::string_view por_extrato;
     // In the order the extractor runs them; each must match.
     std::vector<Busca> buscas;
     // The record from the whole text and the marker text found (trimmed);
@@ -56,6 +60,10 @@ struct Layout {
 
 // The six layouts, in marker search order.
 const std::vector<Layout>& tabela();
+
+// How many statements of the layout at `índice` the text holds, by the
+// layout's `por_extrato`.
+std::size_t extratos_no_texto(std::size_t índice, std::string_view texto);
 
 // Runs the extractor of the layout at `índice` of the table (its searches
 // compiled once, on first use).

@@ -33,7 +33,7 @@ bool é_nome_pdf(std::string_view nome) { return nome.ends_with(".pdf"); }
 
 // What became of one listed PDF: a recognition result, or why it is out.
 struct Resultado {
-    std::optional<InfExtraida> inf;
+    ExtratoReconhecido extrato;
     std::optional<std::string> motivo;
 };
 
@@ -41,14 +41,14 @@ struct Resultado {
 // the file; the observer alone hears of it.
 Resultado reconhecer(Leitura leitura) {
     if (!leitura.texto) {
-        return {std::nullopt, std::move(leitura.motivo)};
+        return {{}, std::move(leitura.motivo)};
     }
     try {
-        return {extrair_informação(*leitura.texto), std::nullopt};
+        return {reconhecer_extrato(*leitura.texto), std::nullopt};
     } catch (const FalhaReconhecimento& e) {
-        return {std::nullopt, std::string("extrato não reconhecido: ") + e.what()};
+        return {{}, std::string("extrato não reconhecido: ") + e.what()};
     } catch (const std::exception& e) {
-        return {std::nullopt, e.what()};
+        return {{}, e.what()};
     }
 }
 
@@ -78,14 +78,25 @@ private:
             }
             return;
         }
+        std::vector<InfExtraida>& registros = resultado.extrato.registros;
         if (observador_) {
-            if (resultado.inf) {
-                observador_->registro(nome, *resultado.inf);
-            } else {
+            for (const InfExtraida& inf : registros) {
+                observador_->registro(nome, inf);
+            }
+            if (registros.empty()) {
                 observador_->sem_registro(nome);
             }
+            if (!resultado.extrato.aviso.empty()) {
+                observador_->aviso(nome, resultado.extrato.aviso);
+            }
         }
-        dados_.push_back(std::move(resultado.inf));
+        // A fund statement of another fund stays in the list as nothing.
+        if (registros.empty()) {
+            dados_.emplace_back(std::nullopt);
+        }
+        for (InfExtraida& inf : registros) {
+            dados_.emplace_back(std::move(inf));
+        }
     }
 
     const std::vector<std::string>& nomes_;

@@ -8,7 +8,9 @@
 
 namespace saldora::processo {
 
-// Told about each listed PDF; the batch command reports with it. The run
+// Told about each listed PDF, in listing order: each of its rows (a PDF of
+// several accounts has several), nothing, or why it was left out; the batch
+// command reports with it. The run
 // without an observer skips failing files silently.
 class ObservadorPasta {
 public:
@@ -16,6 +18,8 @@ public:
     virtual void registro(const std::string& nome_arquivo, const InfExtraida& inf) = 0;
     virtual void sem_registro(const std::string& nome_arquivo) = 0;
     virtual void ignorado(const std::string& nome_arquivo, const std::string& motivo) = 0;
+    // After the rows of a PDF that holds more statements than its rows show.
+    virtual void aviso(const std::string& /*nome_arquivo*/, const std::string& /*aviso*/) {}
 };
 
 // Runs over `diretorio` and returns true exactly when the folder then holds

@@ -146,7 +146,7 @@ Padrão::Padrão(std::string_view padrão, Modo modo) {
     pcre2_jit_compile(código, PCRE2_JIT_COMPLETE);
 }
 
-std::optional<Casamento> Padrão::buscar(std::string_view assunto) const {
+std::optional<Casamento> Padrão::buscar(std::string_view assunto, std::size_t a_partir_de) const {
     pcre2_code* código = código_.get();
     std::unique_ptr<pcre2_match_data, LiberarDados> dados(
         pcre2_match_data_create_from_pattern(código, nullptr));
@@ -157,8 +157,8 @@ std::optional<Casamento> Padrão::buscar(std::string_view assunto) const {
     const char* início = assunto.data() != nullptr ? assunto.data() : "";
     // The subject was validated once by the caller; PCRE2 need not re-check
     // it on every search.
-    const int rc = pcre2_match(código, reinterpret_cast<PCRE2_SPTR>(início), assunto.size(), 0,
-                               PCRE2_NO_UTF_CHECK, dados.get(), contexto_da_thread());
+    const int rc = pcre2_match(código, reinterpret_cast<PCRE2_SPTR>(início), assunto.size(),
+                               a_partir_de, PCRE2_NO_UTF_CHECK, dados.get(), contexto_da_thread());
     if (rc == PCRE2_ERROR_NOMATCH) {
         return std::nullopt;
     }

@@ -43,6 +43,7 @@ public:
     // Group 0 is the whole match; a group that took part in no match is empty.
     std::string_view grupo(std::size_t n) const;
     std::size_t início() const { return limites_.at(0); }
+    std::size_t fim() const { return limites_.at(1); }
 
 private:
     std::string_view assunto_;
@@ -59,7 +60,11 @@ public:
 
     // The leftmost match in `assunto`, which must be valid UTF-8. Throws
     // LimiteBusca when a match, depth, heap or JIT stack limit is reached.
-    std::optional<Casamento> buscar(std::string_view assunto) const;
+    std::optional<Casamento> buscar(std::string_view assunto) const { return buscar(assunto, 0); }
+
+    // The same, trying positions from byte offset `a_partir_de` on (a
+    // character boundary); "^" and lookbehinds still see what lies before.
+    std::optional<Casamento> buscar(std::string_view assunto, std::size_t a_partir_de) const;
 
 private:
     struct Liberar {

@@ -15,7 +15,9 @@ namespace {
 using saldora::processo::InfExtraida;
 
 // One line per listed PDF: "nome<TAB>coluna C<TAB>coluna E" for a row, or
-// "nome<TAB>sem registro" / "nome<TAB>ignorado: motivo". A key that the record
+// "nome<TAB>sem registro" / "nome<TAB>ignorado: motivo"; a PDF of several
+// accounts has a line per row, and one of several statements read as one
+// row a line "nome<TAB>aviso: …" after it. A key that the record
 // lacks shows as "?" with its name, as the workbook would refuse it.
 class Relatorio : public saldora::processo::ObservadorPasta {
 public:
@@ -32,6 +34,9 @@ public:
     void ignorado(const std::string& nome_arquivo, const std::string& motivo) override {
         ++ignorados;
         std::cout << nome_arquivo << "\tignorado: " << motivo << '\n';
+    }
+    void aviso(const std::string& nome_arquivo, const std::string& aviso) override {
+        std::cout << nome_arquivo << "\taviso: " << aviso << '\n';
     }
 
     int registros = 0;

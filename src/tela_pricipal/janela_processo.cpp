@@ -19,13 +19,17 @@ namespace saldora::tela_pricipal {
 
 namespace {
 
-// The PDFs that a run left out of the workbook, one line each in listing
-// order: "nome.pdf — motivo".
+// The PDFs that a run left out of the workbook, and those that hold more
+// statements than their row shows, one line each in listing order:
+// "nome.pdf — motivo".
 class Omitidos : public processo::ObservadorPasta {
 public:
     void registro(const std::string&, const processo::InfExtraida&) override {}
     void sem_registro(const std::string& nome_arquivo) override {
         ignorado(nome_arquivo, "sem registro");
+    }
+    void aviso(const std::string& nome_arquivo, const std::string& aviso) override {
+        ignorado(nome_arquivo, aviso);
     }
     void ignorado(const std::string& nome_arquivo, const std::string& motivo) override {
         if (!linhas.empty()) {

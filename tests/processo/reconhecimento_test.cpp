@@ -396,3 +396,27 @@ TEST(ReconhecimentoPadroes, CompromissoNaoMudaResultado) {
 }
 
 }  // namespace
+
+// Today's prints stand behind the six layouts and change none of their
+// results: every case above gives the same record, nothing or failure (with
+// the same reason) through the run's recognition.
+TEST_P(Reconhecimento, ExtratosDeHojeNaoMudamOsSeis) {
+    const Caso& c = GetParam();
+    if (const auto* falha = std::get_if<Falha>(&c.esperado)) {
+        try {
+            const sp::ExtratoReconhecido r = sp::reconhecer_extrato(c.texto);
+            FAIL() << "esperava falha, vieram " << r.registros.size() << " linha(s)";
+        } catch (const sp::FalhaReconhecimento& e) {
+            EXPECT_NE(std::string(e.what()).find(falha->motivo), std::string::npos) << e.what();
+        }
+        return;
+    }
+    const sp::ExtratoReconhecido r = sp::reconhecer_extrato(c.texto);
+    EXPECT_EQ(r.aviso, "");
+    if (std::holds_alternative<Nada>(c.esperado)) {
+        EXPECT_TRUE(r.registros.empty());
+    } else {
+        ASSERT_EQ(r.registros.size(), 1u);
+        EXPECT_EQ(descrever(r.registros[0]), descrever(std::get<sp::InfExtraida>(c.esperado)));
+    }
+}
