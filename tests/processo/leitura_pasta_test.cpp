@@ -446,4 +446,68 @@ TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
     EXPECT_EQ(t::executar({comando, "a", "b"}).codigo, 2);
 }
 
+// Today's prints through real PDFs and the batch command: a row per account
+// (a PDF of six accounts, one per page, gives six, in their order), and a
+// PDF of twelve statements that the older fund layout reads gives its one
+// row and a note on its own line.
+TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
+    const fs::path dados = fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais";
+    t::PastaTemporaria pasta;
+    std::vector<std::pair<fs::path, std::string>> pdfs;
+    // File name (without ".pdf") to its rows, "C\tE".
+    std::map<std::string, std::vector<std::string>> linhas;
+    std::ifstream tsv(dados / "esperado.tsv");
+    std::string linha;
+    std::getline(tsv, linha);
+    while (std::getline(tsv, linha)) {
+        const std::string arquivo = linha.substr(0, linha.find('\t'));
+        const std::string nome = arquivo.substr(0, arquivo.size() - 4);
+        pdfs.emplace_back(pasta / (nome + ".pdf"), t::ler_arquivo(dados / arquivo));
+        linhas[nome] = {linha.substr(arquivo.size() + 1)};
+    }
+    std::string seis;
+    const std::string bb = t::ler_arquivo(dados / "bb_cc_2024.txt");
+    for (int i = 1; i <= 6; ++i) {
+        std::string texto = bb;
+        texto.replace(texto.find("56789-X"), 7, "5678" + std::to_string(i) + "-X");
+        texto.replace(texto.find("1.234,56 C"), 10, std::to_string(i) + "0,00 D");
+        seis += texto + "\f";
+        linhas["seis_contas"].push_back("BANCO DO BRASIL - CONTA CORRENTE - 1234-5/5678" +
+                                        std::to_string(i) + "-X\t-" + std::to_string(i) + "0,00");
+    }
+    pdfs.emplace_back(pasta / "seis_contas.pdf", seis);
+    const std::string fundo = t::texto_extrato("layout4");
+    std::string doze;
+    for (int i = 0; i < 12; ++i) {
+        doze += fundo + "\f";
+    }
+    pdfs.emplace_back(pasta / "doze_meses.pdf", doze);
+    const auto e = esperado("layout4");
+    linhas["doze_meses"] = {e[0] + "\t" + e[1]};
+    t::gerar_pdfs(pdfs);
+
+    const auto r = t::executar({SALDORA_PROCESSAR, saldora::texto_utf8(pasta.caminho())}, true);
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    std::string saída_esperada;
+    std::vector<std::vector<std::string>> planilha_esperada;
+    for (const auto& entrada : fs::directory_iterator(pasta.caminho())) {
+        const std::string nome = entrada.path().stem().string();
+        if (entrada.path().extension() != ".pdf") {
+            continue;
+        }
+        for (const std::string& l : linhas.at(nome)) {
+            saída_esperada += nome + ".pdf\t" + l + "\n";
+            planilha_esperada.push_back({l.substr(0, l.find('\t')), l.substr(l.find('\t') + 1)});
+        }
+        if (nome == "doze_meses") {
+            saída_esperada += "doze_meses.pdf\taviso: traz 12 extratos; foi lido o primeiro\n";
+        }
+    }
+    EXPECT_EQ(r.saida.substr(0, saída_esperada.size()), saída_esperada) << r.saida;
+    EXPECT_NE(r.saida.find("planilha gerada: 12 linha(s), 0 sem registro, 0 ignorado(s)\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_EQ(ler_planilha(pasta / planilha), planilha_esperada);
+}
+
 }  // namespace
