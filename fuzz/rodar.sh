@@ -5,7 +5,7 @@
 #
 # ALVO is fuzz_extracao, fuzz_reconhecimento or fuzz_protocolo_leitor. The
 # seed corpus comes from the sample statements of tests/data/extratos: their
-# texts for recognition, PDFs made from them (plain, owner-password only and
+# texts for recognition (with today's prints of tests/data/extratos_atuais), PDFs made from them (plain, owner-password only and
 # user-password) for the PDF text, a reader's answers carrying them for the
 # reader protocol. The growing corpus stays in build/fuzz/corpus-ALVO between runs; a
 # crashing or hanging input lands in build/fuzz/artefatos-ALVO/.
@@ -59,6 +59,9 @@ PY
         ;;
     fuzz_reconhecimento)
         cp -n "$extratos"/*.txt "$semente"/
+        for t in "$raiz/tests/data/extratos_atuais"/*.txt; do
+            cp -n "$t" "$semente/atual_$(basename "$t")"
+        done
         ;;
     fuzz_protocolo_leitor)
         # A piece-size byte, then what a reader sends for one PDF or more:

@@ -31,6 +31,25 @@ constexpr std::string_view título = "Aviso do sistema";
 // over, a sub-folder called "x.pdf" is not.
 bool é_nome_pdf(std::string_view nome) { return nome.ends_with(".pdf"); }
 
+// A name that ends in ".pdf" with capitals among its letters ("X.PDF",
+// "y.Pdf"): passed over, but the accountant is told.
+bool é_pdf_em_outras_letras(std::string_view nome) {
+    if (nome.size() < 4 || é_nome_pdf(nome)) {
+        return false;
+    }
+    std::string fim(nome.substr(nome.size() - 4));
+    for (char& c : fim) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return fim == ".pdf";
+}
+
+std::string motivo_fora_da_regra(std::string_view nome) {
+    return "não foi lido: só são lidos os arquivos cujo nome termina em \".pdf\", em letras "
+           "minúsculas, e este termina em \"" +
+           std::string(nome.substr(nome.size() - 4)) + "\"; renomeie-o para terminar em \".pdf\"";
+}
+
 // What became of one listed PDF: a recognition result, or why it is out.
 struct Resultado {
     ExtratoReconhecido extrato;
@@ -138,6 +157,8 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
             if (é_nome_pdf(nome)) {
                 caminhos.push_back(texto_utf8(entrada.path()));
                 nomes.push_back(std::move(nome));
+            } else if (observador && é_pdf_em_outras_letras(nome) && entrada.is_regular_file()) {
+                observador->fora_da_regra(nome, motivo_fora_da_regra(nome));
             }
         }
         Montagem montagem(nomes, observador);

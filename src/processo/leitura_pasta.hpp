@@ -20,6 +20,10 @@ public:
     virtual void ignorado(const std::string& nome_arquivo, const std::string& motivo) = 0;
     // After the rows of a PDF that holds more statements than its rows show.
     virtual void aviso(const std::string& /*nome_arquivo*/, const std::string& /*aviso*/) {}
+    // Before the PDFs are read: a file whose name ends in ".pdf" in other
+    // letters ("X.PDF"), which the run does not read, and why.
+    virtual void fora_da_regra(const std::string& /*nome_arquivo*/, const std::string& /*motivo*/) {
+    }
 };
 
 // Runs over `diretorio` and returns true exactly when the folder then holds

@@ -17,7 +17,8 @@ using saldora::processo::InfExtraida;
 // One line per listed PDF: "nome<TAB>coluna C<TAB>coluna E" for a row, or
 // "nome<TAB>sem registro" / "nome<TAB>ignorado: motivo"; a PDF of several
 // accounts has a line per row, and one of several statements read as one
-// row a line "nome<TAB>aviso: …" after it. A key that the record
+// row a line "nome<TAB>aviso: …" after it. A file named "X.PDF", which is
+// not read, gets "nome<TAB>não foi lido: …" before the PDFs. A key that the record
 // lacks shows as "?" with its name, as the workbook would refuse it.
 class Relatorio : public saldora::processo::ObservadorPasta {
 public:
@@ -37,6 +38,9 @@ public:
     }
     void aviso(const std::string& nome_arquivo, const std::string& aviso) override {
         std::cout << nome_arquivo << "\taviso: " << aviso << '\n';
+    }
+    void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override {
+        std::cout << nome_arquivo << '\t' << motivo << '\n';
     }
 
     int registros = 0;

@@ -1,5 +1,5 @@
-// The statement processing window; its outcome box lists the PDFs that the
-// run left out.
+// The statement processing window; its outcome box counts and lists the
+// PDFs that the run left out.
 #include "tela_pricipal/janela_processo.hpp"
 
 #include <string>
@@ -14,34 +14,9 @@
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 #include "processo/leitura_pasta.hpp"
+#include "tela_pricipal/resumo_execucao.hpp"
 
 namespace saldora::tela_pricipal {
-
-namespace {
-
-// The PDFs that a run left out of the workbook, and those that hold more
-// statements than their row shows, one line each in listing order:
-// "nome.pdf — motivo".
-class Omitidos : public processo::ObservadorPasta {
-public:
-    void registro(const std::string&, const processo::InfExtraida&) override {}
-    void sem_registro(const std::string& nome_arquivo) override {
-        ignorado(nome_arquivo, "sem registro");
-    }
-    void aviso(const std::string& nome_arquivo, const std::string& aviso) override {
-        ignorado(nome_arquivo, aviso);
-    }
-    void ignorado(const std::string& nome_arquivo, const std::string& motivo) override {
-        if (!linhas.empty()) {
-            linhas += '\n';
-        }
-        linhas += nome_arquivo + " — " + motivo;
-    }
-
-    std::string linhas;
-};
-
-}  // namespace
 
 void JanelaProcesso::construir() {
     qt::configurar_janela(*this, 500, 105, QStringLiteral("Processar extratos"),
@@ -99,12 +74,15 @@ void JanelaProcesso::executar() {
         return;
     }
     atualizar_status(QStringLiteral("Processando, aguarde...."));
-    Omitidos omitidos;
-    if (processo::ler_arquivos_pdf(diretorio, &omitidos)) {
-        mensagens::informacao("Aviso do sistema",
-                              "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma "
-                              "pasta onde estão os extrados.",
-                              omitidos.linhas);
+    ResumoExecucao resumo;
+    if (processo::ler_arquivos_pdf(diretorio, &resumo)) {
+        std::string texto =
+            "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma pasta onde estão "
+            "os extrados.";
+        if (const std::string linha = resumo.linha_informativa(); !linha.empty()) {
+            texto += "\n\n" + linha;
+        }
+        mensagens::informacao("Aviso do sistema", texto, resumo.detalhes());
     } else {
         mensagens::informacao("Aviso do sistema",
                               "Não foram encontrados arquivos para processar, sendo assim não foi "

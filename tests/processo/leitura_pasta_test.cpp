@@ -39,6 +39,9 @@ struct Observador : saldora::processo::ObservadorPasta {
             {inf.origem + inf.conta_referencia.value_or("?"), inf.saldo.value_or("?")});
     }
     void sem_registro(const std::string& nome) override { eventos.push_back(nome + " sem"); }
+    void fora_da_regra(const std::string& nome, const std::string&) override {
+        eventos.push_back(nome + " fora");
+    }
     void ignorado(const std::string& nome, const std::string& motivo) override {
         eventos.push_back(nome + " ignorado");
         motivos.push_back(nome + ": " + motivo);
@@ -152,13 +155,15 @@ TEST(LeituraPasta, SeisExtratosGeramUmaLinhaCadaNaOrdemDaListagem) {
 }
 
 // Only names ending in ".pdf", case-sensitively, and only the folder itself:
-// a sub-folder named like a PDF reaches extraction and is skipped there.
+// a sub-folder named like a PDF reaches extraction and is skipped there. Files
+// whose names end in ".pdf" in other letters are not read, but named.
 TEST(LeituraPasta, SoNomesTerminadosEmPdfDaPropriaPasta) {
     t::PastaTemporaria pasta;
     for (const char* nome : {"A.PDF", "b.Pdf", "c.pdF", "x.pdf.bak", "ypdf", "z.pdfx", ".pdf"}) {
         t::ExtratosDeExemplo::copiar("layout1", pasta / nome);
     }
     fs::create_directory(pasta / "sub.pdf");
+    fs::create_directory(pasta / "SUB.PDF");
     fs::create_directory(pasta / "sub");
     t::ExtratosDeExemplo::copiar("layout1", pasta / "sub" / "dentro.pdf");
     t::ExtratosDeExemplo::copiar("layout1", pasta / "sub.pdf" / "dentro.pdf");
@@ -168,7 +173,8 @@ TEST(LeituraPasta, SoNomesTerminadosEmPdfDaPropriaPasta) {
     EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
     EXPECT_TRUE(caixas.mensagens().empty());
     std::sort(obs.eventos.begin(), obs.eventos.end());
-    EXPECT_EQ(obs.eventos, (std::vector<std::string>{".pdf registro", "sub.pdf ignorado"}));
+    EXPECT_EQ(obs.eventos, (std::vector<std::string>{".pdf registro", "A.PDF fora", "b.Pdf fora",
+                                                     "c.pdF fora", "sub.pdf ignorado"}));
     EXPECT_EQ(ler_planilha(pasta / planilha).size(), 1u);
 }
 

@@ -224,35 +224,38 @@ private slots:
         QVERIFY(fs::exists(pasta / planilha));
     }
 
-    // The outcome box keeps its text and lists in its details, in listing
-    // order, the PDFs the run left out: damaged, unrecognised, other fund.
+    // The outcome box keeps its text, adds how many PDFs did not enter the
+    // workbook, and lists in its details, in name order, each one with its
+    // reason (damaged, unrecognised, another fund, a name in capitals) and
+    // each PDF that holds more statements than its row.
     void pdfs_deixados_de_fora_vao_nos_detalhes_da_caixa() {
         t::PastaTemporaria pasta;
         t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+        t::ExtratosDeExemplo::copiar("layout1", pasta / "MAIUSCULO.PDF");
         t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
         std::string outro_fundo = t::texto_extrato("layout6");
         const std::string fundo = "FI RENDA FIXA CURTO PRAZO";
         outro_fundo.replace(outro_fundo.find(fundo), fundo.size(), "FI RENDA FIXA LONGO PRAZO");
+        const std::string fundo_bb = t::texto_extrato("layout4");
         t::gerar_pdfs({{pasta / "outro_fundo.pdf", outro_fundo},
-                       {pasta / "desconhecido.pdf", "Extrato de outro banco\n"}});
-        const std::map<std::string, std::string> motivo = {
-            {"danificado.pdf", "arquivo danificado ou não é um PDF"},
-            {"outro_fundo.pdf", "sem registro"},
-            {"desconhecido.pdf", "extrato não reconhecido: nenhum layout reconhecido"}};
-        std::string detalhes;
-        for (const auto& e : fs::directory_iterator(pasta.caminho())) {
-            const std::string nome = e.path().filename().string();
-            if (motivo.count(nome)) {
-                detalhes += (detalhes.empty() ? "" : "\n") + nome + " — " + motivo.at(nome);
-            }
-        }
+                       {pasta / "desconhecido.pdf", "Extrato de outro banco\n"},
+                       {pasta / "doze.pdf", fundo_bb + fundo_bb}});
         Processo p;
         p.escolher(pasta.caminho());
         m::Gravador gravador;
         p.clicar("botao_executar");
-        m::Mensagem com_detalhes = concluido;
-        com_detalhes.detalhes = detalhes;
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
+        m::Mensagem esperada = concluido;
+        esperada.texto += "\n\n4 dos 6 arquivos PDF não entraram na planilha (veja os detalhes).";
+        esperada.detalhes =
+            "MAIUSCULO.PDF — não foi lido: só são lidos os arquivos cujo nome termina em \".pdf\", "
+            "em letras minúsculas, e este termina em \".PDF\"; renomeie-o para terminar em "
+            "\".pdf\"\n"
+            "danificado.pdf — arquivo danificado ou não é um PDF\n"
+            "desconhecido.pdf — extrato não reconhecido: nenhum layout reconhecido\n"
+            "doze.pdf — traz 2 extratos; foi lido o primeiro\n"
+            "outro_fundo.pdf — é extrato de um fundo que não entra na declaração (dos fundos do "
+            "BANRISUL, só o FI RENDA FIXA CURTO PRAZO entra)";
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{esperada});
     }
 
     void pasta_removida_depois_de_escolhida() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
@@ -37,10 +38,15 @@ void mostrar(const mensagens::Mensagem& mensagem) {
         caixa.setDetailedText(QString::fromStdString(mensagem.detalhes));
     }
     caixa.setStyleSheet(folha_estilo());
-    // The theme's buttons carry text only.
+    // The theme's buttons carry text only. Return presses OK, never the
+    // details button, whichever has the focus.
     for (QAbstractButton* botao : caixa.buttons()) {
         botao->setIcon(QIcon());
+        if (auto* empurrar = qobject_cast<QPushButton*>(botao)) {
+            empurrar->setAutoDefault(false);
+        }
     }
+    caixa.setDefaultButton(QMessageBox::Ok);
     caixa.exec();
 }
 

@@ -2,6 +2,7 @@
 // its kind with its title, text and one OK button, and returns once it is
 // dismissed; the folder chooser opens Qt's folder dialog at the start folder
 // with the title and yields empty text when cancelled.
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -96,6 +97,30 @@ private slots:
         QCOMPARE(detalhes,
                  QStringLiteral("a.pdf — tempo de leitura esgotado\nb.pdf — sem registro"));
         QCOMPARE(vista.botoes, 2);
+    }
+
+    // Return closes a box with details, whichever button has the focus; it
+    // never only shows the details.
+    void enter_fecha_a_caixa_com_detalhes() {
+        for (const bool foco_nos_detalhes : {false, true}) {
+            bool fechou = false;
+            QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+                if (foco_nos_detalhes) {
+                    for (QAbstractButton* b : caixa->buttons()) {
+                        if (caixa->buttonRole(b) == QMessageBox::ActionRole) {
+                            b->setFocus();
+                        }
+                    }
+                }
+                QTest::keyClick(caixa, Qt::Key_Return);
+                fechou = !caixa->isVisible();
+                if (!fechou) {
+                    QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+                }
+            });
+            m::informacao("Aviso do sistema", "Processo concluido!", "a.pdf — sem registro");
+            QVERIFY2(fechou, foco_nos_detalhes ? "foco nos detalhes" : "foco inicial");
+        }
     }
 
     void seletor_abre_na_pasta_inicial_e_cancelado_da_texto_vazio() {

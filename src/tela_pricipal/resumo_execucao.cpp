@@ -1,0 +1,49 @@
+// The outcome box's count and details of a run.
+#include "tela_pricipal/resumo_execucao.hpp"
+
+namespace saldora::tela_pricipal {
+
+void ResumoExecucao::registro(const std::string& nome_arquivo, const processo::InfExtraida&) {
+    lidos_.insert(nome_arquivo);
+}
+
+void ResumoExecucao::sem_registro(const std::string& nome_arquivo) {
+    fora_[nome_arquivo] =
+        "é extrato de um fundo que não entra na declaração (dos fundos do BANRISUL, só o FI "
+        "RENDA FIXA CURTO PRAZO entra)";
+}
+
+void ResumoExecucao::ignorado(const std::string& nome_arquivo, const std::string& motivo) {
+    fora_[nome_arquivo] = motivo;
+}
+
+void ResumoExecucao::aviso(const std::string& nome_arquivo, const std::string& aviso) {
+    avisos_[nome_arquivo] = aviso;
+}
+
+void ResumoExecucao::fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) {
+    fora_[nome_arquivo] = motivo;
+}
+
+std::string ResumoExecucao::linha_informativa() const {
+    if (fora_.empty()) {
+        return {};
+    }
+    return std::to_string(fora_.size()) + " dos " + std::to_string(fora_.size() + lidos_.size()) +
+           " arquivos PDF não entraram na planilha (veja os detalhes).";
+}
+
+std::string ResumoExecucao::detalhes() const {
+    std::map<std::string, std::string> linhas = fora_;
+    linhas.insert(avisos_.begin(), avisos_.end());
+    std::string texto;
+    for (const auto& [nome, motivo] : linhas) {
+        if (!texto.empty()) {
+            texto += '\n';
+        }
+        texto += nome + " — " + motivo;
+    }
+    return texto;
+}
+
+}  // namespace saldora::tela_pricipal

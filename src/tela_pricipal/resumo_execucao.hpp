@@ -1,0 +1,35 @@
+// What the outcome box of a run tells beyond its fixed text: how many PDFs
+// did not enter the workbook, and, in name order, each file that was not
+// read or gave no row, and each that holds more statements than its row.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "processo/leitura_pasta.hpp"
+
+namespace saldora::tela_pricipal {
+
+class ResumoExecucao : public processo::ObservadorPasta {
+public:
+    void registro(const std::string& nome_arquivo, const processo::InfExtraida&) override;
+    void sem_registro(const std::string& nome_arquivo) override;
+    void ignorado(const std::string& nome_arquivo, const std::string& motivo) override;
+    void aviso(const std::string& nome_arquivo, const std::string& aviso) override;
+    void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override;
+
+    // "3 dos 9 arquivos PDF não entraram na planilha (veja os detalhes).", or
+    // empty when every PDF gave its rows.
+    std::string linha_informativa() const;
+    // One line per file, in name order: "nome.pdf — motivo".
+    std::string detalhes() const;
+
+private:
+    std::set<std::string> lidos_;
+    // The files that gave no row, by name.
+    std::map<std::string, std::string> fora_;
+    std::map<std::string, std::string> avisos_;
+};
+
+}  // namespace saldora::tela_pricipal
