@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "processo/extracao_texto.hpp"
+#include "processo/pdf/extracao_texto.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -22,9 +22,23 @@ if(SALDORA_FUZZ)
     target_link_options(saldora_opcoes INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Platform files are named x_posix.cpp / x_windows.cpp.
+# The one way platform files are picked: for each part named, x_windows.cpp
+# on Windows; elsewhere x_linux.cpp where the part needs Linux itself
+# (/proc/self/fd, pipe2, sched_getaffinity), else x_posix.cpp.
+function(saldora_fontes_plataforma alvo)
+    foreach(parte ${ARGN})
+        if(WIN32)
+            set(arquivo ${parte}_windows.cpp)
+        elseif(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${parte}_linux.cpp)
+            set(arquivo ${parte}_linux.cpp)
+        else()
+            set(arquivo ${parte}_posix.cpp)
+        endif()
+        target_sources(${alvo} PRIVATE ${arquivo})
+    endforeach()
+endfunction()
+
 if(WIN32)
-    set(SALDORA_PLATAFORMA windows)
     # Every executable embeds the UTF-8 code-page manifest, so that the
     # libraries' narrow file functions take UTF-8 paths as on Linux.
     enable_language(RC)
@@ -33,8 +47,6 @@ if(WIN32)
         ${PROJECT_BINARY_DIR}/saldora_manifesto.rc @ONLY)
     target_sources(saldora_opcoes INTERFACE
         "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_BINARY_DIR}/saldora_manifesto.rc>")
-else()
-    set(SALDORA_PLATAFORMA posix)
 endif()
 
 # Release builds get the hardening a distribution gives its packages: stack

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/texto_utf8.hpp"
-#include "processo/documento_pdf.hpp"
-#include "processo/extracao_texto.hpp"
+#include "processo/pdf/documento_pdf.hpp"
+#include "processo/pdf/extracao_texto.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     std::vector<char> bytes(reinterpret_cast<const char*>(dados),

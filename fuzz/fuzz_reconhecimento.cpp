@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "processo/reconhecimento.hpp"
+#include "processo/reconhecimento/reconhecimento.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const std::string_view texto(reinterpret_cast<const char*>(dados), tamanho);

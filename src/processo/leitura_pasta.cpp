@@ -14,9 +14,9 @@
 
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
-#include "processo/leitores.hpp"
-#include "processo/planilha.hpp"
-#include "processo/reconhecimento.hpp"
+#include "processo/leitores/leitores.hpp"
+#include "processo/planilha/planilha.hpp"
+#include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
 
 namespace saldora::processo {

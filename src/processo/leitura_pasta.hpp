@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "processo/inf_extraida.hpp"
-#include "processo/leitores.hpp"
+#include "processo/reconhecimento/inf_extraida.hpp"
+#include "processo/leitores/leitores.hpp"
 
 namespace saldora::processo {
 

@@ -8,7 +8,7 @@
 #include "common/linha_comando.hpp"
 #include "common/mensagens.hpp"
 #include "processo/leitura_pasta.hpp"
-#include "processo/planilha.hpp"
+#include "processo/planilha/planilha.hpp"
 
 namespace {
 

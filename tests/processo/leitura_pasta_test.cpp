@@ -15,8 +15,8 @@
 
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
-#include "processo/extracao_texto.hpp"
-#include "processo/reconhecimento.hpp"
+#include "processo/pdf/extracao_texto.hpp"
+#include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
 #include "support/fixtura_pdf.hpp"
 

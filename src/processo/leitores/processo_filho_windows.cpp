@@ -1,0 +1,201 @@
+// ProcessoFilho on Windows: CreateProcessW with anonymous pipes for the
+// child's input and output. Only the child's three ends are inherited (an
+// explicit handle list), so no reader holds another's pipes open.
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "processo/sistema/handle_windows.hpp"
+#include "processo/leitores/processo_filho.hpp"
+
+namespace saldora::processo {
+
+namespace {
+
+[[noreturn]] void falhar(const std::string& o_que) {
+    throw std::runtime_error(o_que + ": erro " + std::to_string(::GetLastError()));
+}
+
+// A pipe whose `filho` end the child inherits.
+struct Tubo {
+    Handle leitura;
+    Handle escrita;
+};
+
+Tubo criar_tubo() {
+    HANDLE leitura = nullptr;
+    HANDLE escrita = nullptr;
+    if (!::CreatePipe(&leitura, &escrita, nullptr, 0)) {
+        falhar("CreatePipe");
+    }
+    return {Handle(leitura), Handle(escrita)};
+}
+
+void herdavel(HANDLE h) {
+    if (!::SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
+        falhar("SetHandleInformation");
+    }
+}
+
+// The child's standard error: a copy of ours, or the NUL device when this
+// process has none (a windowed program).
+Handle erro_do_filho() {
+    const HANDLE nosso = ::GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE copia = nullptr;
+    if (nosso && nosso != INVALID_HANDLE_VALUE &&
+        ::DuplicateHandle(::GetCurrentProcess(), nosso, ::GetCurrentProcess(), &copia, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS)) {
+        return Handle(copia);
+    }
+    Handle nulo(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
+    if (!nulo.get()) {
+        falhar("CreateFileW NUL");
+    }
+    return nulo;
+}
+
+// One argument quoted for CommandLineToArgvW's rules.
+std::wstring entre_aspas(const std::wstring& argumento) {
+    std::wstring saída = L"\"";
+    std::size_t barras = 0;
+    for (const wchar_t c : argumento) {
+        if (c == L'\\') {
+            ++barras;
+            continue;
+        }
+        saída.append(c == L'"' ? 2 * barras + 1 : barras, L'\\');
+        barras = 0;
+        saída += c;
+    }
+    saída.append(2 * barras, L'\\');
+    return saída + L"\"";
+}
+
+// The thread attribute list that limits inheritance to `handles`.
+class ListaAtributos {
+public:
+    explicit ListaAtributos(std::vector<HANDLE>& handles) {
+        SIZE_T tamanho = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &tamanho);
+        memoria_.resize(tamanho);
+        lista_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoria_.data());
+        if (!::InitializeProcThreadAttributeList(lista_, 1, 0, &tamanho)) {
+            falhar("InitializeProcThreadAttributeList");
+        }
+        if (!::UpdateProcThreadAttribute(lista_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                         handles.data(), handles.size() * sizeof(HANDLE), nullptr,
+                                         nullptr)) {
+            ::DeleteProcThreadAttributeList(lista_);
+            falhar("UpdateProcThreadAttribute");
+        }
+    }
+    ~ListaAtributos() { ::DeleteProcThreadAttributeList(lista_); }
+    ListaAtributos(const ListaAtributos&) = delete;
+    ListaAtributos& operator=(const ListaAtributos&) = delete;
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return lista_; }
+
+private:
+    std::vector<char> memoria_;
+    LPPROC_THREAD_ATTRIBUTE_LIST lista_ = nullptr;
+};
+
+}  // namespace
+
+struct ProcessoFilho::Estado {
+    Handle processo;
+    Handle entrada;  // our end of the child's standard input
+    Handle saida;    // our end of the child's standard output
+};
+
+ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
+    : estado_(std::make_unique<Estado>()) {
+    Tubo entrada = criar_tubo();
+    Tubo saida = criar_tubo();
+    Handle erro = erro_do_filho();
+    herdavel(entrada.leitura.get());
+    herdavel(saida.escrita.get());
+    herdavel(erro.get());
+    std::vector<HANDLE> herdados{entrada.leitura.get(), saida.escrita.get(), erro.get()};
+    ListaAtributos atributos(herdados);
+
+    STARTUPINFOEXW inicio{};
+    inicio.StartupInfo.cb = sizeof inicio;
+    inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    inicio.StartupInfo.hStdInput = entrada.leitura.get();
+    inicio.StartupInfo.hStdOutput = saida.escrita.get();
+    inicio.StartupInfo.hStdError = erro.get();
+    inicio.lpAttributeList = atributos.get();
+
+    const std::wstring caminho = executável.wstring();
+    std::wstring linha = entre_aspas(caminho);
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(caminho.c_str(), linha.data(), nullptr, nullptr, TRUE,
+                          EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW, nullptr, nullptr,
+                          &inicio.StartupInfo, &info)) {
+        falhar("não foi possível iniciar o leitor de PDF " + executável.string());
+    }
+    ::CloseHandle(info.hThread);
+    estado_->processo = Handle(info.hProcess);
+    estado_->entrada = std::move(entrada.escrita);
+    estado_->saida = std::move(saida.leitura);
+}
+
+ProcessoFilho::~ProcessoFilho() {
+    matar();
+    ::WaitForSingleObject(estado_->processo.get(), INFINITE);
+}
+
+bool ProcessoFilho::escrever(std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD escritos = 0;
+        const DWORD parte = bytes.size() > 65536 ? 65536 : static_cast<DWORD>(bytes.size());
+        if (!::WriteFile(estado_->entrada.get(), bytes.data(), parte, &escritos, nullptr)) {
+            return false;
+        }
+        bytes.remove_prefix(escritos);
+    }
+    return true;
+}
+
+std::size_t ProcessoFilho::ler(char* destino, std::size_t tamanho) {
+    DWORD lidos = 0;
+    const DWORD parte = tamanho > 65536 ? 65536 : static_cast<DWORD>(tamanho);
+    if (!::ReadFile(estado_->saida.get(), destino, parte, &lidos, nullptr)) {
+        return 0;  // ERROR_BROKEN_PIPE: the child ended
+    }
+    return lidos;
+}
+
+void ProcessoFilho::matar() { ::TerminateProcess(estado_->processo.get(), 1); }
+
+std::filesystem::path executavel_vizinho(std::string_view nome) {
+    std::wstring caminho(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            ::GetModuleFileNameW(nullptr, caminho.data(), static_cast<DWORD>(caminho.size()));
+        if (n == 0) {
+            falhar("GetModuleFileNameW");
+        }
+        if (n < caminho.size()) {
+            caminho.resize(n);
+            break;
+        }
+        caminho.resize(caminho.size() * 2);
+    }
+    std::filesystem::path vizinho = std::filesystem::path(caminho).parent_path();
+    vizinho /= std::filesystem::path(std::u8string(nome.begin(), nome.end()));
+    vizinho += L".exe";
+    return vizinho;
+}
+
+unsigned processadores_disponiveis() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
+}  // namespace saldora::processo

@@ -1,0 +1,125 @@
+// Writing and checking the reader processes' frames.
+#include "processo/leitores/protocolo_leitor.hpp"
+
+#include <utility>
+
+#include "common/texto_utf8.hpp"
+
+namespace saldora::processo::leitor {
+
+namespace {
+
+constexpr std::size_t cabecalho = 5;
+
+void anexar_u32(std::string& saída, std::uint32_t valor) {
+    for (int i = 0; i < 4; ++i) {
+        saída += static_cast<char>((valor >> (8 * i)) & 0xFFu);
+    }
+}
+
+std::uint32_t ler_u32(const char* bytes) {
+    std::uint32_t valor = 0;
+    for (int i = 3; i >= 0; --i) {
+        valor = (valor << 8) | static_cast<unsigned char>(bytes[i]);
+    }
+    return valor;
+}
+
+}  // namespace
+
+std::string pedido(std::string_view caminho) {
+    std::string saída;
+    anexar_u32(saída, static_cast<std::uint32_t>(caminho.size()));
+    saída += caminho;
+    return saída;
+}
+
+std::string quadro(char tipo, std::string_view carga) {
+    std::string saída(1, tipo);
+    anexar_u32(saída, static_cast<std::uint32_t>(carga.size()));
+    saída += carga;
+    return saída;
+}
+
+std::string quadro_aberto(std::uint32_t páginas) {
+    std::string carga;
+    anexar_u32(carga, páginas);
+    return quadro('A', carga);
+}
+
+bool Recepcao::cabecalho_valido(char tipo, std::uint32_t tamanho) const {
+    switch (tipo) {
+        case 'A':
+            return !aberto_ && tamanho == 4;
+        case 'P':
+            return aberto_ && lidas_ < total_ && tamanho == 0;
+        case 'T':
+            return aberto_ && lidas_ == total_ && tamanho <= máximo_pedaço &&
+                   tamanho <= máximo_texto_ - texto_.size();
+        case 'F':
+            return aberto_ && lidas_ == total_ && tamanho == 0;
+        case 'E':
+            return tamanho <= máximo_motivo;
+        default:
+            return false;
+    }
+}
+
+void Recepcao::tratar(char tipo, std::string_view carga) {
+    switch (tipo) {
+        case 'A':
+            aberto_ = true;
+            total_ = ler_u32(carga.data());
+            break;
+        case 'P':
+            ++lidas_;
+            break;
+        case 'T':
+            texto_ += carga;
+            break;
+        case 'F':
+            estado_ = utf8::valido(texto_) ? Estado::pronto : Estado::invalido;
+            break;
+        case 'E':
+            motivo_.assign(carga);
+            estado_ = utf8::valido(motivo_) ? Estado::falhou : Estado::invalido;
+            break;
+        default:
+            estado_ = Estado::invalido;
+    }
+}
+
+Recepcao::Estado Recepcao::receber(std::string_view bytes) {
+    if (bytes.empty()) {
+        return estado_;
+    }
+    if (estado_ != Estado::lendo) {
+        estado_ = Estado::invalido;
+        return estado_;
+    }
+    pendente_ += bytes;
+    std::size_t pos = 0;
+    while (estado_ == Estado::lendo && pendente_.size() - pos >= cabecalho) {
+        const char tipo = pendente_[pos];
+        const std::uint32_t tamanho = ler_u32(pendente_.data() + pos + 1);
+        if (!cabecalho_valido(tipo, tamanho)) {
+            estado_ = Estado::invalido;
+            break;
+        }
+        if (pendente_.size() - pos - cabecalho < tamanho) {
+            break;
+        }
+        tratar(tipo, std::string_view(pendente_).substr(pos + cabecalho, tamanho));
+        pos += cabecalho + tamanho;
+    }
+    // Bytes after the last frame of a PDF are a fault of the reader.
+    if (estado_ != Estado::lendo && pos < pendente_.size()) {
+        estado_ = Estado::invalido;
+    }
+    pendente_.erase(0, pos);
+    return estado_;
+}
+
+void Recepcao::recomecar() { *this = Recepcao(máximo_texto_); }
+
+}  // namespace saldora::processo::leitor

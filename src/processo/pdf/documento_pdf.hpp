@@ -1,0 +1,24 @@
+// The text of a PDF held in memory: the core of `extração_texto`, apart from
+// the file so the fuzz target can feed it bytes directly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "processo/pdf/extracao_texto.hpp"
+
+namespace saldora::processo::pdf {
+
+// The text of every page in page order, with nothing between pages: each
+// page's lines as drawn, one line feed apart, accented letters precomposed
+// (NFC), always valid UTF-8. Throws ErroExtracao when the bytes are no PDF,
+// are damaged beyond repair, or are locked by a user password.
+// `progresso`, when set, hears of the opening and of every page.
+std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso = {});
+
+// Routes poppler's error messages away from stderr. Process-global and
+// unlocked in poppler: call it before the first document is loaded (the
+// reader process does so at start; loading calls it once too).
+void silenciar_poppler();
+
+}  // namespace saldora::processo::pdf

@@ -1,0 +1,70 @@
+// POSIX side of ler_arquivo_regular. The name is looked at first only to
+// keep non-files unopened (opening a device or a pipe can block or have
+// effects); what is read is decided on the descriptor alone.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "processo/sistema/descritor_posix.hpp"
+#include "processo/pdf/leitura_arquivo.hpp"
+
+namespace saldora::processo {
+
+namespace {
+
+LeituraArquivo falha(LeituraArquivo::Falha motivo, std::string sistema = {}) {
+    LeituraArquivo resultado;
+    resultado.falha = motivo;
+    resultado.sistema = std::move(sistema);
+    return resultado;
+}
+
+}  // namespace
+
+LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite) {
+    using Falha = LeituraArquivo::Falha;
+    struct stat st {};
+    if (::stat(caminho.c_str(), &st) != 0) {
+        return falha(Falha::estado, std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return falha(Falha::nao_regular);
+    }
+    // O_NONBLOCK: should the name have become a pipe since, opening it must
+    // not wait for a writer.
+    const Descritor fd(::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return falha(Falha::abertura);
+    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return falha(Falha::nao_regular);
+    }
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limite) {
+        return falha(Falha::grande_demais);
+    }
+    LeituraArquivo resultado;
+    resultado.bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t lidos = 0;
+    while (lidos < resultado.bytes.size()) {
+        const ssize_t n =
+            ::read(fd.get(), resultado.bytes.data() + lidos, resultado.bytes.size() - lidos);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return falha(Falha::leitura);
+        }
+        if (n == 0) {
+            break;  // the file shrank since: what is left is all there is
+        }
+        lidos += static_cast<std::size_t>(n);
+    }
+    resultado.bytes.resize(lidos);
+    return resultado;
+}
+
+}  // namespace saldora::processo

@@ -1,0 +1,69 @@
+// Windows side of ler_arquivo_regular: the attributes keep folders unopened;
+// the handle then decides, as a disk file whose size is known before reading.
+#include <windows.h>
+
+#include <utility>
+
+#include "processo/sistema/caminho_largo_windows.hpp"
+#include "processo/sistema/handle_windows.hpp"
+#include "processo/pdf/leitura_arquivo.hpp"
+
+namespace saldora::processo {
+
+namespace {
+
+LeituraArquivo falha(LeituraArquivo::Falha motivo, std::string sistema = {}) {
+    LeituraArquivo resultado;
+    resultado.falha = motivo;
+    resultado.sistema = std::move(sistema);
+    return resultado;
+}
+
+}  // namespace
+
+LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite) {
+    using Falha = LeituraArquivo::Falha;
+    const std::wstring nome = windows::largo(caminho);
+    const DWORD atributos = ::GetFileAttributesW(nome.c_str());
+    if (atributos == INVALID_FILE_ATTRIBUTES) {
+        return falha(Falha::estado, windows::texto_erro(::GetLastError()));
+    }
+    if ((atributos & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return falha(Falha::nao_regular);
+    }
+    // Others may go on reading, writing or renaming the file meanwhile, as
+    // with the C library's own open.
+    const Handle arquivo(::CreateFileW(nome.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!arquivo) {
+        return falha(Falha::abertura);
+    }
+    LARGE_INTEGER tamanho{};
+    if (::GetFileType(arquivo.get()) != FILE_TYPE_DISK ||
+        !::GetFileSizeEx(arquivo.get(), &tamanho)) {
+        return falha(Falha::nao_regular);
+    }
+    if (tamanho.QuadPart < 0 || static_cast<unsigned long long>(tamanho.QuadPart) > limite) {
+        return falha(Falha::grande_demais);
+    }
+    LeituraArquivo resultado;
+    resultado.bytes.resize(static_cast<std::size_t>(tamanho.QuadPart));
+    std::size_t lidos = 0;
+    while (lidos < resultado.bytes.size()) {
+        const std::size_t resta = resultado.bytes.size() - lidos;
+        const DWORD pedido = resta > 0x40000000 ? 0x40000000 : static_cast<DWORD>(resta);
+        DWORD n = 0;
+        if (!::ReadFile(arquivo.get(), resultado.bytes.data() + lidos, pedido, &n, nullptr)) {
+            return falha(Falha::leitura);
+        }
+        if (n == 0) {
+            break;  // the file shrank since: what is left is all there is
+        }
+        lidos += n;
+    }
+    resultado.bytes.resize(lidos);
+    return resultado;
+}
+
+}  // namespace saldora::processo

@@ -1,0 +1,14 @@
+// The workbook writer at a given moment: `agora` stands for the local clock,
+// so the title's year can be checked on any date.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "processo/reconhecimento/inf_extraida.hpp"
+
+namespace saldora::processo {
+
+void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora);
+
+}  // namespace saldora::processo

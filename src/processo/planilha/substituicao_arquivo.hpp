@@ -1,0 +1,48 @@
+// Replaces a file only by a complete new one, safely in a folder that other
+// users can write to. The new file is written inside a private folder (0700)
+// made beside the target; once it is whole it takes the target's name by
+// rename, which replaces whatever has that name (a link included) and never
+// writes through it. Until then an earlier file stays as it was.
+//
+// The platform files (substituicao_arquivo_linux.cpp, _windows.cpp) hold the
+// whole implementation behind this interface.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace saldora::processo {
+
+class SubstituicaoArquivo {
+public:
+    // Makes the private folder for target `nome` in folder `diretorio` (both
+    // UTF-8). A failure is kept and reported by criar(), so that whatever the
+    // caller checks before that (the records, the locale) is reported first.
+    SubstituicaoArquivo(const std::string& diretorio, const std::string& nome);
+    ~SubstituicaoArquivo();
+    SubstituicaoArquivo(const SubstituicaoArquivo&) = delete;
+    SubstituicaoArquivo& operator=(const SubstituicaoArquivo&) = delete;
+
+    // The path the writer writes the new file to: inside the private folder.
+    const std::string& provisorio() const;
+
+    // Creates the provisional file, failing if anything exists under its name.
+    // Throws ErroPlanilha with the system's text (missing or unwritable folder).
+    void criar();
+
+    // Gives the complete file an earlier target's permissions, flushes it to
+    // the disk, renames it over the target and flushes the folder; then removes
+    // the private folder. Throws ErroPlanilha with the system's text.
+    void concluir();
+
+    // Private folders of this naming that are this user's and older than an
+    // hour: left by a run that was killed; removed after a successful write.
+    static constexpr int idade_sobra_segundos = 3600;
+
+    class Estado;
+
+private:
+    std::unique_ptr<Estado> estado_;
+};
+
+}  // namespace saldora::processo

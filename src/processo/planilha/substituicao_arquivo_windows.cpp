@@ -1,0 +1,200 @@
+// Windows side of SubstituicaoArquivo. The private folder is made with a
+// protected access list that lets only its owner in, the writer writes the
+// file there by name, the file is flushed through its own handle, and
+// MoveFileExW puts it over the target (replacing, and writing the move
+// through to the disk before it returns).
+#include <windows.h>
+
+#include <sddl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <string>
+
+#include "processo/sistema/caminho_largo_windows.hpp"
+#include "processo/sistema/handle_windows.hpp"
+#include "processo/planilha/planilha.hpp"
+#include "processo/planilha/substituicao_arquivo.hpp"
+#include "processo/planilha/substituicao_arquivo_nomes.hpp"
+
+namespace saldora::processo {
+
+namespace {
+
+[[noreturn]] void falha_sistema(DWORD erro) { throw ErroPlanilha(windows::texto_erro(erro)); }
+
+// Six random letters and digits, as mkdtemp would pick them.
+std::string sufixo_aleatorio() {
+    static constexpr char letras[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device fonte;
+    std::uniform_int_distribution<std::size_t> escolha(0, sizeof letras - 2);
+    std::string sufixo(substituicao::tamanho_sufixo, ' ');
+    for (char& c : sufixo) {
+        c = letras[escolha(fonte)];
+    }
+    return sufixo;
+}
+
+// The access list of the private folder: full control for its owner (the
+// creator), nothing for anyone else, nothing inherited from the folder.
+class DescritorPrivado {
+public:
+    DescritorPrivado() {
+        ::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;OICI;FA;;;OW)", SDDL_REVISION_1, &descritor_, nullptr);
+    }
+    ~DescritorPrivado() { ::LocalFree(descritor_); }
+    DescritorPrivado(const DescritorPrivado&) = delete;
+    DescritorPrivado& operator=(const DescritorPrivado&) = delete;
+    PSECURITY_DESCRIPTOR get() const { return descritor_; }
+
+private:
+    PSECURITY_DESCRIPTOR descritor_ = nullptr;
+};
+
+// Seconds since the last write of a file time, by the system clock.
+long long idade_segundos(const FILETIME& escrita) {
+    FILETIME agora{};
+    ::GetSystemTimeAsFileTime(&agora);
+    const auto valor = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<long long>(valor(agora) - valor(escrita)) / 10000000;
+}
+
+// Removes the private folders left in `pasta` by runs that were killed:
+// untouched for an hour, real folders (not links), holding at most the
+// provisional file. Another user's private folder refuses us.
+void remover_sobras(const std::wstring& pasta, const std::string& destino) {
+    const std::wstring padrao =
+        pasta + L"\\" + windows::largo(substituicao::prefixo_privada(destino)) + L"*";
+    WIN32_FIND_DATAW achado{};
+    const HANDLE busca = ::FindFirstFileW(padrao.c_str(), &achado);
+    if (busca == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const std::wstring nome_destino = windows::largo(destino);
+    do {
+        const std::wstring nome = achado.cFileName;
+        const int n = ::WideCharToMultiByte(CP_UTF8, 0, nome.data(), static_cast<int>(nome.size()),
+                                            nullptr, 0, nullptr, nullptr);
+        std::string nome_utf8(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, nome.data(), static_cast<int>(nome.size()),
+                              nome_utf8.data(), n, nullptr, nullptr);
+        const DWORD a = achado.dwFileAttributes;
+        if ((a & FILE_ATTRIBUTE_DIRECTORY) == 0 || (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            !substituicao::nome_de_privada(nome_utf8, destino) ||
+            idade_segundos(achado.ftLastWriteTime) < SubstituicaoArquivo::idade_sobra_segundos) {
+            continue;
+        }
+        const std::wstring sobra = pasta + L"\\" + nome;
+        ::DeleteFileW((sobra + L"\\" + nome_destino).c_str());
+        ::RemoveDirectoryW(sobra.c_str());
+    } while (::FindNextFileW(busca, &achado));
+    ::FindClose(busca);
+}
+
+}  // namespace
+
+class SubstituicaoArquivo::Estado {
+public:
+    std::string nome;        // the target's name, UTF-8
+    std::wstring pasta;      // the target's folder
+    std::wstring destino;    // the target
+    std::wstring privada;    // the private folder
+    std::wstring arquivo;    // the provisional file in it
+    std::string provisorio;  // the same, UTF-8, for the writer
+    DWORD erro = 0;          // why the private folder could not be made
+    bool privada_criada = false;
+    bool concluido = false;
+
+    // Makes the private folder; returns 0 or the system's error.
+    DWORD preparar(const std::string& diretorio) {
+        pasta = windows::largo(diretorio);
+        destino = pasta + L"\\" + windows::largo(nome);
+        const DescritorPrivado descritor;
+        SECURITY_ATTRIBUTES atributos{sizeof atributos, descritor.get(), FALSE};
+        for (int tentativa = 0; tentativa < 100; ++tentativa) {
+            const std::string nome_privada =
+                substituicao::prefixo_privada(nome) + sufixo_aleatorio();
+            privada = pasta + L"\\" + windows::largo(nome_privada);
+            if (::CreateDirectoryW(privada.c_str(), &atributos)) {
+                privada_criada = true;
+                arquivo = privada + L"\\" + windows::largo(nome);
+                provisorio = diretorio + "\\" + nome_privada + "\\" + nome;
+                return 0;
+            }
+            if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+                return ::GetLastError();
+            }
+        }
+        return ERROR_ALREADY_EXISTS;
+    }
+};
+
+SubstituicaoArquivo::SubstituicaoArquivo(const std::string& diretorio, const std::string& nome)
+    : estado_(std::make_unique<Estado>()) {
+    estado_->nome = nome;
+    estado_->erro = estado_->preparar(diretorio);
+}
+
+SubstituicaoArquivo::~SubstituicaoArquivo() {
+    const Estado& e = *estado_;
+    if (e.privada_criada) {
+        if (!e.concluido) {
+            ::DeleteFileW(e.arquivo.c_str());
+        }
+        ::RemoveDirectoryW(e.privada.c_str());
+    }
+}
+
+const std::string& SubstituicaoArquivo::provisorio() const { return estado_->provisorio; }
+
+void SubstituicaoArquivo::criar() {
+    const Estado& e = *estado_;
+    if (e.erro != 0) {
+        falha_sistema(e.erro);
+    }
+    const Handle h(::CreateFileW(e.arquivo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) {
+        falha_sistema(::GetLastError());
+    }
+}
+
+void SubstituicaoArquivo::concluir() {
+    Estado& e = *estado_;
+    {
+        // Closed before the rename, which an open handle without sharing
+        // would refuse.
+        const Handle h(::CreateFileW(e.arquivo.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr));
+        if (!h) {
+            falha_sistema(::GetLastError());
+        }
+        if (!::FlushFileBuffers(h.get())) {
+            falha_sistema(::GetLastError());
+        }
+    }
+    // MoveFileExW refuses a folder as target with "access denied"; POSIX
+    // says what it is.
+    const DWORD atributos = ::GetFileAttributesW(e.destino.c_str());
+    if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (atributos & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        throw ErroPlanilha(std::strerror(EISDIR));
+    }
+    if (!::MoveFileExW(e.arquivo.c_str(), e.destino.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        falha_sistema(::GetLastError());
+    }
+    e.concluido = true;
+    ::RemoveDirectoryW(e.privada.c_str());
+    e.privada_criada = false;
+    remover_sobras(e.pasta, e.nome);
+}
+
+}  // namespace saldora::processo

@@ -1,0 +1,103 @@
+// BANCO DO BRASIL as printed today. The current account print opens with
+// "Extrato conta corrente" (or "Extrato de conta corrente - Autorizável", or
+// "Consultas - Extrato de conta corrente"), all in small letters where the
+// older print wrote "Extrato de Conta Corrente"; each statement's closing
+// balance is the "S A L D O" line, its amount followed by C or D, on the
+// same line or on lines of their own. The fund print of today writes
+// "Saldo Atual =" where the older one wrote "SALDO ATUAL =".
+#include <string>
+
+#include "processo/reconhecimento/contas_em_ordem.hpp"
+#include "processo/reconhecimento/extratos_atuais_interno.hpp"
+#include "processo/reconhecimento/reconhecimento.hpp"
+#include "processo/texto/texto_unicode.hpp"
+
+namespace saldora::processo::atuais {
+
+namespace {
+
+using regex::Padrão;
+constexpr auto normal = Padrão::Modo::normal;
+
+constexpr std::string_view origem_cc = "BANCO DO BRASIL - CONTA CORRENTE - ";
+constexpr std::string_view origem_fundos = "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ";
+
+// An amount as the bank prints it: thousands by full stops, two decimals.
+constexpr std::string_view valor = R"((\d{1,3}(?:\.\d{3})*,\d{2}))";
+
+// The agency, "/", the account number; throws FalhaReconhecimento when
+// either is missing.
+std::string referência(std::string_view extrato, std::string_view agência, std::string_view conta) {
+    const std::string a = unicode::aparar(agência);
+    const std::optional<std::string> número = número_conta_bb(unicode::aparar(conta));
+    if (a.empty() || !número) {
+        throw FalhaReconhecimento(
+            std::string(extrato) + ": " +
+            (a.empty() ? "agência não encontrada" : "número da conta não encontrado"));
+    }
+    return a + "/" + *número;
+}
+
+// The headers of `cabeçalho` (agency in group 1, account in group 2) as
+// account references.
+std::vector<Marca> contas(std::string_view extrato, const Padrão& cabeçalho,
+                          std::string_view texto) {
+    std::vector<Marca> marcas;
+    for (const regex::Casamento& c : todos(cabeçalho, texto)) {
+        marcas.push_back({c.início(), referência(extrato, c.grupo(1), c.grupo(2))});
+    }
+    return marcas;
+}
+
+}  // namespace
+
+std::optional<std::vector<InfExtraida>> bb_conta_corrente(std::string_view texto) {
+    static const Padrão título(
+        "(?m)^(?:Extrato conta corrente|Extrato de conta corrente - Autorizável|"
+        "Consultas - Extrato de conta corrente)[ \\t]*$",
+        normal);
+    static const Padrão cabeçalho(
+        "(?m)^Cliente - Conta atual\\nAgência ([^\\n]*)\\nConta corrente ([^\\n]*)\\n"
+        "Período do\\sextrato",
+        normal);
+    // The date, the lot and document numbers (and the history code 999, when
+    // printed), the letter-spaced word, the amount and C or D.
+    static const Padrão saldo(R"((?<![\d/])\d\d/\d\d/\d{4}(?: \d+)* S A L D O\s+)" +
+                                  std::string(valor) + R"(\s+([CD])(?![^\s]))",
+                              normal);
+    constexpr std::string_view extrato = "extrato de conta corrente do Banco do Brasil";
+    if (!título.buscar(texto)) {
+        return std::nullopt;
+    }
+    const std::vector<Marca> marcas_contas = contas(extrato, cabeçalho, texto);
+    if (marcas_contas.empty()) {
+        return std::nullopt;
+    }
+    std::vector<Marca> saldos;
+    for (const regex::Casamento& c : todos(saldo, texto)) {
+        // A debit balance is written with a leading minus sign.
+        saldos.push_back({c.início(), (c.grupo(2) == "D" ? "-" : "") + std::string(c.grupo(1))});
+    }
+    return linhas_por_conta(extrato, origem_cc, marcas_contas, saldos);
+}
+
+std::optional<std::vector<InfExtraida>> bb_fundos(std::string_view texto) {
+    static const Padrão cabeçalho(
+        "(?m)^Cliente\\nAgência ([^\\n]*)\\nConta ([^\\n]*)\\nMês/ano referência", normal);
+    static const Padrão saldo(R"(Saldo Atual =\s*)" + std::string(valor), normal);
+    constexpr std::string_view extrato = "extrato de fundos do Banco do Brasil";
+    if (texto.find("- Investimentos Fundos -") == std::string_view::npos || !saldo.buscar(texto)) {
+        return std::nullopt;
+    }
+    const std::vector<Marca> marcas_contas = contas(extrato, cabeçalho, texto);
+    if (marcas_contas.empty()) {
+        return std::nullopt;
+    }
+    std::vector<Marca> saldos;
+    for (const regex::Casamento& c : todos(saldo, texto)) {
+        saldos.push_back({c.início(), std::string(c.grupo(1))});
+    }
+    return linhas_por_conta(extrato, origem_fundos, marcas_contas, saldos);
+}
+
+}  // namespace saldora::processo::atuais

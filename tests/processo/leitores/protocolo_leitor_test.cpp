@@ -1,0 +1,113 @@
+// The reading side of the reader protocol: which byte streams make a text, a
+// reason or a fault, whatever pieces they arrive in.
+#include "processo/leitores/protocolo_leitor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace l = saldora::processo::leitor;
+using Estado = l::Recepcao::Estado;
+
+struct Caso {
+    const char* nome;
+    std::string bytes;
+    Estado estado;
+    std::string texto_ou_motivo;
+};
+
+std::string concat(std::initializer_list<std::string> partes) {
+    std::string s;
+    for (const auto& p : partes) {
+        s += p;
+    }
+    return s;
+}
+
+const std::string P = l::quadro('P');
+const std::string F = l::quadro('F');
+
+std::vector<Caso> casos() {
+    return {
+        {"texto em pedaços",
+         concat({l::quadro_aberto(2), P, P, l::quadro('T', "olá "), l::quadro('T', "mundo"), F}),
+         Estado::pronto, "olá mundo"},
+        {"sem páginas", concat({l::quadro_aberto(0), F}), Estado::pronto, ""},
+        {"falha ao abrir", l::quadro('E', "protegido por senha"), Estado::falhou,
+         "protegido por senha"},
+        {"falha no meio", concat({l::quadro_aberto(3), P, l::quadro('E', "x")}), Estado::falhou,
+         "x"},
+        {"incompleto", concat({l::quadro_aberto(2), P}), Estado::lendo, ""},
+        {"cabeçalho pela metade", std::string("A\x04\0", 3), Estado::lendo, ""},
+        {"tipo desconhecido", l::quadro('Z'), Estado::invalido, ""},
+        {"página antes de abrir", P, Estado::invalido, ""},
+        {"abre duas vezes", concat({l::quadro_aberto(0), l::quadro_aberto(0)}), Estado::invalido,
+         ""},
+        {"página a mais", concat({l::quadro_aberto(1), P, P}), Estado::invalido, ""},
+        {"texto antes da última página", concat({l::quadro_aberto(1), l::quadro('T', "a")}),
+         Estado::invalido, ""},
+        {"fim antes da última página", concat({l::quadro_aberto(1), F}), Estado::invalido, ""},
+        {"texto que não é UTF-8", concat({l::quadro_aberto(0), l::quadro('T', "\xC3"), F}),
+         Estado::invalido, ""},
+        {"motivo que não é UTF-8", l::quadro('E', "\xFF"), Estado::invalido, ""},
+        {"motivo longo demais", l::quadro('E', std::string(l::máximo_motivo + 1, 'a')),
+         Estado::invalido, ""},
+        // The length alone condemns a frame: nothing waits for 4 GiB.
+        {"pedaço longo demais", concat({l::quadro_aberto(0), std::string("T\xFF\xFF\xFF\xFF")}),
+         Estado::invalido, ""},
+        {"bytes depois do fim", concat({l::quadro('E', "x"), "A"}), Estado::invalido, ""},
+    };
+}
+
+void conferir(const Caso& caso, l::Recepcao& r, Estado estado) {
+    EXPECT_EQ(estado, caso.estado) << caso.nome;
+    if (estado == Estado::pronto) {
+        EXPECT_EQ(r.tomar_texto(), caso.texto_ou_motivo) << caso.nome;
+    } else if (estado == Estado::falhou) {
+        EXPECT_EQ(r.motivo(), caso.texto_ou_motivo) << caso.nome;
+    }
+}
+
+TEST(ProtocoloLeitor, CadaSequenciaDaSeuEstadoDeUmaVezOuByteAByte) {
+    for (const Caso& caso : casos()) {
+        l::Recepcao inteira;
+        conferir(caso, inteira, inteira.receber(caso.bytes));
+
+        l::Recepcao aos_poucos;
+        Estado estado = Estado::lendo;
+        for (const char c : caso.bytes) {
+            estado = aos_poucos.receber(std::string_view(&c, 1));
+        }
+        conferir(caso, aos_poucos, estado);
+    }
+}
+
+// Silence after the end of one PDF, then the next PDF from scratch.
+TEST(ProtocoloLeitor, RecomecarAtendeOProximoPdf) {
+    l::Recepcao r;
+    EXPECT_EQ(r.receber(l::quadro('E', "x")), Estado::falhou);
+    EXPECT_EQ(r.receber(F), Estado::invalido);
+    r.recomecar();
+    EXPECT_FALSE(r.aberto());
+    EXPECT_EQ(r.receber(concat({l::quadro_aberto(1), P})), Estado::lendo);
+    EXPECT_TRUE(r.aberto());
+    EXPECT_EQ(r.páginas_lidas(), 1u);
+    EXPECT_EQ(r.receber(concat({l::quadro('T', "fim"), F})), Estado::pronto);
+    EXPECT_EQ(r.tomar_texto(), "fim");
+}
+
+TEST(ProtocoloLeitor, TextoAcimaDoLimiteEFalhaDoLeitor) {
+    l::Recepcao r(4);
+    EXPECT_EQ(r.receber(concat({l::quadro_aberto(0), l::quadro('T', "abc")})), Estado::lendo);
+    EXPECT_EQ(r.receber(l::quadro('T', "de")), Estado::invalido);
+}
+
+TEST(ProtocoloLeitor, PedidoLevaOTamanhoEmQuatroBytes) {
+    EXPECT_EQ(l::pedido("a.pdf"), std::string("\x05\0\0\0a.pdf", 9));
+    EXPECT_EQ(l::quadro_aberto(258), std::string("A\x04\0\0\0\x02\x01\0\0", 9));
+}
+
+}  // namespace

@@ -1,0 +1,492 @@
+// The declaration workbook, written for real and read back with openpyxl
+// (tests/support/ler_planilha.py): texts, merges, widths, heights, formats,
+// the year of the title, and what a failed write leaves in the folder.
+#include "processo/planilha/planilha.hpp"
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/caminho_utf8.hpp"
+#include "common/hora_local.hpp"
+#include "common/texto_utf8.hpp"
+#include "processo/planilha/planilha_interna.hpp"
+#include "support/arquivos.hpp"
+#include "support/sistema.hpp"
+
+namespace fs = std::filesystem;
+namespace t = saldora::teste;
+using saldora::processo::cria_planilha;
+using saldora::processo::DadosTemporarios;
+using saldora::processo::ErroPlanilha;
+using saldora::processo::InfExtraida;
+
+namespace {
+
+const std::string declaracao =
+    "Declaramos para fins de cumprimento do art. 2\u00B0, inciso IV, al\u00EDnea 'e' da "
+    "Resolu\u00E7\u00E3o n\u00B0 1.134/2020, deste tribunal de contas, que as "
+    "Concilia\u00E7\u00F5es Bancarias est\u00E3o sendo realizadas mensalmente, demonstrando a "
+    "transpar\u00EAncia dos registros financeiros e cont\u00E1beis.";
+
+const InfExtraida r1{"CEF - CONTA CORRENTE - ", "1234-5/000.123.456-7", "1.234.567,89"};
+const InfExtraida r2{"BANRISUL - FUNDO DE INVESTIMENTO - ", "06.1234567.0-8", "10,00"};
+
+// A fresh folder of this test's own, removed with everything in it.
+class PastaTeste {
+public:
+    std::string str() const { return saldora::texto_utf8(pasta_.caminho()); }
+    fs::path planilha() const { return pasta_ / saldora::processo::nome_planilha; }
+    std::set<std::string> nomes() const {
+        std::set<std::string> n;
+        for (const auto& e : fs::directory_iterator(pasta_.caminho())) {
+            n.insert(saldora::texto_utf8(e.path().filename()));
+        }
+        return n;
+    }
+
+private:
+    t::PastaTemporaria pasta_{"planilha_teste"};
+};
+
+// What ler_planilha.py reports of the workbook at `p`.
+QJsonObject ler(const fs::path& p) {
+    const t::ResultadoComando r =
+        t::executar({SALDORA_PYTHON, LER_PLANILHA, t::caminho_de_ferramenta(p)});
+    if (r.codigo != 0) {
+        throw std::runtime_error("ler_planilha.py falhou para " + saldora::texto_utf8(p));
+    }
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.saida)).object();
+}
+
+QJsonObject celula(const QJsonObject& planilha, const std::string& ref) {
+    return planilha["cells"].toObject()[QString::fromStdString(ref)].toObject();
+}
+
+std::string valor(const QJsonObject& planilha, const std::string& ref) {
+    return celula(planilha, ref)["value"].toString().toStdString();
+}
+
+std::string ref(int coluna, int linha) {
+    return std::string(1, static_cast<char>('A' + coluna)) + std::to_string(linha);
+}
+
+std::set<std::string> refs_do_bloco(int ultima) {
+    std::set<std::string> r;
+    for (int l = 1; l <= ultima; ++l) {
+        for (int c = 0; c < 7; ++c) {
+            r.insert(ref(c, l));
+        }
+    }
+    return r;
+}
+
+std::set<std::string> refs_presentes(const QJsonObject& planilha) {
+    std::set<std::string> r;
+    for (const QString& k : planilha["cells"].toObject().keys()) {
+        r.insert(k.toStdString());
+    }
+    return r;
+}
+
+// Custom row heights by row number; rows without one are absent.
+std::map<int, double> alturas(const QJsonObject& planilha) {
+    std::map<int, double> a;
+    const QJsonObject linhas = planilha["rows"].toObject();
+    for (const QString& k : linhas.keys()) {
+        a[k.toInt()] = linhas[k].toObject()["height"].toDouble();
+    }
+    return a;
+}
+
+std::string titulo_de(int ano) {
+    return "Relação de todas as contas com saldo em 31 de dezembro de " + std::to_string(ano - 1);
+}
+
+int ano_do_relogio() { return saldora::hora_local(std::time(nullptr)).tm_year + 1900; }
+
+std::time_t instante_local(int ano, int mes, int dia, int hora, int minuto, int segundo) {
+    std::tm t{};
+    t.tm_year = ano - 1900;
+    t.tm_mon = mes - 1;
+    t.tm_mday = dia;
+    t.tm_hour = hora;
+    t.tm_min = minuto;
+    t.tm_sec = segundo;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+std::string erro_de(const DadosTemporarios& dados, const std::string& pasta) {
+    try {
+        cria_planilha(dados, pasta);
+    } catch (const ErroPlanilha& e) {
+        return e.what();
+    }
+    return "(sem erro)";
+}
+
+std::string locale_tempo() { return std::setlocale(LC_TIME, nullptr); }
+
+}  // namespace
+
+TEST(Planilha, TextosMesclagensELargurasComLacunaNaLista) {
+    PastaTeste pasta;
+    cria_planilha({r1, std::nullopt, r2}, pasta.str());
+    EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
+    const QJsonObject p = ler(pasta.planilha());
+
+    EXPECT_EQ(p["sheets"].toArray(), QJsonArray{"Conciliação"});
+    EXPECT_EQ(p["merges"].toArray(), (QJsonArray{"A1:G1", "A2:G2", "A4:G4"}));
+    EXPECT_TRUE(p["freeze"].isNull());
+    EXPECT_TRUE(p["filter"].isNull());
+
+    const std::array<double, 7> larguras{8, 13, 20, 10, 10, 10, 15};
+    const QJsonObject colunas = p["columns"].toObject();
+    EXPECT_EQ(colunas.size(), 7);
+    for (int c = 0; c < 7; ++c) {
+        const QString letra(QChar('A' + c));
+        EXPECT_EQ(colunas[letra].toObject()["width"].toDouble(), larguras[c]) << c;
+    }
+
+    EXPECT_EQ(valor(p, "A1"), "DECLARAÇÃO");
+    EXPECT_EQ(valor(p, "A2"), declaracao);
+    EXPECT_EQ(saldora::utf8::contar_caracteres(valor(p, "A2")), 257u);
+    EXPECT_EQ(valor(p, "A2").find("\u00BA"), std::string::npos);
+    EXPECT_EQ(valor(p, "A4"), titulo_de(ano_do_relogio()));
+    const std::array<const char*, 7> cabecalhos{
+        "Cód. Conta Contábil", "Descrição da Conta Contábil",    "Conta Bancária Associada",
+        "Saldo Contábil - R$", "Saldo no Extrato Bancário - R$", "Diferença - R$",
+        "Observação"};
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(valor(p, ref(c, 5)), cabecalhos[c]);
+    }
+
+    // The gap in the list takes no row; balances stay text exactly as printed.
+    EXPECT_EQ(valor(p, "C6"), "CEF - CONTA CORRENTE - 1234-5/000.123.456-7");
+    EXPECT_EQ(valor(p, "E6"), "1.234.567,89");
+    EXPECT_EQ(valor(p, "C7"), "BANRISUL - FUNDO DE INVESTIMENTO - 06.1234567.0-8");
+    EXPECT_EQ(valor(p, "E7"), "10,00");
+    for (const char* r : {"A1", "A2", "A4", "A5", "E5", "C6", "E6", "C7", "E7"}) {
+        EXPECT_EQ(celula(p, r)["type"].toString(), "s") << r;
+    }
+
+    // Every cell of A1:G7 is in the file, values or formatted blanks, and
+    // nothing else; the empty cells and row 3 hold no value.
+    EXPECT_EQ(refs_presentes(p), refs_do_bloco(7));
+    const std::set<std::string> com_valor{"A1", "A2", "A4", "A5", "B5", "C5", "D5",
+                                          "E5", "F5", "G5", "C6", "E6", "C7", "E7"};
+    for (const std::string& r : refs_do_bloco(7)) {
+        if (!com_valor.count(r)) {
+            EXPECT_TRUE(celula(p, r)["value"].isNull()) << r;
+        }
+    }
+}
+
+TEST(Planilha, FormatoDeCadaCelulaDoBloco) {
+    PastaTeste pasta;
+    cria_planilha({r1, r2}, pasta.str());
+    const QJsonObject p = ler(pasta.planilha());
+
+    enum Classe { a1, a4, texto, tabela, saldo };
+    const auto classe_de = [](int c, int l) {
+        if (l == 1 && c == 0) return a1;
+        if (l == 4 && c == 0) return a4;
+        if (l < 5) return texto;
+        if (l > 5 && c == 4) return saldo;
+        return tabela;
+    };
+    for (int l = 1; l <= 7; ++l) {
+        for (int c = 0; c < 7; ++c) {
+            const std::string r = ref(c, l);
+            const Classe k = classe_de(c, l);
+            const QJsonObject cel = celula(p, r);
+            const QJsonObject fonte = cel["font"].toObject();
+            const QJsonObject alinhamento = cel["alignment"].toObject();
+            const QJsonObject borda = cel["border"].toObject();
+            SCOPED_TRACE(r);
+
+            EXPECT_EQ(fonte["sz"].toDouble(), 10.0);
+            EXPECT_EQ(fonte["b"].toBool(), k == a1);
+            EXPECT_FALSE(fonte["i"].toBool());
+            const QJsonObject cor = fonte["color"].toObject();
+            if (k == a4) {
+                EXPECT_EQ(cor["type"].toString(), "rgb");
+                EXPECT_EQ(cor["value"].toString(), "FFFF0000");
+            } else {
+                EXPECT_NE(cor["type"].toString(), "rgb");  // the default font's colour
+            }
+
+            const char* horizontal = k == a1 ? "center" : k == saldo ? "right" : nullptr;
+            if (horizontal) {
+                EXPECT_EQ(alinhamento["horizontal"].toString(), horizontal);
+            } else {
+                EXPECT_TRUE(alinhamento["horizontal"].isNull());
+            }
+            EXPECT_EQ(alinhamento["vertical"].toString(), "center");
+            EXPECT_EQ(alinhamento["wrap"].toBool(), k != a1);
+
+            const bool com_borda = l >= 5;
+            for (const char* lado : {"left", "right", "top", "bottom"}) {
+                const QJsonValue estilo = borda[lado].toObject()["style"];
+                if (com_borda) {
+                    EXPECT_EQ(estilo.toString(), "thin") << lado;
+                    EXPECT_NE(borda[lado].toObject()["color"].toObject()["type"].toString(), "rgb");
+                } else {
+                    EXPECT_TRUE(estilo.isNull()) << lado;
+                }
+            }
+            EXPECT_TRUE(borda["diagonal"].isNull());
+            EXPECT_EQ(cel["number_format"].toString(), "General");
+            EXPECT_TRUE(cel["fill"].isNull());
+        }
+    }
+}
+
+// 15 points per full ten code points of the row's longest text; rows 1 to 4
+// keep the sheet's default height.
+TEST(Planilha, AlturaDasLinhasPelosCaracteresMaisLongos) {
+    struct Caso {
+        std::string origem, conta, saldo;
+        double altura;
+    };
+    std::string emojis;
+    for (int i = 0; i < 14; ++i) {
+        emojis += "\U0001F600";
+    }
+    const std::vector<Caso> casos{
+        {"CEF - CONTA CORRENTE - ", std::string(16, '9'), "1,00", 45},  // C: 39
+        {"CEF - CONTA CORRENTE - ", std::string(17, '9'), "1,00", 60},  // C: 40
+        {"ção ção ção ção ção ção ção ção ", "çãoçãoç", "1,00", 45},    // 39 cp, 60 bytes
+        {"BANCO DO BRASIL - ", "12", std::string(50, '9'), 75},         // E wins
+        {"BANRISUL - ", "linha\nquebrada ao meio ", "0,00", 45},        // \n counts
+        {"CEF - ", emojis, "0,00", 30},  // 20 code points, 34 UTF-16 units, 62 bytes
+    };
+    DadosTemporarios dados;
+    for (const Caso& c : casos) {
+        dados.push_back(InfExtraida{c.origem, c.conta, c.saldo});
+    }
+    PastaTeste pasta;
+    cria_planilha(dados, pasta.str());
+    const std::map<int, double> a = alturas(ler(pasta.planilha()));
+
+    EXPECT_EQ(a.size(), 1 + casos.size());  // rows 5 to L only
+    EXPECT_EQ(a.at(5), 45.0);
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        EXPECT_EQ(a.at(6 + static_cast<int>(i)), casos[i].altura) << "registro " << i + 1;
+    }
+}
+
+TEST(Planilha, ListaSemRegistrosDaSoAsLinhasUmACinco) {
+    for (const DadosTemporarios& dados :
+         {DadosTemporarios{}, DadosTemporarios{std::nullopt, std::nullopt}}) {
+        PastaTeste pasta;
+        cria_planilha(dados, pasta.str());
+        const QJsonObject p = ler(pasta.planilha());
+        EXPECT_EQ(refs_presentes(p), refs_do_bloco(5));
+        EXPECT_EQ(alturas(p), (std::map<int, double>{{5, 45.0}}));
+        for (const std::string& r : refs_do_bloco(5)) {
+            EXPECT_NE(celula(p, r)["alignment"].toObject()["horizontal"].toString(), "right") << r;
+        }
+        EXPECT_EQ(celula(p, "E5")["border"].toObject()["bottom"].toObject()["style"], "thin");
+    }
+}
+
+TEST(Planilha, TituloNomeiaTrintaEUmDeDezembroDoAnoAnterior) {
+    struct Caso {
+        std::time_t agora;
+        int ano;
+    };
+    for (const Caso& c : {Caso{instante_local(2025, 1, 1, 0, 0, 0), 2025},
+                          Caso{instante_local(2025, 12, 31, 23, 59, 59), 2025},
+                          Caso{instante_local(2000, 1, 1, 0, 0, 1), 2000}}) {
+        PastaTeste pasta;
+        cria_planilha({r1}, pasta.str(), c.agora);
+        EXPECT_EQ(valor(ler(pasta.planilha()), "A4"), titulo_de(c.ano));
+    }
+}
+
+// A record that lacks a field stops everything: no file, the earlier one
+// untouched, no provisional file left behind, and the field's name as text.
+TEST(Planilha, RegistroSemCampoNaoTocaNaPlanilhaAnterior) {
+    struct Caso {
+        DadosTemporarios dados;
+        std::string texto;
+    };
+    const std::vector<Caso> casos{
+        {{r1, r2, std::nullopt, InfExtraida{"CEF - ", "1", std::nullopt}, r1}, "'saldo'"},
+        {{r1, InfExtraida{"CEF - ", std::nullopt, std::nullopt}}, "'conta_referencia'"},
+        {{InfExtraida{"CEF - ", "1", std::nullopt}, InfExtraida{"CEF - ", std::nullopt, "1"}},
+         "'saldo'"},
+    };
+    for (const Caso& c : casos) {
+        PastaTeste pasta;
+        cria_planilha({r2}, pasta.str());
+        const std::string antes = t::ler_arquivo(pasta.planilha());
+        EXPECT_EQ(erro_de(c.dados, pasta.str()), c.texto);
+        EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
+        EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
+        if (!t::no_windows) {  // Windows selects no locale
+            EXPECT_EQ(locale_tempo(), "pt_BR.UTF-8");
+        }
+    }
+}
+
+// Texts the writer cannot store: too long (its own text), or not UTF-8.
+TEST(Planilha, TextoRecusadoNaoTocaNaPlanilhaAnterior) {
+    struct Caso {
+        InfExtraida registro;
+        std::string texto;
+    };
+    const std::vector<Caso> casos{
+        {InfExtraida{"CEF - ", "1", std::string(32768, '9')},
+         lxw_strerror(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)},
+        {InfExtraida{"CEF - ", "ç" + std::string(32767, '9'), "1,00"},
+         lxw_strerror(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)},
+        {InfExtraida{"CEF - ", "1\xC3", "1,00"}, "Texto inválido (não é UTF-8) na célula C7."},
+        {InfExtraida{"CEF - ", "1", std::string("1,0\0", 4)},
+         "Texto inválido (não é UTF-8) na célula E7."},
+    };
+    for (const Caso& c : casos) {
+        PastaTeste pasta;
+        cria_planilha({r2}, pasta.str());
+        const std::string antes = t::ler_arquivo(pasta.planilha());
+        EXPECT_EQ(erro_de({r1, c.registro}, pasta.str()), c.texto);
+        EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
+        EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
+    }
+}
+
+TEST(Planilha, PastaInexistenteDaOErroDoSistema) {
+    PastaTeste pasta;
+    const fs::path sumida = fs::path(pasta.str()) / "sumida";
+    EXPECT_EQ(erro_de({r1}, sumida.string()), std::strerror(ENOENT));
+    EXPECT_FALSE(fs::exists(sumida));
+}
+
+TEST(Planilha, PastaSomenteLeituraDaOErroDoSistema) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o Windows ignora o atributo somente leitura das pastas";
+    }
+    if (t::superusuario()) {
+        GTEST_SKIP() << "root escreve em qualquer pasta; o teste do destino que é uma pasta "
+                        "cobre a falha do sistema na troca do arquivo";
+    }
+    PastaTeste pasta;
+    cria_planilha({r2}, pasta.str());
+    const std::string antes = t::ler_arquivo(pasta.planilha());
+    fs::permissions(pasta.str(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(erro_de({r1}, pasta.str()), std::strerror(EACCES));
+    fs::permissions(pasta.str(), fs::perms::owner_all);
+    EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
+    EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
+}
+
+// The file is complete when the rename over the target fails: the system's
+// text, the folder named "conciliação.xlsx" untouched, no provisional file.
+TEST(Planilha, DestinoQueEPastaDaOErroDoSistema) {
+    PastaTeste pasta;
+    fs::create_directory(pasta.planilha());
+    std::ofstream(pasta.planilha() / "dentro.txt") << "intacto";
+    EXPECT_EQ(erro_de({r1}, pasta.str()), std::strerror(EISDIR));
+    EXPECT_EQ(t::ler_arquivo(pasta.planilha() / "dentro.txt"), "intacto");
+    EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
+}
+
+// Runs in a death-test child: a file size limit makes every write past
+// `limite` bytes fail as on a full disk. Exits 0 when the write was refused.
+[[noreturn]] void grava_com_limite(const DadosTemporarios& dados, const std::string& pasta,
+                                   std::uintmax_t limite) {
+    t::limitar_tamanho_arquivos(limite);
+    const std::string texto = erro_de(dados, pasta);
+    std::fputs(texto.c_str(), stderr);
+    std::_Exit(texto == "(sem erro)" ? 1 : 0);
+}
+
+// A disk that fills up while the package is written must leave the earlier
+// workbook exactly as it was, whether the package itself or the writer's
+// scratch files run out of room (the writer does not see the latter).
+TEST(Planilha, DiscoCheioNoMeioDaGravacaoPreservaAAnterior) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o Windows não tem limite de tamanho de arquivo por processo";
+    }
+    PastaTeste pasta;
+    cria_planilha({r2}, pasta.str());
+    const std::string antes = t::ler_arquivo(pasta.planilha());
+    const DadosTemporarios muitos(2000, r1);
+    for (const std::uintmax_t limite : {4096u, 8192u, 16384u, 32768u}) {
+        EXPECT_EXIT(grava_com_limite(muitos, pasta.str(), limite), ::testing::ExitedWithCode(0),
+                    "incompleta|File too large")
+            << limite;
+        EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
+        EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
+    }
+}
+
+// Runs in a death-test child, where the locale cannot be found.
+[[noreturn]] void grava_sem_locale(const std::string& pasta, const std::string& locales_vazios) {
+    std::setlocale(LC_TIME, "C");
+    t::definir_variavel("LOCPATH", locales_vazios);
+    const DadosTemporarios sem_saldo{InfExtraida{"CEF - ", "1", std::nullopt}};
+    std::fputs(erro_de(sem_saldo, pasta).c_str(), stderr);
+    std::_Exit(0);
+}
+
+// Without the locale nothing else is tried, not even the records.
+TEST(Planilha, SemLocaleFalhaAntesDosRegistros) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "no Windows o nome do mês vem da tabela do programa, sem locale";
+    }
+    PastaTeste pasta;
+    PastaTeste vazia;
+    cria_planilha({r2}, pasta.str());
+    const std::string antes = t::ler_arquivo(pasta.planilha());
+    EXPECT_EXIT(grava_sem_locale(pasta.str(), vazia.str()), ::testing::ExitedWithCode(0),
+                "^O locale \"pt_BR.UTF-8\" não está instalado neste sistema.$");
+    EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
+    EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
+}
+
+TEST(Planilha, LocaleDeTempoFicaSelecionadoSoParaOTempo) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "no Windows o nome do mês vem da tabela do programa, sem locale";
+    }
+    PastaTeste pasta;
+    const std::string numerico = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_TIME, "C");
+    cria_planilha({r1}, pasta.str());
+    EXPECT_EQ(locale_tempo(), "pt_BR.UTF-8");
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numerico);
+}
+
+TEST(Planilha, SegundaExecucaoSubstituiAPrimeira) {
+    PastaTeste pasta;
+    cria_planilha({r1, r1, r1}, pasta.str());
+    fs::permissions(pasta.planilha(), fs::perms(0640));
+    cria_planilha({r2}, pasta.str());
+    const QJsonObject p = ler(pasta.planilha());
+    EXPECT_EQ(valor(p, "C6"), "BANRISUL - FUNDO DE INVESTIMENTO - 06.1234567.0-8");
+    EXPECT_EQ(refs_presentes(p), refs_do_bloco(6));
+    EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
+    if (!t::no_windows) {  // the earlier file's permissions, which Windows lacks
+        EXPECT_EQ(fs::status(pasta.planilha()).permissions() & fs::perms::mask, fs::perms(0640));
+    }
+}

@@ -1,0 +1,251 @@
+// The workbook's replacement in a folder that someone else can write to: an
+// attacker swapping every new entry for a link cannot make the write, the
+// mode change or the rename reach a file outside the folder; a link under the
+// workbook's own name is replaced, never written through; private folders
+// left by killed runs are cleared, and nothing else is.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "processo/planilha/planilha.hpp"
+#include "processo/planilha/verificacao_pacote.hpp"
+#include "support/fixtura_pdf.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = saldora::teste;
+using saldora::processo::cria_planilha;
+using saldora::processo::DadosTemporarios;
+using saldora::processo::ErroPlanilha;
+using saldora::processo::InfExtraida;
+using saldora::processo::nome_planilha;
+
+const DadosTemporarios dados{InfExtraida{"CEF - CONTA CORRENTE - ", "1234-5/000.1", "10,00"}};
+
+constexpr uid_t ninguem = 65534;  // the unprivileged "nobody"
+constexpr mode_t modo_vitima = 0600;
+const std::string segredo = "host=x\nsenha=\"segredo\"\n";
+const std::string outra_planilha = "a planilha de outra pasta";
+
+mode_t modo(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+std::set<std::string> nomes(const fs::path& pasta) {
+    std::set<std::string> n;
+    for (const auto& e : fs::directory_iterator(pasta)) {
+        n.insert(e.path().filename().string());
+    }
+    return n;
+}
+
+mode_t modo_pela_umask() {
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    return 0666 & ~mascara;
+}
+
+// Files of the victim's outside the shared folder: a settings file and,
+// in a folder of its own, another folder's workbook.
+struct Vitima {
+    t::PastaTemporaria pasta;
+    fs::path arquivo = pasta / "saldora.ini";
+    fs::path subpasta = pasta / "outra pasta";
+
+    Vitima() {
+        t::gravar_arquivo(arquivo, segredo);
+        ::chmod(arquivo.c_str(), modo_vitima);
+        fs::create_directory(subpasta);
+        t::gravar_arquivo(subpasta / nome_planilha, outra_planilha);
+    }
+    // Empty when nothing changed; else what did.
+    std::string alteracao() const {
+        if (t::ler_arquivo(arquivo) != segredo) return "o conteúdo do arquivo mudou";
+        if ((modo(arquivo) & 07777) != modo_vitima) return "o modo do arquivo mudou";
+        if (nomes(subpasta) != std::set<std::string>{nome_planilha}) return "a pasta mudou";
+        if (t::ler_arquivo(subpasta / nome_planilha) != outra_planilha) {
+            return "a planilha da outra pasta mudou";
+        }
+        return {};
+    }
+};
+
+// The attacker: as fast as it can, moves every new entry of `pasta` (but the
+// workbook itself) out of the way and puts a link to `alvo` under its name.
+// As root, it drops to "nobody" first, as another local user would be.
+[[noreturn]] void atacar(const fs::path& pasta, const fs::path& alvo) {
+    if (::geteuid() == 0 && (::setgid(ninguem) != 0 || ::setuid(ninguem) != 0)) {
+        std::_Exit(2);
+    }
+    std::set<std::string> vistos{".", "..", nome_planilha};
+    for (unsigned long n = 0;; ++n) {
+        DIR* lista = ::opendir(pasta.c_str());
+        if (lista == nullptr) {
+            continue;
+        }
+        std::vector<std::string> novos;
+        while (const dirent* e = ::readdir(lista)) {
+            if (!vistos.count(e->d_name)) {
+                novos.emplace_back(e->d_name);
+            }
+        }
+        ::closedir(lista);
+        for (const std::string& nome : novos) {
+            const std::string fora = "ataque-" + std::to_string(n) + "-" + nome;
+            vistos.insert(nome);
+            vistos.insert(fora);
+            // Either step fails when the run got there first; the loop goes on.
+            if (::rename((pasta / nome).c_str(), (pasta / fora).c_str()) == 0 &&
+                ::symlink(alvo.c_str(), (pasta / nome).c_str()) != 0) {
+                continue;
+            }
+        }
+    }
+}
+
+class Atacante {
+public:
+    Atacante(const fs::path& pasta, const fs::path& alvo) : pid_(::fork()) {
+        if (pid_ == 0) {
+            atacar(pasta, alvo);
+        }
+    }
+    ~Atacante() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    Atacante(const Atacante&) = delete;
+    Atacante& operator=(const Atacante&) = delete;
+
+private:
+    pid_t pid_;
+};
+
+// The shared folder: anyone may add, rename and remove entries (no sticky bit).
+struct PastaCompartilhada {
+    t::PastaTemporaria pasta;
+    PastaCompartilhada() { ::chmod(pasta.caminho().c_str(), 0777); }
+    fs::path planilha() const { return pasta / nome_planilha; }
+};
+
+TEST(SubstituicaoArquivo, AtacanteNaPastaNaoAlcancaArquivosDeFora) {
+    constexpr int execucoes = 300;
+    Vitima vitima;
+    for (const fs::path& alvo : {vitima.arquivo, vitima.subpasta}) {
+        SCOPED_TRACE(alvo.filename().string());
+        PastaCompartilhada compartilhada;
+        cria_planilha(dados, compartilhada.pasta.caminho().string());
+        const Atacante atacante(compartilhada.pasta.caminho(), alvo);
+        int gravadas = 0;
+        for (int i = 1; i <= execucoes; ++i) {
+            const std::string antes = t::ler_arquivo(compartilhada.planilha());
+            std::string erro;
+            try {
+                cria_planilha(dados, compartilhada.pasta.caminho().string());
+            } catch (const ErroPlanilha& e) {
+                erro = e.what();
+            }
+            ASSERT_EQ(vitima.alteracao(), "") << "execução " << i;
+            if (erro.empty()) {
+                ++gravadas;
+                ASSERT_TRUE(S_ISREG(modo(compartilhada.planilha()))) << "execução " << i;
+                saldora::processo::verifica_pacote(compartilhada.planilha().string());
+            } else {
+                ASSERT_EQ(t::ler_arquivo(compartilhada.planilha()), antes)
+                    << "execução " << i << " falhou (" << erro << ") e mexeu na anterior";
+            }
+        }
+        // A run loses only when the attacker moves the private folder in the
+        // instant between its creation and its opening.
+        EXPECT_GT(gravadas, 0);
+    }
+}
+
+// A link under the workbook's name is replaced by the new workbook, which
+// takes the mode the umask gives (not the link target's); the target, file or
+// folder, is untouched, and a dangling link is replaced as well.
+TEST(SubstituicaoArquivo, LinkComONomeDaPlanilhaETrocadoPorArquivo) {
+    Vitima vitima;
+    const fs::path sumido = vitima.pasta / "sumido";
+    for (const fs::path& alvo : {vitima.arquivo, vitima.subpasta, sumido}) {
+        SCOPED_TRACE(alvo.filename().string());
+        t::PastaTemporaria pasta;
+        fs::create_symlink(alvo, pasta / nome_planilha);
+        cria_planilha(dados, pasta.caminho().string());
+        const mode_t m = modo(pasta / nome_planilha);
+        EXPECT_TRUE(S_ISREG(m));
+        EXPECT_EQ(m & 07777, modo_pela_umask());
+        saldora::processo::verifica_pacote((pasta / nome_planilha).string());
+        EXPECT_EQ(nomes(pasta.caminho()), std::set<std::string>{nome_planilha});
+        EXPECT_EQ(vitima.alteracao(), "");
+        EXPECT_FALSE(fs::exists(sumido));
+    }
+}
+
+void envelhecer(const fs::path& p, int segundos) {
+    const timespec vezes[2] = {{::time(nullptr) - segundos, 0}, {::time(nullptr) - segundos, 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), vezes, AT_SYMLINK_NOFOLLOW);
+}
+
+// A killed run's private folder, holding the unfinished workbook.
+fs::path sobra(const t::PastaTemporaria& pasta, const std::string& nome, int idade,
+               mode_t modo_pasta = 0700) {
+    const fs::path p = pasta / nome;
+    fs::create_directory(p);
+    t::gravar_arquivo(p / nome_planilha, "incompleta");
+    ::chmod(p.c_str(), modo_pasta);
+    envelhecer(p, idade);
+    return p;
+}
+
+// A successful write removes the private folders left by killed runs, ours
+// and over an hour old; everything else of that look stays.
+TEST(SubstituicaoArquivo, SobrasAntigasDaPropriaExecucaoSaoRemovidas) {
+    constexpr int duas_horas = 7200;
+    t::PastaTemporaria pasta;
+    sobra(pasta, ".conciliação.xlsx.Ab3dE9", duas_horas);
+    sobra(pasta, ".conciliação.xlsx.000000", duas_horas);
+    std::set<std::string> ficam{nome_planilha};
+    const auto fica = [&](const fs::path& p) { ficam.insert(p.filename().string()); };
+    fica(sobra(pasta, ".conciliação.xlsx.recent", 60));                // a run going on
+    fica(sobra(pasta, ".conciliação.xlsx.Abc1234", duas_horas));       // seven letters
+    fica(sobra(pasta, ".conciliação.xlsx.Ab-dE9", duas_horas));        // not a letter
+    fica(sobra(pasta, ".outra.xlsx.Ab3dE9", duas_horas));              // another name
+    fica(sobra(pasta, ".conciliação.xlsx.aberta", duas_horas, 0755));  // not private
+    const fs::path com_outro = sobra(pasta, ".conciliação.xlsx.Outro1", duas_horas);
+    t::gravar_arquivo(com_outro / "notas.txt", "do usuário");  // not ours alone
+    envelhecer(com_outro, duas_horas);
+    fica(com_outro);
+    t::gravar_arquivo(pasta / ".conciliação.xlsx.arquiv", "um arquivo, não uma pasta");
+    envelhecer(pasta / ".conciliação.xlsx.arquiv", duas_horas);
+    fica(pasta / ".conciliação.xlsx.arquiv");
+    Vitima vitima;
+    fs::create_directory_symlink(vitima.subpasta, pasta / ".conciliação.xlsx.Link00");
+    envelhecer(pasta / ".conciliação.xlsx.Link00", duas_horas);
+    fica(pasta / ".conciliação.xlsx.Link00");
+    if (::geteuid() == 0) {
+        const fs::path alheia = sobra(pasta, ".conciliação.xlsx.Alheia", duas_horas);
+        ASSERT_EQ(::chown((alheia / nome_planilha).c_str(), ninguem, ninguem), 0);
+        ASSERT_EQ(::chown(alheia.c_str(), ninguem, ninguem), 0);
+        envelhecer(alheia, duas_horas);
+        fica(alheia);
+    }
+
+    cria_planilha(dados, pasta.caminho().string());
+    EXPECT_EQ(nomes(pasta.caminho()), ficam);
+    EXPECT_EQ(nomes(com_outro), (std::set<std::string>{nome_planilha, "notas.txt"}));
+    EXPECT_EQ(vitima.alteracao(), "");
+}
+
+}  // namespace
