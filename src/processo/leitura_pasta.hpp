@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "processo/reconhecimento/inf_extraida.hpp"
 #include "processo/leitores/leitores.hpp"
+#include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
 

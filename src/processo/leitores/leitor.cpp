@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "processo/pdf/documento_pdf.hpp"
-#include "processo/pdf/extracao_texto.hpp"
 #include "processo/leitores/limites_leitor.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/pdf/documento_pdf.hpp"
+#include "processo/pdf/extracao_texto.hpp"
 
 namespace saldora::processo::leitor {
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <utility>
 
-#include "processo/sistema/descritor_posix.hpp"
 #include "processo/leitores/processo_filho.hpp"
+#include "processo/sistema/descritor_posix.hpp"
 
 extern char** environ;
 

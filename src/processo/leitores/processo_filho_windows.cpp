@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "processo/sistema/handle_windows.hpp"
 #include "processo/leitores/processo_filho.hpp"
+#include "processo/sistema/handle_windows.hpp"
 
 namespace saldora::processo {
 

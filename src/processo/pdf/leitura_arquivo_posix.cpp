@@ -9,8 +9,8 @@
 #include <cstring>
 #include <utility>
 
-#include "processo/sistema/descritor_posix.hpp"
 #include "processo/pdf/leitura_arquivo.hpp"
+#include "processo/sistema/descritor_posix.hpp"
 
 namespace saldora::processo {
 

@@ -4,9 +4,9 @@
 
 #include <utility>
 
+#include "processo/pdf/leitura_arquivo.hpp"
 #include "processo/sistema/caminho_largo_windows.hpp"
 #include "processo/sistema/handle_windows.hpp"
-#include "processo/pdf/leitura_arquivo.hpp"
 
 namespace saldora::processo {
 

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "processo/sistema/descritor_posix.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/planilha/substituicao_arquivo.hpp"
 #include "processo/planilha/substituicao_arquivo_nomes.hpp"
+#include "processo/sistema/descritor_posix.hpp"
 
 namespace saldora::processo {
 

@@ -13,11 +13,11 @@
 #include <random>
 #include <string>
 
-#include "processo/sistema/caminho_largo_windows.hpp"
-#include "processo/sistema/handle_windows.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/planilha/substituicao_arquivo.hpp"
 #include "processo/planilha/substituicao_arquivo_nomes.hpp"
+#include "processo/sistema/caminho_largo_windows.hpp"
+#include "processo/sistema/handle_windows.hpp"
 
 namespace saldora::processo {
 
