@@ -1,7 +1,8 @@
 // What tests need of the operating system, on POSIX (sistema_posix.cpp) and
 // on Windows under Wine (sistema_windows.cpp): unique folders, running the
 // Linux-side tools (Python and its scripts) and the programs under test,
-// environment variables, a closed loopback port and a file size limit.
+// environment variables, dropping root for a child, a closed loopback port
+// and a file size limit.
 #pragma once
 
 #include <cstdint>
