@@ -306,8 +306,8 @@ TEST(LeituraPasta, PastaSomenteLeituraMostraErro) {
     t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
     fs::permissions(pasta.caminho(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EXIT(ler_sem_privilegios(pasta.caminho()), ::testing::ExitedWithCode(0),
-                "^\\[erro\\] Aviso do sistema: Erro encontrado:\n" +
-                    std::string(std::strerror(EACCES)) + "\n$");
+                std::string("^\\[erro\\] Aviso do sistema: Erro encontrado:\n") +
+                    std::strerror(EACCES) + "\n$");
     EXPECT_FALSE(fs::exists(pasta / planilha));
 }
 

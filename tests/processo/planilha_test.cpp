@@ -86,7 +86,8 @@ std::string valor(const QJsonObject& planilha, const std::string& ref) {
 }
 
 std::string ref(int coluna, int linha) {
-    return std::string(1, static_cast<char>('A' + coluna)) + std::to_string(linha);
+    std::string r(1, static_cast<char>('A' + coluna));
+    return r.append(std::to_string(linha));
 }
 
 std::set<std::string> refs_do_bloco(int ultima) {
@@ -402,7 +403,7 @@ TEST(Planilha, PastaSomenteLeituraDaOErroDoSistema) {
     const std::string antes = t::ler_arquivo(pasta.planilha());
     fs::permissions(pasta.str(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EXIT(grava_sem_privilegios(pasta.str()), ::testing::ExitedWithCode(0),
-                "^" + std::string(std::strerror(EACCES)) + "$");
+                std::string("^") + std::strerror(EACCES) + "$");
     fs::permissions(pasta.str(), fs::perms::owner_all);
     EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
     EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});

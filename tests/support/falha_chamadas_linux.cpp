@@ -62,7 +62,8 @@ bool escolhido(std::string_view chamada, int fd) {
            nome_escolhido(std::string_view(caminho, static_cast<std::size_t>(n)));
 }
 
-// The next definition of `nome`, cast to the type of `propria`.
+// The next definition of `nome` (after this library), of the type of the
+// function given.
 template <typename F>
 F* seguinte(F*, const char* nome) {
     return reinterpret_cast<F*>(::dlsym(RTLD_NEXT, nome));
