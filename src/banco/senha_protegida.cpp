@@ -2,6 +2,7 @@
 #include "banco/senha_protegida.hpp"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 
@@ -23,6 +24,8 @@ static_assert(memoria_kib == 65536 && passadas == 2, "hash_ficticio says m=65536
 constexpr const char* hash_ficticio =
     "$argon2id$v=19$m=65536,t=2,p=1$mE3K7m/+oNGj1YcD50Ozgg$6/BifjSyvsQwBciffPG1MmVbs1/u/"
     "ijVICsYRzkQde8";
+
+std::atomic<unsigned long> conferencias_ficticias_feitas{0};
 
 bool sodium_pronto() {
     static const bool pronto = sodium_init() >= 0;
@@ -116,10 +119,13 @@ bool confere_senha(std::string_view armazenada, std::string_view digitada) {
 }
 
 void conferir_senha_ficticia(std::string_view digitada) {
+    ++conferencias_ficticias_feitas;
     if (sodium_pronto()) {
         [[maybe_unused]] const int resposta =
             crypto_pwhash_str_verify(hash_ficticio, digitada.data(), digitada.size());
     }
 }
+
+unsigned long conferencias_ficticias() { return conferencias_ficticias_feitas.load(); }
 
 }  // namespace saldora::banco

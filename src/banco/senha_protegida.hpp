@@ -33,4 +33,8 @@ bool confere_senha(std::string_view armazenada, std::string_view digitada);
 // to verify costs as much as one that did.
 void conferir_senha_ficticia(std::string_view digitada);
 
+// How many times conferir_senha_ficticia has run in this process (a test
+// hook: a login that found no hash to verify must have paid for one).
+unsigned long conferencias_ficticias();
+
 }  // namespace saldora::banco

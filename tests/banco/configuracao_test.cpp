@@ -97,7 +97,8 @@ TEST_F(Configuracao, ArquivoRecusadoComAvisoQueNomeiaArquivoEChave) {
         const m::Mensagem& aviso = gravador.mensagens()[0];
         EXPECT_EQ(aviso.tipo, m::Tipo::aviso);
         EXPECT_EQ(aviso.titulo, "Aviso do sistema");
-        EXPECT_NE(aviso.texto.find("\"" + arquivo_.string() + "\""), std::string::npos)
+        EXPECT_NE(aviso.texto.find(std::string("\"").append(arquivo_.string()).append("\"")),
+                  std::string::npos)
             << aviso.texto;
         EXPECT_NE(aviso.texto.find(caso.trecho), std::string::npos) << aviso.texto;
     }

@@ -10,6 +10,7 @@
 #include "banco/conexao.hpp"
 #include "banco/consulta.hpp"
 #include "banco/contas.hpp"
+#include "banco/senha_protegida.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
 
@@ -87,6 +88,36 @@ TEST(LoginBD, NadaQueConfiraDaAvisoEZero) {
         SCOPED_TRACE(std::string(caso.usuario) + " / " + caso.senha);
         m::Gravador gravador;
         EXPECT_EQ(banco::Login_BD(caso.usuario, caso.senha), 0);
+        EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_login_incorreto});
+    }
+}
+
+// A login that finds no hash to verify (no such name, a legacy clear-text
+// row, a row without a password) verifies the dummy hash once, so that its
+// answer takes as long as a wrong password's; one that verified a stored hash
+// does not. A row whose password is NULL opens with no password, not even an
+// empty one.
+TEST(LoginBD, SemHashParaVerificarConfereUmFicticio) {
+    t::BancoTeste banco_teste;
+    cadastrar(banco_teste, "Ana", "ana", "Segredo");
+    banco_teste.inserir("Bia", "bia", "Antiga");
+    banco_teste.executar(
+        "insert into usuario (nome, usuario, senha) values ('Caio', 'caio', null)");
+    struct Caso {
+        const char* usuario;
+        const char* senha;
+        unsigned long ficticias;
+    };
+    const Caso casos[] = {
+        {"ninguem", "Segredo", 1}, {"ana", "errada", 0}, {"bia", "errada", 1},
+        {"caio", "", 1},           {"caio", "null", 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.usuario) + " / " + caso.senha);
+        m::Gravador gravador;
+        const unsigned long antes = banco::conferencias_ficticias();
+        EXPECT_EQ(banco::Login_BD(caso.usuario, caso.senha), 0);
+        EXPECT_EQ(banco::conferencias_ficticias() - antes, caso.ficticias);
         EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_login_incorreto});
     }
 }

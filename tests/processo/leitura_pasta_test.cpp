@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -283,19 +287,33 @@ TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
     EXPECT_TRUE(fs::is_directory(pasta / planilha));
 }
 
-TEST(LeituraPasta, PastaSomenteLeituraMostraErro) {
-    if (t::superusuario()) {
-        GTEST_SKIP() << "como root as permissões da pasta não impedem a gravação";
+// Runs in a death-test child, as a user whom the folder's permissions bind
+// (root drops to "nobody"): the run's boxes on stderr; exits 0 when the run
+// reported no workbook.
+[[noreturn]] void ler_sem_privilegios(const fs::path& pasta) {
+    if (!t::continuar_sem_privilegios(pasta)) {
+        std::fputs("não foi possível passar ao usuário nobody", stderr);
+        std::_Exit(2);
     }
+    const m::Gravador caixas;
+    const bool gerada = ler_arquivos_pdf(pasta.string());
+    for (const m::Mensagem& msg : caixas.mensagens()) {
+        std::fprintf(stderr, "[%s] %s: %s\n", std::string(m::nome_tipo(msg.tipo)).c_str(),
+                     msg.titulo.c_str(), msg.texto.c_str());
+    }
+    std::_Exit(gerada ? 1 : 0);
+}
+
+TEST(LeituraPasta, PastaSomenteLeituraMostraErro) {
     if (t::no_windows) {
         GTEST_SKIP() << "o Windows ignora o atributo somente leitura das pastas";
     }
     t::PastaTemporaria pasta;
     t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
     fs::permissions(pasta.caminho(), fs::perms::owner_read | fs::perms::owner_exec);
-    m::Gravador caixas;
-    EXPECT_FALSE(ler_arquivos_pdf(pasta.caminho().string()));
-    espera_caixa_de_erro(caixas);
+    EXPECT_EXIT(ler_sem_privilegios(pasta.caminho()), ::testing::ExitedWithCode(0),
+                std::string("^\\[erro\\] Aviso do sistema: Erro encontrado:\n") +
+                    std::strerror(EACCES) + "\n$");
     EXPECT_FALSE(fs::exists(pasta / planilha));
 }
 

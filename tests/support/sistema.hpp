@@ -1,7 +1,8 @@
 // What tests need of the operating system, on POSIX (sistema_posix.cpp) and
 // on Windows under Wine (sistema_windows.cpp): unique folders, running the
 // Linux-side tools (Python and its scripts) and the programs under test,
-// environment variables, a closed loopback port and a file size limit.
+// environment variables, dropping root for a child, a closed loopback port
+// and a file size limit.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,11 @@ void definir_variavel(const char* nome, const std::string& valor);
 
 int id_processo();
 
-// True when the process is exempt from permission checks (root on POSIX).
-bool superusuario();
+// When the process is root, whom permissions do not stop, gives the folder
+// `pasta` and everything in it to the unprivileged user "nobody" and goes on
+// as that user, for good: for a test's child process. Does nothing for any
+// other user (and on Windows). False when the change failed.
+bool continuar_sem_privilegios(const std::filesystem::path& pasta);
 
 // Makes every later write past `bytes` in a file fail, as on a full disk;
 // false where the system has no such limit.

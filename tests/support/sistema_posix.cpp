@@ -1,6 +1,8 @@
 // The test system helpers on POSIX.
 #include <arpa/inet.h>
+#include <grp.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -84,7 +86,27 @@ void definir_variavel(const char* nome, const std::string& valor) {
 
 int id_processo() { return static_cast<int>(::getpid()); }
 
-bool superusuario() { return ::geteuid() == 0; }
+bool continuar_sem_privilegios(const fs::path& pasta) {
+    if (::geteuid() != 0) {
+        return true;
+    }
+    const passwd* ninguem = ::getpwnam("nobody");
+    if (ninguem == nullptr) {
+        return false;
+    }
+    const auto dar = [&](const fs::path& p) {
+        return ::lchown(p.c_str(), ninguem->pw_uid, ninguem->pw_gid) == 0;
+    };
+    std::error_code erro;
+    for (fs::recursive_directory_iterator i(pasta, erro), fim; !erro && i != fim;
+         i.increment(erro)) {
+        if (!dar(i->path())) {
+            return false;
+        }
+    }
+    return !erro && dar(pasta) && ::setgroups(0, nullptr) == 0 && ::setgid(ninguem->pw_gid) == 0 &&
+           ::setuid(ninguem->pw_uid) == 0;
+}
 
 bool limitar_tamanho_arquivos(std::uintmax_t bytes) {
     std::signal(SIGXFSZ, SIG_IGN);

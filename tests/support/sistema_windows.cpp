@@ -221,7 +221,7 @@ void definir_variavel(const char* nome, const std::string& valor) {
 
 int id_processo() { return static_cast<int>(GetCurrentProcessId()); }
 
-bool superusuario() { return false; }
+bool continuar_sem_privilegios(const fs::path&) { return true; }
 
 bool limitar_tamanho_arquivos(std::uintmax_t) { return false; }
 

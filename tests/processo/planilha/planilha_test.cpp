@@ -86,7 +86,8 @@ std::string valor(const QJsonObject& planilha, const std::string& ref) {
 }
 
 std::string ref(int coluna, int linha) {
-    return std::string(1, static_cast<char>('A' + coluna)) + std::to_string(linha);
+    std::string r(1, static_cast<char>('A' + coluna));
+    return r.append(std::to_string(linha));
 }
 
 std::set<std::string> refs_do_bloco(int ultima) {
@@ -382,19 +383,27 @@ TEST(Planilha, PastaInexistenteDaOErroDoSistema) {
     EXPECT_FALSE(fs::exists(sumida));
 }
 
+// Runs in a death-test child, as a user whom the folder's permissions bind
+// (root drops to "nobody"): prints the error of a write into `pasta`.
+[[noreturn]] void grava_sem_privilegios(const std::string& pasta) {
+    if (!t::continuar_sem_privilegios(fs::path(pasta))) {
+        std::fputs("não foi possível passar ao usuário nobody", stderr);
+        std::_Exit(2);
+    }
+    std::fputs(erro_de({r1}, pasta).c_str(), stderr);
+    std::_Exit(0);
+}
+
 TEST(Planilha, PastaSomenteLeituraDaOErroDoSistema) {
     if (t::no_windows) {
         GTEST_SKIP() << "o Windows ignora o atributo somente leitura das pastas";
-    }
-    if (t::superusuario()) {
-        GTEST_SKIP() << "root escreve em qualquer pasta; o teste do destino que é uma pasta "
-                        "cobre a falha do sistema na troca do arquivo";
     }
     PastaTeste pasta;
     cria_planilha({r2}, pasta.str());
     const std::string antes = t::ler_arquivo(pasta.planilha());
     fs::permissions(pasta.str(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(erro_de({r1}, pasta.str()), std::strerror(EACCES));
+    EXPECT_EXIT(grava_sem_privilegios(pasta.str()), ::testing::ExitedWithCode(0),
+                std::string("^") + std::strerror(EACCES) + "$");
     fs::permissions(pasta.str(), fs::perms::owner_all);
     EXPECT_TRUE(t::ler_arquivo(pasta.planilha()) == antes) << "a planilha anterior mudou";
     EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});

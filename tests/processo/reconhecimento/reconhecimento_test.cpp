@@ -395,6 +395,22 @@ TEST(ReconhecimentoPadroes, CompromissoNaoMudaResultado) {
     EXPECT_EQ(buscas, 13);
 }
 
+// Statements of several pages, joined as the text extractor joins them.
+// Layout 5 repeats its heading on every page: each search takes the first
+// page's value only, up to the nearest closing text.
+std::vector<Caso> casos_de_paginas() {
+    const std::string página_1 = l5(cabeça_l5, "01  DUODECIMO PREFEITURA  85.000,00 +\n");
+    const std::string página_2 =
+        l5(cabeça_l5, "30  PAGTO TITULO  3.760,00 -\nSALDO NA DATA 1,00\n");
+    return {
+        {"l5_cabecalho_repetido_na_pagina_2", página_1 + página_2 + fim_l5,
+         registro(banri_cc, "0815/06.012345.0-7", "1,00")},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, Reconhecimento, testing::ValuesIn(casos_de_paginas()),
+                         [](const testing::TestParamInfo<Caso>& i) { return i.param.nome; });
+
 }  // namespace
 
 // Today's prints stand behind the six layouts and change none of their
