@@ -37,6 +37,9 @@ void definir_variavel(const char* nome, const std::string& valor);
 
 int id_processo();
 
+// Ends the process `pid` at once (one the test itself caused to start).
+void encerrar_processo(int pid);
+
 // True when the process is exempt from permission checks (root on POSIX).
 bool superusuario();
 
