@@ -4,8 +4,10 @@
     gerar_hostis.py PASTA
 
   compartilhadas.pdf  12,000 ordinary pages that share one content stream
-  arvore_reusada.pdf  a page tree that lists one empty page 10,000 times and
-                      then a page whose drawing nests forms ten to a level
+  arvore_reusada.pdf  10,000 empty pages and then one that draws 30,000
+                      letters in one place through nested forms (slow)
+  sobrepostas.pdf     4,000 pages sharing one content stream that draws
+                      1,000 letters in one place: each page slow, little text
   texto_pesado.pdf    4,000 pages sharing one dense content stream (about
                       150 MB of text from a file under 1 MB)
   extrato_300.pdf     a real 300-page statement (reportlab), which must be read
@@ -75,29 +77,56 @@ def paginas_compartilhadas(caminho, paginas, conteudo):
     escrever_pdf(caminho, objetos)
 
 
-def arvore_reusada(caminho, repeticoes, niveis):
-    # 1 catalog, 2 pages, 3 font, 4 empty page, 5 last page, 6 its content,
-    # 7.. the nested forms (7 draws a letter, 8 draws 7 ten times, ...)
-    kids = b" ".join([b"4 0 R"] * repeticoes + [b"5 0 R"])
-    objetos = [
-        b"<< /Type /Catalog /Pages 2 0 R >>",
-        b"<< /Type /Pages /Count %d /Kids [%s] >>" % (repeticoes + 1, kids),
-        FONTE,
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /X 0 0 R >> >> /Contents 6 0 R >>",
-        fluxo(b"/X Do"),
-    ]
-    primeira = 7
-    ultima = primeira + niveis
-    objetos[4] = objetos[4].replace(b"/X 0 0 R", b"/X %d 0 R" % ultima)
+def formas_aninhadas(primeira, niveis):
+    """Objects primeira.. : a form drawing one letter, then forms each drawing
+    the one before ten times; the last is object primeira + niveis."""
     letra = b"BT /F1 4 Tf 1 0 0 1 100 100 Tm (a) Tj ET"
-    objetos.append(b"<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources "
-                   + RECURSOS + b" /Length %d >>\nstream\n" % len(letra) + letra + b"\nendstream")
-    for n in range(primeira + 1, ultima + 1):
+    objetos = [b"<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources "
+               + RECURSOS + b" /Length %d >>\nstream\n" % len(letra) + letra + b"\nendstream"]
+    for n in range(primeira + 1, primeira + niveis + 1):
         desenho = b" ".join([b"/Y Do"] * 10)
         objetos.append(b"<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources "
                        b"<< /XObject << /Y %d 0 R >> >> /Length %d >>\nstream\n" % (n - 1, len(desenho))
                        + desenho + b"\nendstream")
+    return objetos
+
+
+def sobrepostas(caminho, paginas, niveis):
+    # 1 catalog, 2 pages, 3 font, 4 the shared content, 5.. the forms, then
+    # the pages: each draws 10**niveis letters in one place, slow to sort out
+    # and little text.
+    ultima = 5 + niveis
+    objetos = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Count %d /Kids [%s] >>" % (
+            paginas, b" ".join(b"%d 0 R" % (ultima + 1 + i) for i in range(paginas))),
+        FONTE,
+        fluxo(b"/X Do"),
+    ] + formas_aninhadas(5, niveis)
+    pagina = (b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
+              b"<< /XObject << /X %d 0 R >> >> /Contents 4 0 R >>" % ultima)
+    objetos += [pagina] * paginas
+    escrever_pdf(caminho, objetos)
+
+
+def arvore_reusada(caminho, vazias, niveis):
+    # 1 catalog, 2 pages, 3 font, 4 the last page, 5 its content, 6.. the
+    # nested forms (6 draws a letter, 7 draws 6 ten times, ...), then the
+    # empty pages, each an object of its own (poppler refuses a page tree
+    # that lists one object twice).
+    primeira = 6
+    ultima = primeira + niveis
+    vazia0 = ultima + 1
+    kids = b" ".join([b"%d 0 R" % (vazia0 + i) for i in range(vazias)] + [b"4 0 R"])
+    objetos = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Count %d /Kids [%s] >>" % (vazias + 1, kids),
+        FONTE,
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /X %d 0 R >> >> /Contents 5 0 R >>" % ultima,
+        fluxo(b"/X Do /X Do /X Do"),
+    ]
+    objetos += formas_aninhadas(primeira, niveis)
+    objetos += [b"<< /Type /Page /Parent 2 0 R >>"] * vazias
     escrever_pdf(caminho, objetos)
 
 
@@ -105,7 +134,8 @@ def main(pasta):
     os.makedirs(pasta, exist_ok=True)
     paginas_compartilhadas(os.path.join(pasta, "compartilhadas.pdf"), 12000,
                            linhas_de_texto(40, 60))
-    arvore_reusada(os.path.join(pasta, "arvore_reusada.pdf"), 10000, int(os.environ.get("NIVEIS", "6")))
+    arvore_reusada(os.path.join(pasta, "arvore_reusada.pdf"), 10000, 4)
+    sobrepostas(os.path.join(pasta, "sobrepostas.pdf"), 4000, 3)
     paginas_compartilhadas(os.path.join(pasta, "texto_pesado.pdf"), 4000,
                            linhas_de_texto(300, 120, corpo=2))
     with open(os.path.join(raiz, "tests", "data", "extratos", "layout1.txt"), encoding="utf-8") as f:
