@@ -21,6 +21,7 @@ saldora_pacotes_test=(
   clang libclang-rt-14-dev libgtest-dev
   python3 python3-openpyxl python3-reportlab fonts-dejavu-core
   xvfb xauth imagemagick time
+  dosfstools exfatprogs exfat-fuse ntfs-3g
 )
 # The Windows build: MinGW-w64 with posix threads, Wine to run the programs,
 # NSIS for the installer, and what scripts/windows/dependencias.sh builds with.

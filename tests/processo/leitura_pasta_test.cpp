@@ -425,6 +425,45 @@ TEST(LeituraPasta, LeitorQuePenduraOuFalhaDeixaSoOSeuPdfDeFora) {
     EXPECT_EQ(ler_planilha(pasta / planilha), esperado_obs.linhas);
 }
 
+// Readers that would hold the run for ever or fill its memory: pages reported
+// all at once earn no time to hang on (a 400 KB file allows 100,000 pages),
+// 4,294,967,295 pages announced for a small file and text without end are
+// refused, and a reader whose own child keeps its output open is replaced
+// all the same. Each leaves only its PDF out; the good one is read.
+TEST(LeituraPasta, LeitorQueAbusaDoOrcamentoOuDoTextoFicaDeFora) {
+    t::PastaTemporaria pasta;
+    const std::map<std::string, std::string> motivo_de = {
+        {"banca.pdf", "tempo de leitura esgotado"},
+        {"inunda_paginas.pdf", "o leitor de PDF falhou"},
+        {"inunda_texto.pdf", "texto grande demais para um extrato"},
+        {"neto.pdf", "tempo de leitura esgotado"}};
+    for (const auto& [nome, motivo] : motivo_de) {
+        t::ExtratosDeExemplo::copiar("layout1", pasta / nome);
+    }
+    t::gravar_arquivo(pasta / "banca.pdf", std::string(400 * 1024, ' '));
+    t::ExtratosDeExemplo::copiar("layout2", pasta / "layout2.pdf");
+
+    const OpcoesLeitores opcoes{.executavel = SALDORA_LEITOR_TESTE, .quantidade = 2};
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opcoes));
+    if (fs::exists(pasta / "neto.pdf.pid")) {
+        const int pid = std::stoi(t::ler_arquivo(pasta / "neto.pdf.pid"));
+        t::encerrar_processo(pid);
+    }
+    std::vector<std::string> motivos;
+    for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+        const std::string nome = e.path().filename().string();
+        if (motivo_de.count(nome)) {
+            motivos.push_back(nome + ": " + motivo_de.at(nome));
+        }
+    }
+    std::sort(motivos.begin(), motivos.end());
+    std::sort(obs.motivos.begin(), obs.motivos.end());
+    EXPECT_EQ(obs.motivos, motivos);
+    EXPECT_EQ(ler_planilha(pasta / planilha),
+              std::vector<std::vector<std::string>>{esperado("layout2")});
+}
+
 // Without its reader program the run cannot read anything: the error box,
 // and no workbook.
 TEST(LeituraPasta, LeitorAusenteMostraErro) {

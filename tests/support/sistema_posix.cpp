@@ -84,6 +84,8 @@ void definir_variavel(const char* nome, const std::string& valor) {
     ::setenv(nome, valor.c_str(), 1);
 }
 
+void encerrar_processo(int pid) { ::kill(pid, SIGKILL); }
+
 int id_processo() { return static_cast<int>(::getpid()); }
 
 bool continuar_sem_privilegios(const fs::path& pasta) {

@@ -219,6 +219,13 @@ void definir_variavel(const char* nome, const std::string& valor) {
     _wputenv_s(largo(nome).c_str(), largo(valor).c_str());
 }
 
+void encerrar_processo(int pid) {
+    if (HANDLE processo = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid))) {
+        ::TerminateProcess(processo, 1);
+        ::CloseHandle(processo);
+    }
+}
+
 int id_processo() { return static_cast<int>(GetCurrentProcessId()); }
 
 bool continuar_sem_privilegios(const fs::path&) { return true; }

@@ -77,7 +77,7 @@ bool atender(const std::string& caminho, const Ganchos* ganchos) {
         }
     };
     try {
-        const std::string texto = extração_texto(caminho, progresso);
+        const std::string texto = extração_texto(caminho, progresso, máximo_texto_pdf);
         for (std::size_t i = 0; i < texto.size(); i += máximo_pedaço) {
             enviar(quadro('T', std::string_view(texto).substr(i, máximo_pedaço)));
         }

@@ -3,13 +3,17 @@
 #include "processo/leitores/leitores.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
+#include "common/caminho_utf8.hpp"
 #include "processo/leitores/processo_filho.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
 
@@ -17,7 +21,7 @@ namespace saldora::processo {
 
 namespace {
 
-using Relogio = OrcamentoLeitura::Relogio;
+using Relogio = PrazoLeitura::Relogio;
 
 // A piece of a reader's output; empty when the output has closed.
 struct Chegada {
@@ -95,8 +99,8 @@ struct Vaga {
     std::unique_ptr<Leitor> leitor;
     unsigned geracao = 0;
     std::optional<std::size_t> arquivo;
-    Relogio::time_point pedido;
-    std::optional<Relogio::time_point> aberto;
+    std::optional<PrazoLeitura> prazo;
+    std::uint32_t paginas = 0;  // pages already paid into the deadline
     leitor::Recepcao recepcao;
 };
 
@@ -106,24 +110,59 @@ unsigned quantidade_de_leitores(const OpcoesLeitores& opcoes, std::size_t arquiv
     return static_cast<unsigned>(std::min<std::size_t>(quantidade, arquivos));
 }
 
+// What the file at `caminho` can hold, by its size: a page costs a PDF at
+// least the few bytes of a reference to it, and text, even drawn again and
+// again from shared streams, is held to 64 bytes for every byte of the file
+// over a first MiB. A size the system cannot tell leaves the run's limits.
+leitor::LimitesRecepcao limites_do_arquivo(const std::string& caminho, const LimitesTexto& texto) {
+    leitor::LimitesRecepcao limites{.texto = texto.por_pdf};
+    std::error_code erro;
+    const std::uintmax_t tamanho = std::filesystem::file_size(caminho_utf8(caminho), erro);
+    if (erro) {
+        return limites;
+    }
+    constexpr std::uintmax_t bytes_por_pagina = 4;
+    constexpr std::uintmax_t texto_por_byte = 64;
+    constexpr std::uintmax_t texto_livre = std::uintmax_t{1} << 20;
+    limites.páginas = static_cast<std::uint32_t>(
+        std::min<std::uintmax_t>(tamanho / bytes_por_pagina, UINT32_MAX));
+    if (tamanho < (limites.texto - texto_livre) / texto_por_byte) {
+        limites.texto = static_cast<std::size_t>(texto_livre + tamanho * texto_por_byte);
+    }
+    return limites;
+}
+
 }  // namespace
 
-void ler_pdfs(const std::vector<std::string>& caminhos, const OpcoesLeitores& opcoes,
-              const std::function<void(std::size_t, Leitura&&)>& pronta) {
+void PoolLeitores::ler(const std::vector<std::string>& caminhos,
+                       const std::function<void(std::size_t, Leitura&&)>& pronta) {
     const std::filesystem::path executavel =
-        opcoes.executavel.empty() ? executavel_vizinho("saldora-leitor") : opcoes.executavel;
+        opcoes_.executavel.empty() ? executavel_vizinho("saldora-leitor") : opcoes_.executavel;
     Caixa caixa;
-    std::vector<Vaga> vagas(quantidade_de_leitores(opcoes, caminhos.size()));
+    std::vector<Vaga> vagas(quantidade_de_leitores(opcoes_, caminhos.size()));
     std::size_t proximo = 0;
     std::size_t feitos = 0;
 
     const auto concluir = [&](Vaga& vaga, Leitura leitura) {
         const std::size_t indice = *vaga.arquivo;
         vaga.arquivo.reset();
+        vaga.prazo.reset();
+        vaga.recepcao.recomecar();
         ++feitos;
         pronta(indice, std::move(leitura));
     };
-    const auto falha = [](const char* motivo) { return Leitura{std::nullopt, motivo}; };
+    // Gives the PDF up and the reader with it.
+    const auto desistir = [&](Vaga& vaga, const char* motivo) {
+        vaga.leitor.reset();
+        concluir(vaga, Leitura{std::nullopt, motivo});
+    };
+    const auto retidos = [&] {
+        std::size_t total = 0;
+        for (const Vaga& vaga : vagas) {
+            total += vaga.recepcao.retidos();
+        }
+        return total;
+    };
 
     // A piece of a reader's output, or its end.
     const auto receber = [&](const Chegada& chegada) {
@@ -135,22 +174,36 @@ void ler_pdfs(const std::vector<std::string>& caminhos, const OpcoesLeitores& op
             // The reader ended, or spoke with no PDF to read.
             vaga.leitor.reset();
             if (vaga.arquivo) {
-                concluir(vaga, falha(motivo_leitor_falhou));
+                concluir(vaga, Leitura{std::nullopt, motivo_leitor_falhou});
             }
             return;
         }
         using Estado = leitor::Recepcao::Estado;
         const Estado estado = vaga.recepcao.receber(chegada.bytes);
-        if (vaga.recepcao.aberto() && !vaga.aberto) {
-            vaga.aberto = Relogio::now();
+        const auto agora = PrazoLeitura::Relogio::now();
+        if (vaga.recepcao.aberto()) {
+            vaga.prazo->abriu(agora);
+            vaga.prazo->leu(vaga.recepcao.páginas_lidas() - vaga.paginas, agora);
+            vaga.paginas = vaga.recepcao.páginas_lidas();
         }
-        if (estado == Estado::pronto) {
-            concluir(vaga, Leitura{vaga.recepcao.tomar_texto(), {}});
-        } else if (estado == Estado::falhou) {
-            concluir(vaga, Leitura{std::nullopt, vaga.recepcao.motivo()});
-        } else if (estado == Estado::invalido) {
-            vaga.leitor.reset();
-            concluir(vaga, falha(motivo_leitor_falhou));
+        switch (estado) {
+            case Estado::pronto:
+                concluir(vaga, Leitura{vaga.recepcao.tomar_texto(), {}});
+                break;
+            case Estado::falhou:
+                concluir(vaga, Leitura{std::nullopt, vaga.recepcao.motivo()});
+                break;
+            case Estado::invalido:
+                desistir(vaga, motivo_leitor_falhou);
+                break;
+            case Estado::grande_demais:
+                desistir(vaga, motivo_texto_grande);
+                break;
+            case Estado::lendo:
+                if (retidos() > opcoes_.texto.ao_mesmo_tempo) {
+                    desistir(vaga, motivo_texto_junto);
+                }
+                break;
         }
     };
 
@@ -164,20 +217,19 @@ void ler_pdfs(const std::vector<std::string>& caminhos, const OpcoesLeitores& op
                 vaga.leitor = std::make_unique<Leitor>(executavel, i, ++vaga.geracao, caixa);
             }
             vaga.arquivo = proximo++;
-            vaga.recepcao.recomecar();
-            vaga.pedido = Relogio::now();
-            vaga.aberto.reset();
-            if (!vaga.leitor->pedir(caminhos[*vaga.arquivo])) {
-                vaga.leitor.reset();
-                concluir(vaga, falha(motivo_leitor_falhou));
+            const std::string& caminho = caminhos[*vaga.arquivo];
+            vaga.recepcao.recomecar(limites_do_arquivo(caminho, opcoes_.texto));
+            vaga.prazo.emplace(opcoes_.orcamento, PrazoLeitura::Relogio::now());
+            vaga.paginas = 0;
+            if (!vaga.leitor->pedir(caminho)) {
+                desistir(vaga, motivo_leitor_falhou);
             }
         }
 
-        std::optional<Relogio::time_point> prazo;
+        std::optional<PrazoLeitura::Relogio::time_point> prazo;
         for (const Vaga& vaga : vagas) {
             if (vaga.arquivo) {
-                const auto p =
-                    opcoes.orcamento.prazo(vaga.pedido, vaga.aberto, vaga.recepcao.páginas_lidas());
+                const auto p = vaga.prazo->prazo();
                 prazo = prazo ? std::min(*prazo, p) : p;
             }
         }
@@ -187,15 +239,18 @@ void ler_pdfs(const std::vector<std::string>& caminhos, const OpcoesLeitores& op
         }
 
         // Whoever is past the deadline is out.
-        const auto agora = Relogio::now();
+        const auto agora = PrazoLeitura::Relogio::now();
         for (Vaga& vaga : vagas) {
-            if (vaga.arquivo && agora >= opcoes.orcamento.prazo(vaga.pedido, vaga.aberto,
-                                                                vaga.recepcao.páginas_lidas())) {
-                vaga.leitor.reset();
-                concluir(vaga, falha(motivo_tempo_esgotado));
+            if (vaga.arquivo && agora >= vaga.prazo->prazo()) {
+                desistir(vaga, motivo_tempo_esgotado);
             }
         }
     }
+}
+
+void ler_pdfs(const std::vector<std::string>& caminhos, const OpcoesLeitores& opcoes,
+              const std::function<void(std::size_t, Leitura&&)>& pronta) {
+    PoolLeitores(opcoes).ler(caminhos, pronta);
 }
 
 }  // namespace saldora::processo

@@ -1,9 +1,9 @@
 // Reading many PDFs on a few reader processes (saldora-leitor), each PDF
-// within a time budget; a reader that overruns it, crashes or talks nonsense
-// is killed and replaced, and its PDF is given up with a reason.
+// within a time budget and a text limit; a reader that overruns either,
+// crashes or talks nonsense is killed and replaced, and its PDF is given up
+// with a reason.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -11,25 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "processo/leitores/orcamento_leitura.hpp"
+#include "processo/leitores/protocolo_leitor.hpp"
+
 namespace saldora::processo {
 
-// The wall-clock budget of one PDF: `abertura` from the request until the
-// document is open, then, from the moment it is open, `depois_de_aberto`
-// plus `por_pagina` for every page the reader has reported.
-struct OrcamentoLeitura {
-    using Relogio = std::chrono::steady_clock;
-
-    std::chrono::milliseconds abertura{3000};
-    std::chrono::milliseconds depois_de_aberto{2000};
-    std::chrono::milliseconds por_pagina{100};
-
-    Relogio::time_point prazo(Relogio::time_point pedido, std::optional<Relogio::time_point> aberto,
-                              std::uint32_t lidas) const {
-        if (!aberto) {
-            return pedido + abertura;
-        }
-        return *aberto + depois_de_aberto + por_pagina * lidas;
-    }
+// How much text the run takes from its readers: of one PDF, and of all the
+// PDFs being read at one time together. A PDF that would pass either is left
+// out with the reason.
+struct LimitesTexto {
+    std::size_t por_pdf = leitor::máximo_texto_pdf;
+    std::size_t ao_mesmo_tempo = std::size_t{128} << 20;
 };
 
 struct OpcoesLeitores {
@@ -38,6 +30,7 @@ struct OpcoesLeitores {
     // How many readers at most; 0 for one per processor, up to 8.
     unsigned quantidade = 0;
     OrcamentoLeitura orcamento{};
+    LimitesTexto texto{};
 };
 
 // One PDF's outcome: its text, or why it has none.
@@ -48,6 +41,23 @@ struct Leitura {
 
 inline constexpr const char* motivo_tempo_esgotado = "tempo de leitura esgotado";
 inline constexpr const char* motivo_leitor_falhou = "o leitor de PDF falhou";
+inline constexpr const char* motivo_texto_grande = "texto grande demais para um extrato";
+inline constexpr const char* motivo_texto_junto =
+    "texto grande demais para ler junto com os outros PDFs";
+
+// The readers and what each is reading: hands out the paths, decodes the
+// answers, keeps each PDF's deadline (PrazoLeitura) and the text limits.
+class PoolLeitores {
+public:
+    explicit PoolLeitores(const OpcoesLeitores& opcoes) : opcoes_(opcoes) {}
+
+    // As ler_pdfs.
+    void ler(const std::vector<std::string>& caminhos,
+             const std::function<void(std::size_t, Leitura&&)>& pronta);
+
+private:
+    OpcoesLeitores opcoes_;
+};
 
 // Reads every path of `caminhos` and calls `pronta(índice, leitura)` once for
 // each, on the calling thread, in the order they finish. Throws

@@ -28,11 +28,13 @@ public:
     bool escrever(std::string_view bytes);
 
     // Blocks until the child writes and returns how many bytes it read, 0
-    // once the child's output is closed (the child ended). One other thread
-    // may call it while this one calls escrever() and matar().
+    // once the child's output is closed (the child ended) or matar() was
+    // called, even while a process the child started holds its output open.
+    // One other thread may call it while this one calls escrever() and
+    // matar().
     std::size_t ler(char* destino, std::size_t tamanho);
 
-    // Ends the child at once; its output then closes.
+    // Ends the child at once; ler() then returns 0.
     void matar();
 
 private:

@@ -1,8 +1,11 @@
 // ProcessoFilho on POSIX: posix_spawn with the child's input on a socket
 // (written with MSG_NOSIGNAL, so a dead child is an error, never SIGPIPE) and
 // its output on a pipe. Every descriptor is close-on-exec, so no reader
-// inherits another's ends.
+// inherits another's ends. Reading waits on the output and on a pipe of this
+// process's own, which matar() writes to: a child's own children may keep
+// its output open after it is killed, and must not hold the reading thread.
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -63,6 +66,8 @@ struct ProcessoFilho::Estado {
     bool esperado = false;
     Descritor entrada;  // our end of the child's standard input
     Descritor saida;    // our end of the child's standard output
+    Descritor parada;   // readable once matar() was called
+    Descritor parar;    // its other end
 };
 
 ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
@@ -79,6 +84,12 @@ ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
     }
     estado_->saida = Descritor(tubo[0]);
     Descritor saida_filho = acima_de_stderr(Descritor(tubo[1]));
+    int sinal[2];
+    if (::pipe2(sinal, O_CLOEXEC | O_NONBLOCK) != 0) {
+        falhar("pipe2", errno);
+    }
+    estado_->parada = Descritor(sinal[0]);
+    estado_->parar = Descritor(sinal[1]);
 
     Acoes acoes;
     ::posix_spawn_file_actions_adddup2(&acoes.acoes, entrada_filho.get(), 0);
@@ -129,6 +140,17 @@ bool ProcessoFilho::escrever(std::string_view bytes) {
 
 std::size_t ProcessoFilho::ler(char* destino, std::size_t tamanho) {
     for (;;) {
+        pollfd esperados[2] = {{estado_->saida.get(), POLLIN, 0},
+                               {estado_->parada.get(), POLLIN, 0}};
+        if (::poll(esperados, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return 0;
+        }
+        if (esperados[1].revents != 0) {
+            return 0;
+        }
         const ssize_t n = ::read(estado_->saida.get(), destino, tamanho);
         if (n >= 0) {
             return static_cast<std::size_t>(n);
@@ -143,6 +165,8 @@ void ProcessoFilho::matar() {
     if (!estado_->esperado) {
         ::kill(estado_->pid, SIGKILL);
     }
+    const char sinal = 1;
+    (void)!::write(estado_->parar.get(), &sinal, 1);
 }
 
 std::filesystem::path executavel_vizinho(std::string_view nome) {

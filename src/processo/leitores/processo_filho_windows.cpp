@@ -1,8 +1,12 @@
 // ProcessoFilho on Windows: CreateProcessW with anonymous pipes for the
 // child's input and output. Only the child's three ends are inherited (an
-// explicit handle list), so no reader holds another's pipes open.
+// explicit handle list), so no reader holds another's pipes open. matar()
+// cancels a read under way, so a process the child started that keeps its
+// output open does not hold the reading thread; a read begun in the instant
+// after the cancel may still wait for that process.
 #include <windows.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -110,6 +114,7 @@ struct ProcessoFilho::Estado {
     Handle processo;
     Handle entrada;  // our end of the child's standard input
     Handle saida;    // our end of the child's standard output
+    std::atomic<bool> parado{false};
 };
 
 ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
@@ -163,15 +168,22 @@ bool ProcessoFilho::escrever(std::string_view bytes) {
 }
 
 std::size_t ProcessoFilho::ler(char* destino, std::size_t tamanho) {
+    if (estado_->parado) {
+        return 0;
+    }
     DWORD lidos = 0;
     const DWORD parte = tamanho > 65536 ? 65536 : static_cast<DWORD>(tamanho);
-    if (!::ReadFile(estado_->saida.get(), destino, parte, &lidos, nullptr)) {
-        return 0;  // ERROR_BROKEN_PIPE: the child ended
+    if (!::ReadFile(estado_->saida.get(), destino, parte, &lidos, nullptr) || estado_->parado) {
+        return 0;  // ERROR_BROKEN_PIPE: the child ended; or cancelled by matar()
     }
     return lidos;
 }
 
-void ProcessoFilho::matar() { ::TerminateProcess(estado_->processo.get(), 1); }
+void ProcessoFilho::matar() {
+    estado_->parado = true;
+    ::TerminateProcess(estado_->processo.get(), 1);
+    ::CancelIoEx(estado_->saida.get(), nullptr);
+}
 
 std::filesystem::path executavel_vizinho(std::string_view nome) {
     std::wstring caminho(MAX_PATH, L'\0');

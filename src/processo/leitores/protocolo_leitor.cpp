@@ -54,8 +54,7 @@ bool Recepcao::cabecalho_valido(char tipo, std::uint32_t tamanho) const {
         case 'P':
             return aberto_ && lidas_ < total_ && tamanho == 0;
         case 'T':
-            return aberto_ && lidas_ == total_ && tamanho <= máximo_pedaço &&
-                   tamanho <= máximo_texto_ - texto_.size();
+            return aberto_ && lidas_ == total_ && tamanho <= máximo_pedaço;
         case 'F':
             return aberto_ && lidas_ == total_ && tamanho == 0;
         case 'E':
@@ -70,12 +69,20 @@ void Recepcao::tratar(char tipo, std::string_view carga) {
         case 'A':
             aberto_ = true;
             total_ = ler_u32(carga.data());
+            if (total_ > limites_.páginas) {
+                estado_ = Estado::invalido;
+            }
             break;
         case 'P':
             ++lidas_;
             break;
         case 'T':
-            texto_ += carga;
+            if (carga.size() > limites_.texto - texto_.size()) {
+                estado_ = Estado::grande_demais;
+                texto_.clear();
+            } else {
+                texto_ += carga;
+            }
             break;
         case 'F':
             estado_ = utf8::valido(texto_) ? Estado::pronto : Estado::invalido;
@@ -112,7 +119,12 @@ Recepcao::Estado Recepcao::receber(std::string_view bytes) {
         tratar(tipo, std::string_view(pendente_).substr(pos + cabecalho, tamanho));
         pos += cabecalho + tamanho;
     }
-    // Bytes after the last frame of a PDF are a fault of the reader.
+    // Bytes after the last frame of a PDF are a fault of the reader (after
+    // a text too long, the rest of it is simply not wanted).
+    if (estado_ == Estado::grande_demais) {
+        pendente_.clear();
+        return estado_;
+    }
     if (estado_ != Estado::lendo && pos < pendente_.size()) {
         estado_ = Estado::invalido;
     }
@@ -120,6 +132,6 @@ Recepcao::Estado Recepcao::receber(std::string_view bytes) {
     return estado_;
 }
 
-void Recepcao::recomecar() { *this = Recepcao(máximo_texto_); }
+void Recepcao::recomecar(LimitesRecepcao limites) { *this = Recepcao(limites); }
 
 }  // namespace saldora::processo::leitor

@@ -11,6 +11,7 @@
 // in one of the orders  E,  A P{n} T* F,  or  A P{0..n} E.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,8 @@ namespace saldora::processo::leitor {
 inline constexpr std::size_t máximo_pedaço = std::size_t{1} << 20;
 inline constexpr std::size_t máximo_motivo = 4096;
 inline constexpr std::size_t máximo_caminho = 65536;
+// The most text the program takes of one PDF; the reader stops there too.
+inline constexpr std::size_t máximo_texto_pdf = std::size_t{32} << 20;
 
 // A request for the PDF at `caminho`.
 std::string pedido(std::string_view caminho);
@@ -32,15 +35,22 @@ std::string quadro(char tipo, std::string_view carga = {});
 // The 'A' frame for a document of `páginas` pages.
 std::string quadro_aberto(std::uint32_t páginas);
 
+// What one PDF may bring back: the most text, and the most pages its
+// opening may announce (what the file's size allows).
+struct LimitesRecepcao {
+    std::size_t texto = máximo_texto_pdf;
+    std::uint32_t páginas = UINT32_MAX;
+};
+
 // Reads a reader's frames about one PDF as they arrive, in pieces of any
-// size, and checks them: kinds, lengths, order, the page count, a text of at
-// most `máximo_texto` bytes that is valid UTF-8, and silence after the end.
+// size, and checks them: kinds, lengths, order, the page count, valid UTF-8
+// and silence after the end. A text longer than the limit is `grande_demais`;
+// an announced page count above it is the reader's fault.
 class Recepcao {
 public:
-    enum class Estado { lendo, pronto, falhou, invalido };
+    enum class Estado { lendo, pronto, falhou, invalido, grande_demais };
 
-    explicit Recepcao(std::size_t máximo_texto = std::size_t{1} << 30)
-        : máximo_texto_(máximo_texto) {}
+    explicit Recepcao(LimitesRecepcao limites = {}) : limites_(limites) {}
 
     // Takes the next bytes and returns the state after them. Once the state
     // is no longer `lendo`, any further byte makes it `invalido`.
@@ -54,15 +64,17 @@ public:
     // The reader's reason, once `falhou`.
     const std::string& motivo() const { return motivo_; }
 
-    // Ready for the reader's next PDF.
-    void recomecar();
+    // The bytes of text held so far, pieces not yet complete included.
+    std::size_t retidos() const { return texto_.size() + pendente_.size(); }
+    // Ready for the reader's next PDF, under `limites`.
+    void recomecar(LimitesRecepcao limites = {});
 
 private:
     // Checks a frame's header against the state; false when it cannot come.
     bool cabecalho_valido(char tipo, std::uint32_t tamanho) const;
     void tratar(char tipo, std::string_view carga);
 
-    std::size_t máximo_texto_;
+    LimitesRecepcao limites_;
     Estado estado_ = Estado::lendo;
     std::string pendente_;
     bool aberto_ = false;

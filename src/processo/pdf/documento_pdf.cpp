@@ -93,7 +93,8 @@ void silenciar_poppler() {
     (void)silenciado;
 }
 
-std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso) {
+std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso,
+                               std::size_t máximo_texto) {
     const Documento documento(std::move(bytes));
     std::string texto;
     const int total = documento.páginas();
@@ -102,6 +103,9 @@ std::string texto_do_documento(std::vector<char> bytes, const Progresso& progres
     }
     for (int i = 0; i < total; ++i) {
         texto += documento.texto_página(i);
+        if (texto.size() > máximo_texto) {
+            throw ErroExtracao("texto grande demais para um extrato");
+        }
         if (progresso) {
             progresso(i + 1, total);
         }

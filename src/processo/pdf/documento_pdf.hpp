@@ -2,6 +2,8 @@
 // the file so the fuzz target can feed it bytes directly.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,10 @@ namespace saldora::processo::pdf {
 // page's lines as drawn, one line feed apart, accented letters precomposed
 // (NFC), always valid UTF-8. Throws ErroExtracao when the bytes are no PDF,
 // are damaged beyond repair, or are locked by a user password.
-// `progresso`, when set, hears of the opening and of every page.
-std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso = {});
+// `progresso`, when set, hears of the opening and of every page. Stops with
+// ErroExtracao once the pages give more than `máximo_texto` bytes.
+std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso = {},
+                               std::size_t máximo_texto = SIZE_MAX);
 
 // Routes poppler's error messages away from stderr. Process-global and
 // unlocked in poppler: call it before the first document is loaded (the

@@ -39,8 +39,9 @@ std::vector<char> ler_bytes(const std::string& caminho) {
 
 }  // namespace
 
-std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso) {
-    return pdf::texto_do_documento(ler_bytes(caminho_pdf), progresso);
+std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso,
+                           std::size_t máximo_texto) {
+    return pdf::texto_do_documento(ler_bytes(caminho_pdf), progresso, máximo_texto);
 }
 
 }  // namespace saldora::processo

@@ -2,6 +2,8 @@
 // between them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -19,7 +21,9 @@ public:
 // with the document's page count; the PDF reader process reports with it.
 using Progresso = std::function<void(int lidas, int total)>;
 
-// Throws ErroExtracao on any failure of the file system or the PDF reader.
-std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso = {});
+// Throws ErroExtracao on any failure of the file system or the PDF reader,
+// and once the pages give more than `máximo_texto` bytes of text.
+std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso = {},
+                           std::size_t máximo_texto = SIZE_MAX);
 
 }  // namespace saldora::processo

@@ -4,6 +4,14 @@
 // descriptor, and the rename goes from the private folder's descriptor to the
 // target folder's. Renaming or replacing entries of the shared folder in the
 // meantime redirects none of them.
+//
+// On a file system without Unix owners and modes (FAT, exFAT, NTFS through
+// ntfs-3g, SMB shares) the folder made can never show 0700. There the writer
+// works in a private folder of the local temporary folder instead, and the
+// finished bytes are copied through the descriptor of a file created (never
+// opened through a link) in the folder made beside the target, which is then
+// renamed as on any other file system: a link planted there is never written
+// through.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +26,7 @@
 #include <vector>
 
 #include "processo/planilha/planilha.hpp"
+#include "processo/planilha/sistema_arquivos_posix.hpp"
 #include "processo/planilha/substituicao_arquivo.hpp"
 #include "processo/planilha/substituicao_arquivo_nomes.hpp"
 #include "processo/sistema/descritor_posix.hpp"
@@ -31,6 +40,13 @@ namespace {
 // A folder nobody else can place anything in: ours, and writable by us only.
 bool so_nossa(const struct stat& st) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// A folder of ours that a killed run may have left: private, or on a file
+// system without modes, where none can be.
+bool sobra_nossa(const struct stat& st, bool sem_permissoes) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (sem_permissoes || (st.st_mode & 077) == 0);
 }
 
 bool mesmo_objeto(const struct stat& a, const struct stat& b) {
@@ -72,7 +88,8 @@ std::vector<std::string> entradas(int pasta) {
     return nomes;
 }
 
-// Whether the folder open as `pasta` holds nothing but a file named `arquivo`.
+// Whether the folder open as `pasta` holds nothing but, at most, a file named
+// `arquivo`.
 bool so_o_provisorio(int pasta, const std::string& arquivo) {
     for (const std::string& nome : entradas(pasta)) {
         if (nome != arquivo) {
@@ -85,7 +102,7 @@ bool so_o_provisorio(int pasta, const std::string& arquivo) {
 // Removes the private folders left in `pasta` by runs that were killed: ours,
 // untouched for an hour (a run going on in the same folder touches its own
 // folder when it starts writing), holding nothing but the provisional file.
-void remover_sobras(int pasta, const std::string& destino) {
+void remover_sobras(int pasta, const std::string& destino, bool sem_permissoes) {
     const std::time_t agora = std::time(nullptr);
     for (const std::string& nome : entradas(pasta)) {
         if (!substituicao::nome_de_privada(nome, destino)) {
@@ -94,12 +111,59 @@ void remover_sobras(int pasta, const std::string& destino) {
         Descritor sobra(
             ::openat(pasta, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (!sobra || ::fstat(sobra.get(), &st) != 0 || !so_nossa(st) ||
+        if (!sobra || ::fstat(sobra.get(), &st) != 0 || !sobra_nossa(st, sem_permissoes) ||
             agora - st.st_mtime < SubstituicaoArquivo::idade_sobra_segundos ||
             !so_o_provisorio(sobra.get(), destino)) {
             continue;
         }
         remover_privada(pasta, nome, sobra.get(), destino);
+    }
+}
+
+// Makes and opens a private folder "<prefixo>XXXXXX" in the folder `pai`
+// (open as `pai_fd`); returns 0 or the system's error. `nome` gets its name.
+int pasta_privada(const std::filesystem::path& pai, int pai_fd, const std::string& prefixo,
+                  std::string& nome, Descritor& privada) {
+    std::string modelo = (pai / (prefixo + "XXXXXX")).string();
+    if (::mkdtemp(modelo.data()) == nullptr) {
+        return errno;
+    }
+    nome = std::filesystem::path(modelo).filename().string();
+    privada =
+        Descritor(::openat(pai_fd, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return privada ? 0 : errno;
+}
+
+// Copies the whole file `nome` of the folder open as `pasta` to `destino`;
+// returns 0 or the system's error.
+int copiar(int pasta, const std::string& nome, int destino) {
+    const Descritor origem(::openat(pasta, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!origem) {
+        return errno;
+    }
+    std::vector<char> bloco(65536);
+    for (;;) {
+        const ssize_t lidos = ::read(origem.get(), bloco.data(), bloco.size());
+        if (lidos < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (lidos == 0) {
+            return 0;
+        }
+        for (ssize_t feito = 0; feito < lidos;) {
+            const ssize_t n =
+                ::write(destino, bloco.data() + feito, static_cast<std::size_t>(lidos - feito));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errno;
+            }
+            feito += n;
+        }
     }
 }
 
@@ -115,6 +179,13 @@ public:
     std::string provisorio;    // the path the writer writes to
     int erro = 0;              // why the private folder could not be made
     bool concluido = false;
+    // The target's file system may lack owners and modes.
+    bool sem_permissoes = false;
+    // Where the writer works when the folder made beside the target cannot
+    // be private: a private folder of the local temporary folder.
+    Descritor temporaria;    // the local temporary folder
+    std::string nome_local;  // the private folder's name in it
+    Descritor local;         // that folder, when in use
 
     // Makes and opens the private folder; returns 0 or the system's error.
     int preparar(const std::filesystem::path& diretorio) {
@@ -122,28 +193,79 @@ public:
         if (!pasta) {
             return errno;
         }
-        std::string modelo =
-            (diretorio / (substituicao::prefixo_privada(nome) + "XXXXXX")).string();
-        if (::mkdtemp(modelo.data()) == nullptr) {
-            return errno;
-        }
-        nome_privada = std::filesystem::path(modelo).filename().string();
-        privada = Descritor(::openat(pasta.get(), nome_privada.c_str(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!privada) {
-            return errno;
+        sem_permissoes = pode_faltar_permissoes(pasta.get());
+        if (const int erro_pasta =
+                pasta_privada(diretorio, pasta.get(), substituicao::prefixo_privada(nome),
+                              nome_privada, privada)) {
+            return erro_pasta;
         }
         // Someone may have put another folder under the name just made.
         struct stat st {};
         if (::fstat(privada.get(), &st) != 0) {
             return errno;
         }
-        if (!so_nossa(st)) {
+        if (so_nossa(st)) {
+            provisorio = "/proc/self/fd/" + std::to_string(privada.get()) + "/" + nome;
+            return 0;
+        }
+        if (!sem_permissoes || !S_ISDIR(st.st_mode)) {
             privada = Descritor();
             return EPERM;
         }
-        provisorio = "/proc/self/fd/" + std::to_string(privada.get()) + "/" + nome;
+        return preparar_local();
+    }
+
+    // The writer's private folder in the local temporary folder.
+    int preparar_local() {
+        std::error_code erro_tmp;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path(erro_tmp);
+        if (erro_tmp) {
+            return erro_tmp.value();
+        }
+        temporaria = Descritor(::open(tmp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!temporaria) {
+            return errno;
+        }
+        if (const int erro_local =
+                pasta_privada(tmp, temporaria.get(), "saldora-planilha-", nome_local, local)) {
+            return erro_local;
+        }
+        struct stat st {};
+        if (::fstat(local.get(), &st) != 0) {
+            return errno;
+        }
+        if (!so_nossa(st)) {
+            local = Descritor();
+            return EPERM;
+        }
+        provisorio = "/proc/self/fd/" + std::to_string(local.get()) + "/" + nome;
         return 0;
+    }
+
+    // Once the writer is done: its file into the one beside the target.
+    void trazer_do_local() {
+        if (!local) {
+            return;
+        }
+        if (const int erro_copia = copiar(local.get(), nome, arquivo.get())) {
+            falha_sistema(erro_copia);
+        }
+    }
+
+    // Before the rename: the entry about to take the target's name is still
+    // the file written, not one swapped in by whoever shares a folder
+    // without modes.
+    void conferir_provisorio() const {
+        if (!local) {
+            return;
+        }
+        struct stat escrito {};
+        struct stat pelo_nome {};
+        if (::fstat(arquivo.get(), &escrito) != 0 ||
+            ::fstatat(privada.get(), nome.c_str(), &pelo_nome, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !mesmo_objeto(escrito, pelo_nome)) {
+            falha_sistema(EPERM);
+        }
     }
 };
 
@@ -157,6 +279,9 @@ SubstituicaoArquivo::~SubstituicaoArquivo() {
     Estado& e = *estado_;
     if (!e.concluido && e.privada) {
         remover_privada(e.pasta.get(), e.nome_privada, e.privada.get(), e.nome);
+    }
+    if (e.local) {
+        remover_privada(e.temporaria.get(), e.nome_local, e.local.get(), e.nome);
     }
 }
 
@@ -172,10 +297,19 @@ void SubstituicaoArquivo::criar() {
     if (!e.arquivo) {
         falha_sistema(errno);
     }
+    if (e.local) {
+        const Descritor do_escritor(::openat(e.local.get(), e.nome.c_str(),
+                                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                             0600));
+        if (!do_escritor) {
+            falha_sistema(errno);
+        }
+    }
 }
 
 void SubstituicaoArquivo::concluir() {
     Estado& e = *estado_;
+    e.trazer_do_local();
     // The earlier workbook's permissions, if it is a file (not a link). A
     // file system without permissions (FAT) refuses the change: kept as made.
     struct stat anterior {};
@@ -186,6 +320,7 @@ void SubstituicaoArquivo::concluir() {
     if (::fsync(e.arquivo.get()) != 0) {
         falha_sistema(errno);
     }
+    e.conferir_provisorio();
     if (const int erro = e.arquivo.close(); erro != 0) {
         falha_sistema(erro);
     }
@@ -198,7 +333,7 @@ void SubstituicaoArquivo::concluir() {
     // systems) is no reason to report a failure.
     ::fsync(e.pasta.get());
     remover_privada(e.pasta.get(), e.nome_privada, e.privada.get(), e.nome);
-    remover_sobras(e.pasta.get(), e.nome);
+    remover_sobras(e.pasta.get(), e.nome, e.sem_permissoes);
 }
 
 }  // namespace saldora::processo

@@ -5,9 +5,17 @@
 //   aborta           aborts the process,
 //   tagarela         sends a frame of an unknown kind first,
 //   memoria          allocates 64 MiB blocks without end (the reader's
-//                    memory limit stops it);
+//                    memory limit stops it),
+//   banca            announces as many pages as the file's size allows,
+//                    reports them all at once and hangs,
+//   inunda_paginas   announces 4,294,967,295 pages and reports pages
+//                    without end,
+//   inunda_texto     opens a document of no pages and sends text without end,
+//   neto             starts a process that keeps the output open for ten
+//                    minutes (its id in "<file>.pid") and hangs;
 // any other file is read as by saldora-leitor.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "neto_leitor.hpp"
 #include "processo/leitores/leitor.hpp"
+#include "processo/leitores/protocolo_leitor.hpp"
 
 namespace {
 
@@ -28,6 +38,29 @@ bool comeca(const std::string& caminho, const char* prefixo) {
     for (;;) {
         std::this_thread::sleep_for(std::chrono::hours(1));
     }
+}
+
+namespace l = saldora::processo::leitor;
+
+void enviar(const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void sem_fim(const std::string& quadro) {
+    for (;;) {
+        enviar(quadro);
+    }
+}
+
+void banca(const std::string& caminho) {
+    const auto paginas = static_cast<std::uint32_t>(std::filesystem::file_size(caminho) / 4);
+    std::string quadros = l::quadro_aberto(paginas);
+    for (std::uint32_t i = 0; i < paginas; ++i) {
+        quadros += l::quadro('P');
+    }
+    enviar(quadros);
+    pendurar();
 }
 
 }  // namespace
@@ -46,6 +79,25 @@ int main() {
             for (;;) {
                 blocos.push_back(std::make_unique_for_overwrite<char[]>(std::size_t{64} << 20));
             }
+        }
+        if (comeca(caminho, "banca")) {
+            banca(caminho);
+        }
+        if (comeca(caminho, "inunda_paginas")) {
+            enviar(l::quadro_aberto(UINT32_MAX));
+            std::string paginas;
+            for (int i = 0; i < 1000; ++i) {
+                paginas += l::quadro('P');
+            }
+            sem_fim(paginas);
+        }
+        if (comeca(caminho, "inunda_texto")) {
+            enviar(l::quadro_aberto(0));
+            sem_fim(l::quadro('T', std::string(l::máximo_pedaço, 'a')));
+        }
+        if (comeca(caminho, "neto")) {
+            deixar_neto(caminho + ".pid");
+            pendurar();
         }
         if (comeca(caminho, "tagarela")) {
             std::fwrite("Z\0\0\0\0", 1, 5, stdout);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -99,10 +100,23 @@ TEST(ProtocoloLeitor, RecomecarAtendeOProximoPdf) {
     EXPECT_EQ(r.tomar_texto(), "fim");
 }
 
-TEST(ProtocoloLeitor, TextoAcimaDoLimiteEFalhaDoLeitor) {
-    l::Recepcao r(4);
-    EXPECT_EQ(r.receber(concat({l::quadro_aberto(0), l::quadro('T', "abc")})), Estado::lendo);
-    EXPECT_EQ(r.receber(l::quadro('T', "de")), Estado::invalido);
+// The limits of one PDF: text past its limit is too big (and what follows of
+// it is not wanted), a page count past what the file can hold is the
+// reader's fault.
+TEST(ProtocoloLeitor, TextoEPaginasAcimaDosLimites) {
+    l::Recepcao r({.texto = 4, .páginas = 2});
+    EXPECT_EQ(r.receber(concat({l::quadro_aberto(0), l::quadro('T', "abcd")})), Estado::lendo);
+    EXPECT_EQ(r.retidos(), 4u);
+    EXPECT_EQ(r.receber(concat({l::quadro('T', "e"), l::quadro('T', "mais")})),
+              Estado::grande_demais);
+    EXPECT_EQ(r.retidos(), 0u);
+
+    r.recomecar({.texto = 4, .páginas = 2});
+    EXPECT_EQ(r.receber(concat({l::quadro_aberto(2), P, P, F})), Estado::pronto);
+    r.recomecar({.texto = 4, .páginas = 2});
+    EXPECT_EQ(r.receber(l::quadro_aberto(3)), Estado::invalido);
+    r.recomecar({.texto = 4, .páginas = 2});
+    EXPECT_EQ(r.receber(l::quadro_aberto(UINT32_MAX)), Estado::invalido);
 }
 
 TEST(ProtocoloLeitor, PedidoLevaOTamanhoEmQuatroBytes) {

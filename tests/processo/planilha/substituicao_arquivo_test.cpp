@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -246,6 +247,230 @@ TEST(SubstituicaoArquivo, SobrasAntigasDaPropriaExecucaoSaoRemovidas) {
     EXPECT_EQ(nomes(pasta.caminho()), ficam);
     EXPECT_EQ(nomes(com_outro), (std::set<std::string>{nome_planilha, "notas.txt"}));
     EXPECT_EQ(vitima.alteracao(), "");
+}
+
+}  // namespace
+
+// The FAT/NTFS part below: a file system image mounted for the test, as a USB
+// stick is, every file showing the mount's owner and mode.
+namespace {
+
+// An image of `tipo` ("FAT" or "NTFS") mounted at a folder of its own for
+// owner `dono` with mode mask `mascara`, and unmounted at the end. FAT is the
+// kernel's vfat on a loop device or, where the kernel has no vfat, exFAT
+// (the FAT of today's sticks) through exfat-fuse on a loop device; NTFS is
+// ntfs-3g's. `motivo()` says why it could not be, for the test to skip.
+class Montagem {
+public:
+    Montagem(const std::string& tipo, uid_t dono, const std::string& mascara) {
+        if (::geteuid() != 0) {
+            motivo_ = "montar uma imagem exige root";
+            return;
+        }
+        // The user the image is for must reach it.
+        fs::permissions(raiz_.caminho(),
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::create_directory(ponto_);
+        const std::string opcoes =
+            "uid=" + std::to_string(dono) + ",gid=" + std::to_string(dono) + ",umask=" + mascara;
+        const std::string ponto = ponto_.string();
+        std::string falhas;
+        const auto tentar = [&](const std::vector<std::string>& formatar,
+                                const std::function<bool(const std::string&)>& montar) {
+            const t::ResultadoComando f = executar_se_houver(formatar);
+            if (f.codigo != 0) {
+                falhas += formatar[0] + ": " + f.saida + " ";
+                return false;
+            }
+            return montar(imagem_.string());
+        };
+        const auto montar_com = [&](std::vector<std::string> comando) {
+            const t::ResultadoComando m = executar_se_houver(comando);
+            if (m.codigo != 0) {
+                falhas += comando[0] + ": " + m.saida + " ";
+            }
+            return m.codigo == 0;
+        };
+        if (tipo == "FAT") {
+            montada_ = tentar({"mkfs.vfat", imagem_.string()}, [&](const std::string& img) {
+                return montar_com({"mount", "-t", "vfat", "-o", "loop,utf8," + opcoes, img, ponto});
+            });
+            if (!montada_) {
+                montada_ = tentar({"mkfs.exfat", imagem_.string()}, [&](const std::string& img) {
+                    const t::ResultadoComando l =
+                        executar_se_houver({"losetup", "-f", "--show", img});
+                    if (l.codigo != 0) {
+                        falhas += "losetup: " + l.saida;
+                        return false;
+                    }
+                    dispositivo_ = l.saida.substr(0, l.saida.find('\n'));
+                    return montar_com(
+                        {"mount.exfat-fuse", "-o", "allow_other," + opcoes, dispositivo_, ponto});
+                });
+            }
+        } else {
+            montada_ =
+                tentar({"mkntfs", "-F", "-Q", "-q", imagem_.string()}, [&](const std::string& img) {
+                    return montar_com({"ntfs-3g", "-o", opcoes, img, ponto});
+                });
+        }
+        if (!montada_) {
+            motivo_ = "não foi possível montar uma imagem " + tipo + " (" + falhas + ")";
+        }
+    }
+    ~Montagem() {
+        if (montada_) {
+            t::executar({"umount", ponto_.string()}, true);
+        }
+        if (!dispositivo_.empty()) {
+            t::executar({"losetup", "-d", dispositivo_}, true);
+        }
+    }
+    Montagem(const Montagem&) = delete;
+    Montagem& operator=(const Montagem&) = delete;
+
+    const std::string& motivo() const { return motivo_; }
+    const fs::path& ponto() const { return ponto_; }
+
+private:
+    static t::ResultadoComando executar_se_houver(const std::vector<std::string>& comando) {
+        for (const char* pasta : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
+            if (fs::exists(std::string(pasta) + comando[0])) {
+                std::vector<std::string> c = comando;
+                c[0] = pasta + c[0];
+                return t::executar(c, true);
+            }
+        }
+        return {127, comando[0] + " não está instalado"};
+    }
+
+    // A fresh image file of 32 MiB.
+    static fs::path imagem_vazia(const fs::path& caminho) {
+        t::gravar_arquivo(caminho, "");
+        fs::resize_file(caminho, std::uintmax_t{32} << 20);
+        return caminho;
+    }
+
+    t::PastaTemporaria raiz_;
+    fs::path ponto_ = raiz_ / "ponto";
+    fs::path imagem_ = imagem_vazia(raiz_ / "imagem");
+    std::string dispositivo_;
+    bool montada_ = false;
+    std::string motivo_;
+};
+
+// Runs cria_planilha on `pasta` in a child process as `usuario`, with a
+// temporary folder of its own (`tmp`, given to that user); returns the error's
+// text, empty on success.
+std::string gravar_como(uid_t usuario, const fs::path& pasta, const fs::path& tmp) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) {
+        return "pipe";
+    }
+    if (::chown(tmp.c_str(), usuario, usuario) != 0 || ::chmod(tmp.c_str(), 0700) != 0) {
+        return "chown";
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        if (usuario != ::geteuid() && (::setgid(usuario) != 0 || ::setuid(usuario) != 0)) {
+            std::_Exit(2);
+        }
+        std::string erro;
+        try {
+            cria_planilha(dados, pasta.string());
+        } catch (const std::exception& e) {
+            erro = e.what();
+            if (erro.empty()) {
+                erro = "?";
+            }
+        }
+        (void)!::write(tubo[1], erro.data(), erro.size());
+        std::_Exit(0);
+    }
+    ::close(tubo[1]);
+    std::string erro;
+    char bloco[256];
+    for (ssize_t n; (n = ::read(tubo[0], bloco, sizeof bloco)) > 0;) {
+        erro.append(bloco, static_cast<std::size_t>(n));
+    }
+    ::close(tubo[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "o processo filho falhou";
+    }
+    return erro;
+}
+
+// On a FAT or NTFS stick, as root and as the ordinary user the stick is
+// mounted for: the workbook replaces the earlier one; a killed run's leftover
+// of an hour (the empty folder the earlier program left at every try, too)
+// is swept, a recent one stays; the writer's local folder is gone. A try that
+// fails (a folder holds the workbook's name) leaves nothing behind.
+TEST(SubstituicaoArquivo, GravaEmFatENtfsSemPermissoesUnix) {
+    constexpr int duas_horas = 7200;
+    std::string puladas;
+    for (const std::string tipo : {"FAT", "NTFS"}) {
+        for (const uid_t usuario : {uid_t{0}, ninguem}) {
+            SCOPED_TRACE(tipo + " como " + std::to_string(usuario));
+            const Montagem montagem(tipo, usuario, "022");
+            if (!montagem.motivo().empty()) {
+                puladas += montagem.motivo() + "\n";
+                continue;
+            }
+            const fs::path pasta = montagem.ponto();
+            t::gravar_arquivo(pasta / nome_planilha, "anterior");
+            fs::create_directory(pasta / ".conciliação.xlsx.Ab3dE9");
+            envelhecer(pasta / ".conciliação.xlsx.Ab3dE9", duas_horas);
+            fs::create_directory(pasta / ".conciliação.xlsx.recent");
+            t::PastaTemporaria tmp;
+
+            EXPECT_EQ(gravar_como(usuario, pasta, tmp.caminho()), "");
+            saldora::processo::verifica_pacote((pasta / nome_planilha).string());
+            EXPECT_EQ(nomes(pasta),
+                      (std::set<std::string>{nome_planilha, ".conciliação.xlsx.recent"}));
+            EXPECT_TRUE(nomes(tmp.caminho()).empty());
+
+            fs::remove(pasta / nome_planilha);
+            fs::create_directory(pasta / nome_planilha);
+            t::gravar_arquivo(pasta / nome_planilha / "x", "ocupa o nome");
+            EXPECT_NE(gravar_como(usuario, pasta, tmp.caminho()), "");
+            EXPECT_EQ(nomes(pasta),
+                      (std::set<std::string>{nome_planilha, ".conciliação.xlsx.recent"}));
+            EXPECT_TRUE(nomes(tmp.caminho()).empty());
+        }
+    }
+}
+
+// NTFS has links: on a stick everybody may write to (ntfs-3g's own default),
+// an attacker swapping every new entry for a link to the victim's files
+// reaches none of them, and a link under the workbook's name is replaced.
+TEST(SubstituicaoArquivo, AtacanteNoNtfsNaoAlcancaArquivosDeFora) {
+    constexpr int execucoes = 50;
+    const Montagem montagem("NTFS", 0, "000");
+    if (!montagem.motivo().empty()) {
+        GTEST_SKIP() << montagem.motivo();
+    }
+    const fs::path pasta = montagem.ponto();
+    Vitima vitima;
+    fs::create_symlink(vitima.arquivo, pasta / nome_planilha);
+    cria_planilha(dados, pasta.string());
+    EXPECT_TRUE(S_ISREG(modo(pasta / nome_planilha)));
+    EXPECT_EQ(vitima.alteracao(), "");
+
+    const Atacante atacante(pasta, vitima.arquivo);
+    int gravadas = 0;
+    for (int i = 1; i <= execucoes; ++i) {
+        try {
+            cria_planilha(dados, pasta.string());
+            ++gravadas;
+        } catch (const ErroPlanilha&) {
+        }
+        ASSERT_EQ(vitima.alteracao(), "") << "execução " << i;
+    }
+    EXPECT_GT(gravadas, 0);
 }
 
 }  // namespace

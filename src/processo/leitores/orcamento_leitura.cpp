@@ -1,0 +1,33 @@
+// The reading budget's rule: pages pay back their own time, up to a cap
+// each, and the whole read never passes the ceiling.
+#include "processo/leitores/orcamento_leitura.hpp"
+
+#include <algorithm>
+
+namespace saldora::processo {
+
+void PrazoLeitura::abriu(Relogio::time_point agora) {
+    if (aberto_) {
+        return;
+    }
+    aberto_ = true;
+    ultimo_ = agora;
+    ate_paginas_ = agora + orcamento_.folga;
+}
+
+void PrazoLeitura::leu(std::uint32_t novas, Relogio::time_point agora) {
+    if (!aberto_ || novas == 0) {
+        return;
+    }
+    const Relogio::duration tomado = std::max(agora - ultimo_, Relogio::duration::zero());
+    const Relogio::duration devido = orcamento_.por_pagina * novas;
+    ate_paginas_ += std::min(tomado, devido);
+    ultimo_ = agora;
+}
+
+PrazoLeitura::Relogio::time_point PrazoLeitura::prazo() const {
+    const Relogio::time_point teto = pedido_ + orcamento_.teto;
+    return std::min(teto, aberto_ ? ate_paginas_ : pedido_ + orcamento_.abertura);
+}
+
+}  // namespace saldora::processo

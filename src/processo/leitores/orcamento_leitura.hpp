@@ -1,0 +1,48 @@
+// The time one PDF may take on a reader, kept apart from the pool so that the
+// rule can be checked on its own with made-up instants.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace saldora::processo {
+
+// The wall-clock budget of one PDF. From the request, `abertura` until the
+// document is open. Once it is open, `folga` of spare time, which pages that
+// take longer than `por_pagina` each use up and no page can add to: a page
+// earns back at most the time it really took, so quick pages bank nothing.
+// And never more than `teto` in all from the request.
+struct OrcamentoLeitura {
+    std::chrono::milliseconds abertura{3000};
+    std::chrono::milliseconds folga{2000};
+    std::chrono::milliseconds por_pagina{100};
+    std::chrono::seconds teto{60};
+};
+
+// One PDF's deadline as its reader reports progress. Every instant comes from
+// the caller, so a test can play the clock.
+class PrazoLeitura {
+public:
+    using Relogio = std::chrono::steady_clock;
+
+    PrazoLeitura(const OrcamentoLeitura& orcamento, Relogio::time_point pedido)
+        : orcamento_(orcamento), pedido_(pedido) {}
+
+    // The document was reported open at `agora`.
+    void abriu(Relogio::time_point agora);
+
+    // `novas` more pages were reported at `agora`. They earn the time since
+    // the last report, but no more than `por_pagina` each.
+    void leu(std::uint32_t novas, Relogio::time_point agora);
+
+    Relogio::time_point prazo() const;
+
+private:
+    OrcamentoLeitura orcamento_;
+    Relogio::time_point pedido_;
+    bool aberto_ = false;
+    Relogio::time_point ultimo_{};       // the last report
+    Relogio::time_point ate_paginas_{};  // open + folga + what pages earned
+};
+
+}  // namespace saldora::processo

@@ -1,0 +1,68 @@
+// The reading budget's rule on a played clock: how long one PDF may take as
+// its reader reports the opening and its pages at given instants.
+#include "processo/leitores/orcamento_leitura.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using saldora::processo::OrcamentoLeitura;
+using saldora::processo::PrazoLeitura;
+using namespace std::chrono_literals;
+using ms = std::chrono::milliseconds;
+
+// A report: so long after the previous one, so many more pages.
+struct Relato {
+    ms depois;
+    std::uint32_t paginas;
+};
+
+struct Caso {
+    const char* nome;
+    ms abre_em;  // after the request
+    std::vector<Relato> relatos;
+    ms agora;  // after the request, when it ends
+    ms prazo;  // the deadline then, after the request
+};
+
+// `repeticoes` reports alike.
+std::vector<Relato> iguais(int repeticoes, Relato r) { return std::vector<Relato>(repeticoes, r); }
+
+TEST(OrcamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
+    const OrcamentoLeitura orcamento;  // 3 s to open, 2 s spare, 100 ms a page, 60 s ceiling
+    const std::vector<Caso> casos = {
+        {"abrindo", 0ms, {}, 0ms, 3000ms},
+        {"aberto sem páginas", 500ms, {}, 500ms, 2500ms},
+        // 10,000 pages in 0.2 s earn 0.2 s, not 1,000 s: the spare stays 2 s.
+        {"páginas rápidas não acumulam", 0ms, iguais(10, {20ms, 1000}), 200ms, 2200ms},
+        // A page of 150 ms is paid 100 ms: 40 of them use up the spare.
+        {"páginas lentas gastam a folga", 0ms, iguais(40, {150ms, 1}), 6000ms, 6000ms},
+        {"um lote só ganha 100 ms por página", 0ms, {{5000ms, 10}}, 5000ms, 3000ms},
+        // A real 300-page statement, 20 ms a page: always 2 s ahead.
+        {"extrato de 300 páginas", 100ms, iguais(300, {20ms, 1}), 6100ms, 8100ms},
+        // Pages that each take their time run into the ceiling.
+        {"teto", 0ms, iguais(1000, {90ms, 1}), 90000ms, 60000ms},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const auto pedido = PrazoLeitura::Relogio::time_point{} + 1h;
+        PrazoLeitura prazo(orcamento, pedido);
+        auto agora = pedido;
+        if (!caso.relatos.empty() || caso.abre_em > 0ms) {
+            agora += caso.abre_em;
+            prazo.abriu(agora);
+        }
+        for (const Relato& r : caso.relatos) {
+            agora += r.depois;
+            prazo.leu(r.paginas, agora);
+        }
+        EXPECT_EQ(agora - pedido, caso.agora);
+        EXPECT_EQ(prazo.prazo() - pedido, caso.prazo);
+    }
+}
+
+}  // namespace
