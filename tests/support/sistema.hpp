@@ -47,9 +47,6 @@ bool continuar_sem_privilegios(const std::filesystem::path& pasta);
 // Ends the process `pid` at once (one the test itself caused to start).
 void encerrar_processo(int pid);
 
-// True when the process is exempt from permission checks (root on POSIX).
-bool superusuario();
-
 // Makes every later write past `bytes` in a file fail, as on a full disk;
 // false where the system has no such limit.
 bool limitar_tamanho_arquivos(std::uintmax_t bytes);

@@ -23,6 +23,7 @@
 
 #include "processo/leitores/processo_filho.hpp"
 #include "processo/sistema/descritor_posix.hpp"
+#include "processo/sistema/sem_interrupcao_posix.hpp"
 
 extern char** environ;
 
@@ -119,18 +120,16 @@ ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
 ProcessoFilho::~ProcessoFilho() {
     matar();
     int status = 0;
-    while (::waitpid(estado_->pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    sem_interrupcao([&] { return ::waitpid(estado_->pid, &status, 0); });
     estado_->esperado = true;
 }
 
 bool ProcessoFilho::escrever(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::send(estado_->entrada.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t n = sem_interrupcao([&] {
+            return ::send(estado_->entrada.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        });
         if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -139,26 +138,14 @@ bool ProcessoFilho::escrever(std::string_view bytes) {
 }
 
 std::size_t ProcessoFilho::ler(char* destino, std::size_t tamanho) {
-    for (;;) {
-        pollfd esperados[2] = {{estado_->saida.get(), POLLIN, 0},
-                               {estado_->parada.get(), POLLIN, 0}};
-        if (::poll(esperados, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return 0;
-        }
-        if (esperados[1].revents != 0) {
-            return 0;
-        }
-        const ssize_t n = ::read(estado_->saida.get(), destino, tamanho);
-        if (n >= 0) {
-            return static_cast<std::size_t>(n);
-        }
-        if (errno != EINTR) {
-            return 0;
-        }
+    pollfd esperados[2] = {{estado_->saida.get(), POLLIN, 0}, {estado_->parada.get(), POLLIN, 0}};
+    if (sem_interrupcao([&] { return ::poll(esperados, 2, -1); }) < 0 ||
+        esperados[1].revents != 0) {
+        return 0;
     }
+    const ssize_t n =
+        sem_interrupcao([&] { return ::read(estado_->saida.get(), destino, tamanho); });
+    return n >= 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 void ProcessoFilho::matar() {

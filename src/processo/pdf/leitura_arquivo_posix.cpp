@@ -11,6 +11,7 @@
 
 #include "processo/pdf/leitura_arquivo.hpp"
 #include "processo/sistema/descritor_posix.hpp"
+#include "processo/sistema/sem_interrupcao_posix.hpp"
 
 namespace saldora::processo {
 
@@ -50,11 +51,9 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     resultado.bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t lidos = 0;
     while (lidos < resultado.bytes.size()) {
-        const ssize_t n =
-            ::read(fd.get(), resultado.bytes.data() + lidos, resultado.bytes.size() - lidos);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n = sem_interrupcao([&] {
+            return ::read(fd.get(), resultado.bytes.data() + lidos, resultado.bytes.size() - lidos);
+        });
         if (n < 0) {
             return falha(Falha::leitura);
         }

@@ -30,6 +30,7 @@
 #include "processo/planilha/substituicao_arquivo.hpp"
 #include "processo/planilha/substituicao_arquivo_nomes.hpp"
 #include "processo/sistema/descritor_posix.hpp"
+#include "processo/sistema/sem_interrupcao_posix.hpp"
 
 namespace saldora::processo {
 
@@ -143,23 +144,20 @@ int copiar(int pasta, const std::string& nome, int destino) {
     }
     std::vector<char> bloco(65536);
     for (;;) {
-        const ssize_t lidos = ::read(origem.get(), bloco.data(), bloco.size());
+        const ssize_t lidos =
+            sem_interrupcao([&] { return ::read(origem.get(), bloco.data(), bloco.size()); });
         if (lidos < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return errno;
         }
         if (lidos == 0) {
             return 0;
         }
         for (ssize_t feito = 0; feito < lidos;) {
-            const ssize_t n =
-                ::write(destino, bloco.data() + feito, static_cast<std::size_t>(lidos - feito));
+            const ssize_t n = sem_interrupcao([&] {
+                return ::write(destino, bloco.data() + feito,
+                               static_cast<std::size_t>(lidos - feito));
+            });
             if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
                 return errno;
             }
             feito += n;

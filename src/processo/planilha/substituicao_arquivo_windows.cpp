@@ -72,8 +72,8 @@ void remover_sobras(const std::wstring& pasta, const std::string& destino) {
     const std::wstring padrao =
         pasta + L"\\" + windows::largo(substituicao::prefixo_privada(destino)) + L"*";
     WIN32_FIND_DATAW achado{};
-    const HANDLE busca = ::FindFirstFileW(padrao.c_str(), &achado);
-    if (busca == INVALID_HANDLE_VALUE) {
+    const BuscaArquivos busca(padrao.c_str(), achado);
+    if (!busca) {
         return;
     }
     const std::wstring nome_destino = windows::largo(destino);
@@ -93,8 +93,7 @@ void remover_sobras(const std::wstring& pasta, const std::string& destino) {
         const std::wstring sobra = pasta + L"\\" + nome;
         ::DeleteFileW((sobra + L"\\" + nome_destino).c_str());
         ::RemoveDirectoryW(sobra.c_str());
-    } while (::FindNextFileW(busca, &achado));
-    ::FindClose(busca);
+    } while (::FindNextFileW(busca.get(), &achado));
 }
 
 }  // namespace

@@ -21,8 +21,14 @@ public:
     Descritor(const Descritor&) = delete;
     Descritor& operator=(const Descritor&) = delete;
     Descritor(Descritor&& outro) noexcept : fd_(std::exchange(outro.fd_, -1)) {}
+    // Closes the descriptor held so far before taking the other one.
     Descritor& operator=(Descritor&& outro) noexcept {
-        std::swap(fd_, outro.fd_);
+        if (this != &outro) {
+            if (fd_ >= 0) {
+                ::close(fd_);
+            }
+            fd_ = std::exchange(outro.fd_, -1);
+        }
         return *this;
     }
 

@@ -20,8 +20,14 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     Handle(Handle&& outro) noexcept : h_(std::exchange(outro.h_, nullptr)) {}
+    // Closes the handle held so far before taking the other one.
     Handle& operator=(Handle&& outro) noexcept {
-        std::swap(h_, outro.h_);
+        if (this != &outro) {
+            if (h_) {
+                ::CloseHandle(h_);
+            }
+            h_ = std::exchange(outro.h_, nullptr);
+        }
         return *this;
     }
 
@@ -30,6 +36,26 @@ public:
 
 private:
     HANDLE h_ = nullptr;
+};
+
+// An owned directory search of FindFirstFileW, closed with FindClose.
+class BuscaArquivos {
+public:
+    BuscaArquivos(const wchar_t* padrão, WIN32_FIND_DATAW& achado)
+        : h_(::FindFirstFileW(padrão, &achado)) {}
+    ~BuscaArquivos() {
+        if (h_ != INVALID_HANDLE_VALUE) {
+            ::FindClose(h_);
+        }
+    }
+    BuscaArquivos(const BuscaArquivos&) = delete;
+    BuscaArquivos& operator=(const BuscaArquivos&) = delete;
+
+    HANDLE get() const { return h_; }
+    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE h_;
 };
 
 }  // namespace saldora::processo
