@@ -90,19 +90,46 @@ TEST(SalvaDadosUser, IdSemLinhaDaVerdadeiroENadaMuda) {
     EXPECT_EQ(banco_teste.linhas(), antes);
 }
 
+// A login name that another account holds is refused without a box and
+// without writing, with or without a new password; the account's own login
+// name and one that differs only in case or by a blank are free.
+TEST(SalvaDadosUser, UsuarioDeOutraContaNaoGrava) {
+    t::BancoTeste banco_teste;
+    const int id = banco_teste.inserir_conta("Ana", "ana", "da ana");
+    banco_teste.inserir_conta("Bia", "bia", "da bia");
+    const auto antes = banco_teste.linhas();
+    for (const char* senha : {"", "da bia", "outra"}) {
+        SCOPED_TRACE(senha);
+        m::Gravador gravador;
+        EXPECT_EQ(banco::salva_dados_user(id, "bia", senha), banco::Falha::ja_cadastrado);
+        EXPECT_TRUE(gravador.mensagens().empty());
+        EXPECT_EQ(banco_teste.linhas(), antes);
+    }
+    EXPECT_EQ(banco::Login_BD("bia", "da bia"), antes[1].id_usuario);
+    for (const char* livre : {"ana", "Bia", "bia ", "ana"}) {
+        SCOPED_TRACE(livre);
+        m::Gravador gravador;
+        EXPECT_TRUE(banco::salva_dados_user(id, livre, ""));
+        EXPECT_TRUE(gravador.mensagens().empty());
+        EXPECT_EQ(banco_teste.linhas()[0].usuario, livre);
+    }
+}
+
 TEST(SalvaDadosUser, ComandoRecusadoDaErroFalsoELinhaIntacta) {
     t::BancoTeste banco_teste;
-    banco_teste.executar("create unique index usuario_unico on usuario (usuario)");
+    banco_teste.executar(
+        "alter table usuario add constraint usuario_permitido check (usuario <> 'proibido')");
     const int id = banco_teste.inserir("Ana", "ana", "x");
     banco_teste.inserir("Bia", "bia", "y");
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_dados_user(id, "bia", "nova"), banco::Falha::recusada);
+    EXPECT_EQ(banco::salva_dados_user(id, "proibido", "nova"), banco::Falha::recusada);
     ASSERT_EQ(gravador.mensagens().size(), 1u);
     const m::Mensagem& caixa = gravador.mensagens()[0];
     EXPECT_EQ(caixa.tipo, m::Tipo::erro);
     EXPECT_EQ(caixa.titulo, "Aviso do sistema");
-    EXPECT_TRUE(caixa.texto.starts_with("Erro encontrato:\nERROR:  duplicate key")) << caixa.texto;
+    EXPECT_TRUE(caixa.texto.starts_with("Erro encontrato:\nERROR:  ")) << caixa.texto;
+    EXPECT_NE(caixa.texto.find("usuario_permitido"), std::string::npos);
     EXPECT_NE(caixa.texto.back(), '\n');
     EXPECT_EQ(banco_teste.linhas(), antes);
 }

@@ -1,7 +1,8 @@
 // What tests need of the operating system, on POSIX (sistema_posix.cpp) and
 // on Windows under Wine (sistema_windows.cpp): unique folders, running the
 // Linux-side tools (Python and its scripts) and the programs under test,
-// environment variables, a closed loopback port and a file size limit.
+// environment variables, closed and silent loopback ports and a file size
+// limit.
 #pragma once
 
 #include <cstdint>
@@ -51,5 +52,14 @@ bool limitar_memoria(std::uintmax_t bytes);
 // A loopback port bound for the whole process and never listening: a
 // connection attempt to it is refused at once.
 int porta_fechada();
+
+// A loopback port that listens for the whole process and never accepts: its
+// queue of connections is kept full, so a new connection attempt gets no
+// answer to its first packet and waits.
+int porta_sem_aceite();
+
+// A loopback port that listens for the whole process and takes connections
+// (the system completes them) but never reads or answers.
+int porta_sem_resposta();
 
 }  // namespace saldora::teste

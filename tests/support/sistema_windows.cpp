@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "common/caminho_utf8.hpp"
 #include "support/sistema.hpp"
@@ -229,9 +230,12 @@ bool limitar_memoria(std::uintmax_t) { return false; }
 
 namespace {
 
-class PortaFechada {
+// A loopback socket, open until the process ends; listening with a queue of
+// `fila` when `fila` is not negative, that `enchimentos` connections of its
+// own (never completed by an accept) fill.
+class PortaLocal {
 public:
-    PortaFechada() {
+    PortaLocal(int fila, int enchimentos) {
         WSADATA dados;
         if (WSAStartup(MAKEWORD(2, 2), &dados) != 0) {
             throw std::runtime_error("WSAStartup falhou");
@@ -243,30 +247,55 @@ public:
         int tamanho = sizeof endereco;
         if (soquete_ == INVALID_SOCKET ||
             bind(soquete_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-            getsockname(soquete_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+            getsockname(soquete_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
+            (fila >= 0 && listen(soquete_, fila) != 0)) {
             throw std::runtime_error("no free loopback port");
         }
         porta_ = ntohs(endereco.sin_port);
+        for (int i = 0; i < enchimentos; ++i) {
+            const SOCKET cliente = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+            u_long sem_bloqueio = 1;
+            if (cliente == INVALID_SOCKET || ioctlsocket(cliente, FIONBIO, &sem_bloqueio) != 0) {
+                throw std::runtime_error("no socket to fill the queue");
+            }
+            enchimentos_.push_back(cliente);
+            static_cast<void>(
+                connect(cliente, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco));
+        }
     }
-    ~PortaFechada() {
+    ~PortaLocal() {
+        for (const SOCKET cliente : enchimentos_) {
+            closesocket(cliente);
+        }
         if (soquete_ != INVALID_SOCKET) {
             closesocket(soquete_);
         }
         WSACleanup();
     }
-    PortaFechada(const PortaFechada&) = delete;
-    PortaFechada& operator=(const PortaFechada&) = delete;
+    PortaLocal(const PortaLocal&) = delete;
+    PortaLocal& operator=(const PortaLocal&) = delete;
     int porta() const { return porta_; }
 
 private:
     SOCKET soquete_ = INVALID_SOCKET;
     int porta_ = 0;
+    std::vector<SOCKET> enchimentos_;
 };
 
 }  // namespace
 
 int porta_fechada() {
-    static const PortaFechada porta;
+    static const PortaLocal porta(-1, 0);
+    return porta.porta();
+}
+
+int porta_sem_aceite() {
+    static const PortaLocal porta(0, 4);
+    return porta.porta();
+}
+
+int porta_sem_resposta() {
+    static const PortaLocal porta(16, 0);
     return porta.porta();
 }
 
