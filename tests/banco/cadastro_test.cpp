@@ -8,6 +8,7 @@
 #include "banco/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
+#include "support/corte_commit.hpp"
 
 namespace banco = saldora::banco;
 namespace m = saldora::mensagens;
@@ -93,6 +94,23 @@ TEST(SalvaCliConciliacao, CommitRecusadoNaoDaResultadoNemMensagem) {
     EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "x"), banco::Falha::sem_resultado);
     EXPECT_TRUE(gravador.mensagens().empty());
     EXPECT_TRUE(banco_teste.linhas().empty());
+}
+
+// A COMMIT whose answer is lost after the server committed: the table shows
+// the row, so the registration is done, without a box.
+TEST(SalvaCliConciliacao, CommitSemRespostaMasGravadoEstaFeito) {
+    t::BancoTeste banco_teste;
+    const t::CorteNoCommit corte(banco_teste.dados().porta_bd);
+    banco::DadosConexao dados = banco_teste.dados();
+    dados.porta_bd = corte.porta();
+    banco::definir_dados_conexao(dados);
+    m::Gravador gravador;
+    EXPECT_TRUE(banco::salva_cli_conciliação_BD("Ana", "ana", "senha"));
+    EXPECT_TRUE(corte.cortou());
+    EXPECT_TRUE(gravador.mensagens().empty());
+    const auto linhas = banco_teste.linhas();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_TRUE(t::hash_confere(linhas[0].senha, "senha"));
 }
 
 TEST(SalvaCliConciliacao, SemConexaoNaoDaResultado) {

@@ -5,6 +5,7 @@
 #include "banco/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
+#include "support/corte_commit.hpp"
 
 namespace banco = saldora::banco;
 namespace m = saldora::mensagens;
@@ -143,6 +144,27 @@ TEST(SalvaDadosUser, CommitRecusadoNaoDaResultadoNemMensagem) {
     EXPECT_EQ(banco::salva_dados_user(id, "ana2", "nova"), banco::Falha::sem_resultado);
     EXPECT_TRUE(gravador.mensagens().empty());
     EXPECT_EQ(banco_teste.linhas(), antes);
+}
+
+// A COMMIT whose answer is lost after the server committed: the row holds
+// the new values, so the change is done, without a box.
+TEST(SalvaDadosUser, CommitSemRespostaMasGravadoEstaFeito) {
+    t::BancoTeste banco_teste;
+    const int id = banco_teste.inserir_conta("Ana", "ana", "antiga");
+    for (const char* senha : {"nova", ""}) {
+        SCOPED_TRACE(senha);
+        const t::CorteNoCommit corte(banco_teste.dados().porta_bd);
+        banco::DadosConexao dados = banco_teste.dados();
+        dados.porta_bd = corte.porta();
+        banco::definir_dados_conexao(dados);
+        const std::string usuario = std::string("ana_") + senha;
+        m::Gravador gravador;
+        EXPECT_TRUE(banco::salva_dados_user(id, usuario, senha));
+        EXPECT_TRUE(corte.cortou());
+        EXPECT_TRUE(gravador.mensagens().empty());
+        EXPECT_EQ(banco_teste.linhas()[0].usuario, usuario);
+        EXPECT_TRUE(t::hash_confere(banco_teste.linhas()[0].senha, "nova"));
+    }
 }
 
 TEST(SalvaDadosUser, SemConexaoNaoDaResultado) {

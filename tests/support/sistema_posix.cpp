@@ -1,6 +1,7 @@
 // The test system helpers on POSIX.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -162,6 +163,68 @@ int porta_sem_aceite() {
 int porta_sem_resposta() {
     static const PortaLocal porta(16, 0);
     return porta.porta();
+}
+
+Soquete ouvir_loopback(int& porta) {
+    const int descritor = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (descritor < 0 ||
+        ::bind(descritor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
+        ::getsockname(descritor, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
+        ::listen(descritor, 16) != 0) {
+        throw std::runtime_error("no free loopback port");
+    }
+    porta = ntohs(endereco.sin_port);
+    return descritor;
+}
+
+Soquete aceitar(Soquete ouvinte) { return ::accept(static_cast<int>(ouvinte), nullptr, nullptr); }
+
+Soquete conectar_loopback(int porta) {
+    const int descritor = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    endereco.sin_port = htons(static_cast<std::uint16_t>(porta));
+    if (descritor >= 0 &&
+        ::connect(descritor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0) {
+        ::close(descritor);
+        return -1;
+    }
+    return descritor;
+}
+
+int esperar_dados(Soquete a, Soquete b, int ms) {
+    pollfd vigiados[] = {{static_cast<int>(a), POLLIN, 0}, {static_cast<int>(b), POLLIN, 0}};
+    if (::poll(vigiados, b < 0 ? 1 : 2, ms) < 0) {
+        return -1;
+    }
+    return (vigiados[0].revents != 0 ? 1 : 0) | (b >= 0 && vigiados[1].revents != 0 ? 2 : 0);
+}
+
+long receber(Soquete soquete, char* dados, std::size_t tamanho) {
+    return ::recv(static_cast<int>(soquete), dados, tamanho, 0);
+}
+
+bool enviar(Soquete soquete, const char* dados, std::size_t tamanho) {
+    while (tamanho > 0) {
+        const ssize_t n = ::send(static_cast<int>(soquete), dados, tamanho, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return false;
+        }
+        dados += n;
+        tamanho -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void fechar_soquete(Soquete soquete) {
+    if (soquete >= 0) {
+        ::close(static_cast<int>(soquete));
+    }
 }
 
 }  // namespace saldora::teste
