@@ -1,7 +1,8 @@
 // The operations on the table `usuario`. Each opens its own connection (after
 // any password hashing, so none is held meanwhile), sends its statements with
-// bound parameters, commits if it wrote, and shows its own boxes. A Resultado failed with
-// Falha::sem_resultado is "no result": the caller's action ends there without a message of its own.
+// bound parameters, commits if it wrote, and shows its own boxes. A
+// Resultado failed with Falha::sem_resultado is "no result": the caller's
+// action ends there without a message of its own.
 #pragma once
 
 #include <string>
