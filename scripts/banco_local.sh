@@ -10,7 +10,8 @@
 #       when no other program holds one; otherwise just runs PROGRAMA
 #   banco_local.sh criar INI    creates the cluster (once): the role
 #                               `saldora` with a random password, the database
-#                               `valida_user` with the table `usuario`, and
+#                               `valida_user` with the table `usuario` (one
+#                               row per login name), and
 #                               INI (mode 0600) pointing at it; left stopped
 #   banco_local.sh aponta INI   exit status 0 when INI points at the cluster
 #   banco_local.sh estado       prints "rodando" or "parado"
@@ -155,7 +156,7 @@ criar() {
         "create database valida_user owner saldora;" \
         '\connect valida_user' \
         'set role saldora;' \
-        'create table usuario (id_usuario serial primary key, nome text, usuario text, senha text);' |
+        'create table usuario (id_usuario serial primary key, nome text, usuario text unique, senha text);' |
         como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
             -U "$superusuario" -d postgres -f - >/dev/null
 

@@ -2,6 +2,8 @@
 #include "banco/conexao.hpp"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "banco/consulta.hpp"
 #include "common/mensagens.hpp"
@@ -12,10 +14,33 @@ void Conexao::Fechar::operator()(pg_conn* conexao) const noexcept { PQfinish(con
 
 Conexao abrir_conexao(const DadosConexao& dados) {
     const std::string porta = std::to_string(dados.porta_bd);
-    const char* const chaves[] = {"host", "port", "dbname", "user", "password", nullptr};
-    const char* const valores[] = {dados.host.c_str(),    porta.c_str(),       dados.banco.c_str(),
-                                   dados.usuario.c_str(), dados.senha.c_str(), nullptr};
-    Conexao conexao = AcessoConexao::abrir(PQconnectdbParams(chaves, valores, 0));
+    // Besides the five settings, every connection has a bounded time: a
+    // server that drops or never answers the connection is given up after
+    // connect_timeout seconds instead of freezing the program, and TCP
+    // keepalives (plus a limit on unacknowledged data) notice a peer that
+    // died during an operation. Unix-socket connections ignore the TCP ones.
+    const std::pair<const char*, const char*> parametros[] = {
+        {"host", dados.host.c_str()},
+        {"port", porta.c_str()},
+        {"dbname", dados.banco.c_str()},
+        {"user", dados.usuario.c_str()},
+        {"password", dados.senha.c_str()},
+        {"connect_timeout", espera_conexao_s},
+        {"keepalives", "1"},
+        {"keepalives_idle", "30"},
+        {"keepalives_interval", "10"},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", "60000"},
+    };
+    std::vector<const char*> chaves;
+    std::vector<const char*> valores;
+    for (const auto& [chave, valor] : parametros) {
+        chaves.push_back(chave);
+        valores.push_back(valor);
+    }
+    chaves.push_back(nullptr);
+    valores.push_back(nullptr);
+    Conexao conexao = AcessoConexao::abrir(PQconnectdbParams(chaves.data(), valores.data(), 0));
     PGconn* const pg = AcessoConexao::pg(conexao);
     if (pg == nullptr || PQstatus(pg) != CONNECTION_OK) {
         return {};

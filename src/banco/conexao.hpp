@@ -27,9 +27,14 @@ private:
     std::unique_ptr<pg_conn, Fechar> pg_;
 };
 
-// Opens a new connection with exactly host, port, dbname, user and password.
-// On any failure shows the warning "Não foi possivel fazer a conexão com o
-// banco de dados. Favor verificar!" and returns an empty Conexao.
+// How long, in seconds, a connection attempt may take before it counts as
+// failed.
+inline constexpr const char* espera_conexao_s = "10";
+
+// Opens a new connection with host, port, dbname, user and password, and a
+// bounded time (espera_conexao_s to connect, TCP keepalives). On any failure
+// shows the warning "Não foi possivel fazer a conexão com o banco de dados.
+// Favor verificar!" and returns an empty Conexao.
 Conexao conecta_ex();
 
 // The same connection as conecta_ex, from the given settings, without any

@@ -32,7 +32,7 @@ std::string texto_erro(const Conexao& conexao, const Resposta& resposta) {
 }
 
 Resultado<> iniciar_transacao(const Conexao& conexao) {
-    const Resposta resposta = executar(conexao, "begin");
+    const Resposta resposta = executar(conexao, "begin isolation level read committed");
     if (!sucesso(resposta)) {
         return Erro{Falha::recusada, texto_erro(conexao, resposta)};
     }
@@ -54,10 +54,18 @@ Resultado<> confirmar_transacao(const Conexao& conexao) {
 
 Resultado<> escrever_valores(const Conexao& conexao, const char* sql,
                              std::span<const char* const> valores,
-                             const std::function<void(std::string_view)>& mostrar_erro) {
-    if (Resultado<> início = iniciar_transacao(conexao); !início) {
-        mostrar_erro(início.texto());
-        return início;
+                             const std::function<void(std::string_view)>& mostrar_erro,
+                             const Preparo& preparar) {
+    Resultado<> preparo = iniciar_transacao(conexao);
+    if (preparo && preparar) {
+        preparo = preparar();
+    }
+    if (!preparo) {
+        if (preparo.falha() == Falha::recusada) {
+            mostrar_erro(preparo.texto());
+            return Falha::recusada;
+        }
+        return preparo;
     }
     const Resposta resposta = executar_valores(conexao, sql, valores);
     if (!sucesso(resposta)) {

@@ -51,8 +51,10 @@ bool sucesso(const Resposta& resposta);
 // message for a statement it refused), without libpq's trailing line break.
 std::string texto_erro(const Conexao& conexao, const Resposta& resposta);
 
-// Opens the transaction of a write; Falha::recusada with the error text when
-// BEGIN failed.
+// Opens the transaction of a write, at READ COMMITTED whatever the server's
+// default: a check made after waiting on a lock must see what the writer
+// that held it committed. Falha::recusada with the error text when BEGIN
+// failed.
 Resultado<> iniciar_transacao(const Conexao& conexao);
 
 // Commits the open transaction; Falha::sem_resultado when the server did not
@@ -60,20 +62,29 @@ Resultado<> iniciar_transacao(const Conexao& conexao);
 // back).
 Resultado<> confirmar_transacao(const Conexao& conexao);
 
-// One write in a transaction of its own: BEGIN, the statement, COMMIT. Done
-// once committed; Falha::recusada after `mostrar_erro` got the error text of
-// a failed BEGIN or statement (nothing is committed); Falha::sem_resultado
-// when the commit itself failed, which shows no message.
+// What runs inside a write's transaction before its statement: takes its
+// locks and checks. A failure ends the write uncommitted; Falha::recusada
+// carries the error text for the write's box.
+using Preparo = std::function<Resultado<>()>;
+
+// One write in a transaction of its own: BEGIN, `preparar`, the statement,
+// COMMIT. Done once committed; Falha::recusada after `mostrar_erro` got the
+// error text of a failed BEGIN, preparation or statement (nothing is
+// committed); any other failure of `preparar` as it came, without a box;
+// Falha::sem_resultado when the commit itself failed, which shows no
+// message.
 Resultado<> escrever_valores(const Conexao& conexao, const char* sql,
                              std::span<const char* const> valores,
-                             const std::function<void(std::string_view)>& mostrar_erro);
+                             const std::function<void(std::string_view)>& mostrar_erro,
+                             const Preparo& preparar);
 
 template <class... Valores>
 requires(std::same_as<Valores, std::string>&&...) Resultado<> escrever(
     const Conexao& conexao, const char* sql,
-    const std::function<void(std::string_view)>& mostrar_erro, const Valores&... valores) {
+    const std::function<void(std::string_view)>& mostrar_erro, const Preparo& preparar,
+    const Valores&... valores) {
     const std::array<const char*, sizeof...(valores)> lista{valores.c_str()...};
-    return escrever_valores(conexao, sql, lista, mostrar_erro);
+    return escrever_valores(conexao, sql, lista, mostrar_erro, preparar);
 }
 
 }  // namespace saldora::banco

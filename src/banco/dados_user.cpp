@@ -1,11 +1,14 @@
 // The account data of one account: pega_dados_user reads it for the account
-// data window, salva_dados_user writes a changed login name and password.
+// data window, salva_dados_user writes a changed login name and password
+// unless another account holds that login name.
 #include <optional>
 #include <string>
 
+#include "banco/commit_incerto.hpp"
 #include "banco/conexao.hpp"
 #include "banco/consulta.hpp"
 #include "banco/contas.hpp"
+#include "banco/login_unico.hpp"
 #include "banco/senha_protegida.hpp"
 #include "common/mensagens.hpp"
 
@@ -41,10 +44,8 @@ Resultado<DadosUser> pega_dados_user(int id_user) {
 }
 
 Resultado<> salva_dados_user(int id_user, const std::string& usuario, const std::string& senha) {
-    const Conexao conexao = conecta_ex();
-    if (!conexao) {
-        return Falha::sem_resultado;
-    }
+    // The hash comes before the connection, so no server connection waits
+    // on it.
     std::optional<std::string> hash;
     if (!senha.empty()) {
         hash = gerar_hash_senha(senha);
@@ -53,12 +54,27 @@ Resultado<> salva_dados_user(int id_user, const std::string& usuario, const std:
             return Falha::recusada;
         }
     }
+    const Conexao conexao = conecta_ex();
+    if (!conexao) {
+        return Falha::sem_resultado;
+    }
     const std::string id = std::to_string(id_user);
-    return hash ? escrever(conexao,
-                           "update usuario set usuario = $1, senha = $2 where id_usuario = $3",
-                           mostrar_erro, usuario, *hash, id)
-                : escrever(conexao, "update usuario set usuario = $1 where id_usuario = $2",
-                           mostrar_erro, usuario, id);
+    const Preparo reservar = [&] { return reservar_login(conexao, usuario, id); };
+    const Resultado<> salvo =
+        hash
+            ? escrever(conexao, "update usuario set usuario = $1, senha = $2 where id_usuario = $3",
+                       mostrar_erro, reservar, usuario, *hash, id)
+            : escrever(conexao, "update usuario set usuario = $1 where id_usuario = $2",
+                       mostrar_erro, reservar, usuario, id);
+    if (salvo == Falha::sem_resultado) {
+        // The commit got no answer: the change is there when the row holds
+        // the new values (an empty new password leaves the stored one).
+        return conferir_gravacao(
+            "select 1 from usuario where id_usuario = $1 and usuario = $2 and "
+            "($3 = '' or senha = $3)",
+            id, usuario, hash.value_or(std::string()));
+    }
+    return salvo;
 }
 
 }  // namespace saldora::banco

@@ -1,6 +1,6 @@
 // Login_BD: the account that a login name and a password open. The rows are
 // chosen by login name on the server; the password is checked here against
-// each row's stored hash, in the order the server returned them.
+// each row's stored hash, and exactly one row must match.
 #include <charconv>
 #include <optional>
 #include <string>
@@ -76,16 +76,28 @@ Resultado<int> Login_BD(const std::string& user, const std::string& password) {
     if (!linhas) {
         return linhas.falha();
     }
+    // Every row is checked: a sign-in opens an account only when exactly one
+    // matches.
     bool hash_verificado = false;
+    std::vector<const Candidata*> conferem;
     for (const Candidata& linha : *linhas) {
-        const bool e_hash = e_hash_senha(linha.senha);
-        hash_verificado = hash_verificado || (e_hash && hash_aceitavel(linha.senha));
+        hash_verificado =
+            hash_verificado || (e_hash_senha(linha.senha) && hash_aceitavel(linha.senha));
         if (confere_senha(linha.senha, password)) {
-            if (!e_hash) {
-                proteger_senha_antiga(linha, password);
-            }
-            return linha.id;
+            conferem.push_back(&linha);
         }
+    }
+    if (conferem.size() == 1) {
+        if (!e_hash_senha(conferem[0]->senha)) {
+            proteger_senha_antiga(*conferem[0], password);
+        }
+        return conferem[0]->id;
+    }
+    if (conferem.size() > 1) {
+        mensagens::aviso("Aviso do sistema",
+                         "Existe mais de um cadastro com esse usuário e essa senha, favor entrar "
+                         "em contato com o administrador.");
+        return 0;
     }
     // An unknown login name costs what a wrong password costs, so the time
     // of the answer does not tell which names exist.

@@ -21,6 +21,10 @@ enum class Falha {
     sem_resultado,
     // No account has the id that was asked for; no box has been shown.
     conta_inexistente,
+    // Another account already holds the login name (for a registration: the
+    // login name or the name); nothing was written and no box has been
+    // shown: the window words it.
+    ja_cadastrado,
 };
 
 // A failure and, for a refused statement, the server's words.

@@ -19,6 +19,8 @@ namespace saldora::startup {
 namespace {
 
 constexpr const char* titulo_aviso = "Aviso do sistema";
+constexpr const char* texto_ja_cadastrado =
+    "Já existe um cadastrado com esse \"nome\" ou \"usuario\", favor revisar.";
 
 // The window has no frame: its own grey lies behind the labels and around
 // the rounded corners of the entries.
@@ -58,8 +60,8 @@ void JanelaCadastro::construir() {
 
 void JanelaCadastro::salva_cli_conciliação() {
     // The connection comes first: without it nothing is read or tested. It
-    // serves the duplicate test only and stays open until the action ends.
-    const banco::Conexao conexao = banco::conecta_ex();
+    // serves the duplicate test only.
+    banco::Conexao conexao = banco::conecta_ex();
     if (!conexao) {
         return;
     }
@@ -78,13 +80,20 @@ void JanelaCadastro::salva_cli_conciliação() {
         return;
     }
     if (*duplicado) {
-        mensagens::aviso(titulo_aviso,
-                         "Já existe um cadastrado com esse \"nome\" ou \"usuario\", favor "
-                         "revisar.");
+        mensagens::aviso(titulo_aviso, texto_ja_cadastrado);
         return;
     }
+    // Let go before the insert, which hashes the password and opens its own
+    // connection: a save never holds two connections, nor one while hashing.
+    conexao = banco::Conexao{};
 
     const banco::Resultado<> salvo = banco::salva_cli_conciliação_BD(nome, usuario, senha);
+    if (salvo == banco::Falha::ja_cadastrado) {
+        // Another registration of the same name or login name got in between
+        // the test and the insert.
+        mensagens::aviso(titulo_aviso, texto_ja_cadastrado);
+        return;
+    }
     if (!salvo) {
         // A refused insert has shown its box and gets the window's own; a
         // failed connection or commit ends here without a word.

@@ -97,6 +97,9 @@ void JanelaMinhaConta::salvar() {
     if (salvo) {
         mensagens::informacao(titulo_aviso, "Dados alterados com sucesso!");
         close();
+    } else if (salvo.falha() == banco::Falha::ja_cadastrado) {
+        mensagens::aviso(titulo_aviso,
+                         "Já existe um cadastrado com esse \"usuario\", favor revisar.");
     }
 }
 

@@ -1,13 +1,18 @@
 // conecta_ex against the test server: a working connection, the one warning
-// for every kind of refusal, and separate connections per call.
+// for every kind of refusal, a bounded wait on a server that never answers,
+// and separate connections per call.
 #include "banco/conexao.hpp"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
 
 #include "banco/consulta.hpp"
 #include "banco/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
+#include "support/sistema.hpp"
 
 namespace banco = saldora::banco;
 namespace m = saldora::mensagens;
@@ -115,5 +120,35 @@ TEST(Conexao, TextoChegaCertoNumBancoLatin1) {
     ASSERT_TRUE(dados);
     EXPECT_EQ(dados->nome, "João Ávila");
 }
+
+// A server that never accepts the connection, or accepts it and never
+// answers, is given up after the connection's time limit (ten seconds) with
+// the usual warning, instead of an endless wait. A minute is the test's
+// margin on a busy machine.
+struct PortaMuda {
+    const char* nome;
+    int (*porta)();
+};
+void PrintTo(const PortaMuda& porta, std::ostream* saida) { *saida << porta.nome; }
+
+class ServidorMudo : public testing::TestWithParam<PortaMuda> {};
+
+TEST_P(ServidorMudo, DaOAvisoEmTempoLimitado) {
+    banco::definir_dados_conexao(t::servidor_na_porta(GetParam().porta()));
+    m::Gravador gravador;
+    std::future<bool> conectou =
+        std::async(std::launch::async, [] { return static_cast<bool>(banco::conecta_ex()); });
+    ASSERT_EQ(conectou.wait_for(std::chrono::minutes(1)), std::future_status::ready)
+        << "conecta_ex não desistiu";
+    EXPECT_FALSE(conectou.get());
+    EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+}
+
+INSTANTIATE_TEST_SUITE_P(Portas, ServidorMudo,
+                         testing::Values(PortaMuda{"NuncaAceita", &t::porta_sem_aceite},
+                                         PortaMuda{"NuncaResponde", &t::porta_sem_resposta}),
+                         [](const testing::TestParamInfo<PortaMuda>& porta) {
+                             return std::string(porta.param.nome);
+                         });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "banco/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
+#include "support/corte_commit.hpp"
 
 namespace banco = saldora::banco;
 namespace m = saldora::mensagens;
@@ -90,19 +91,46 @@ TEST(SalvaDadosUser, IdSemLinhaDaVerdadeiroENadaMuda) {
     EXPECT_EQ(banco_teste.linhas(), antes);
 }
 
+// A login name that another account holds is refused without a box and
+// without writing, with or without a new password; the account's own login
+// name and one that differs only in case or by a blank are free.
+TEST(SalvaDadosUser, UsuarioDeOutraContaNaoGrava) {
+    t::BancoTeste banco_teste;
+    const int id = banco_teste.inserir_conta("Ana", "ana", "da ana");
+    banco_teste.inserir_conta("Bia", "bia", "da bia");
+    const auto antes = banco_teste.linhas();
+    for (const char* senha : {"", "da bia", "outra"}) {
+        SCOPED_TRACE(senha);
+        m::Gravador gravador;
+        EXPECT_EQ(banco::salva_dados_user(id, "bia", senha), banco::Falha::ja_cadastrado);
+        EXPECT_TRUE(gravador.mensagens().empty());
+        EXPECT_EQ(banco_teste.linhas(), antes);
+    }
+    EXPECT_EQ(banco::Login_BD("bia", "da bia"), antes[1].id_usuario);
+    for (const char* livre : {"ana", "Bia", "bia ", "ana"}) {
+        SCOPED_TRACE(livre);
+        m::Gravador gravador;
+        EXPECT_TRUE(banco::salva_dados_user(id, livre, ""));
+        EXPECT_TRUE(gravador.mensagens().empty());
+        EXPECT_EQ(banco_teste.linhas()[0].usuario, livre);
+    }
+}
+
 TEST(SalvaDadosUser, ComandoRecusadoDaErroFalsoELinhaIntacta) {
     t::BancoTeste banco_teste;
-    banco_teste.executar("create unique index usuario_unico on usuario (usuario)");
+    banco_teste.executar(
+        "alter table usuario add constraint usuario_permitido check (usuario <> 'proibido')");
     const int id = banco_teste.inserir("Ana", "ana", "x");
     banco_teste.inserir("Bia", "bia", "y");
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
-    EXPECT_EQ(banco::salva_dados_user(id, "bia", "nova"), banco::Falha::recusada);
+    EXPECT_EQ(banco::salva_dados_user(id, "proibido", "nova"), banco::Falha::recusada);
     ASSERT_EQ(gravador.mensagens().size(), 1u);
     const m::Mensagem& caixa = gravador.mensagens()[0];
     EXPECT_EQ(caixa.tipo, m::Tipo::erro);
     EXPECT_EQ(caixa.titulo, "Aviso do sistema");
-    EXPECT_TRUE(caixa.texto.starts_with("Erro encontrato:\nERROR:  duplicate key")) << caixa.texto;
+    EXPECT_TRUE(caixa.texto.starts_with("Erro encontrato:\nERROR:  ")) << caixa.texto;
+    EXPECT_NE(caixa.texto.find("usuario_permitido"), std::string::npos);
     EXPECT_NE(caixa.texto.back(), '\n');
     EXPECT_EQ(banco_teste.linhas(), antes);
 }
@@ -116,6 +144,27 @@ TEST(SalvaDadosUser, CommitRecusadoNaoDaResultadoNemMensagem) {
     EXPECT_EQ(banco::salva_dados_user(id, "ana2", "nova"), banco::Falha::sem_resultado);
     EXPECT_TRUE(gravador.mensagens().empty());
     EXPECT_EQ(banco_teste.linhas(), antes);
+}
+
+// A COMMIT whose answer is lost after the server committed: the row holds
+// the new values, so the change is done, without a box.
+TEST(SalvaDadosUser, CommitSemRespostaMasGravadoEstaFeito) {
+    t::BancoTeste banco_teste;
+    const int id = banco_teste.inserir_conta("Ana", "ana", "antiga");
+    for (const char* senha : {"nova", ""}) {
+        SCOPED_TRACE(senha);
+        const t::CorteNoCommit corte(banco_teste.dados().porta_bd);
+        banco::DadosConexao dados = banco_teste.dados();
+        dados.porta_bd = corte.porta();
+        banco::definir_dados_conexao(dados);
+        const std::string usuario = std::string("ana_") + senha;
+        m::Gravador gravador;
+        EXPECT_TRUE(banco::salva_dados_user(id, usuario, senha));
+        EXPECT_TRUE(corte.cortou());
+        EXPECT_TRUE(gravador.mensagens().empty());
+        EXPECT_EQ(banco_teste.linhas()[0].usuario, usuario);
+        EXPECT_TRUE(t::hash_confere(banco_teste.linhas()[0].senha, "nova"));
+    }
 }
 
 TEST(SalvaDadosUser, SemConexaoNaoDaResultado) {

@@ -1,5 +1,5 @@
-// verifica_user and Login_BD on a real table: counts, matches, the order of
-// duplicate accounts, legacy clear-text rows and every failure box.
+// verifica_user and Login_BD on a real table: counts, matches, accounts that
+// share a login name, legacy clear-text rows and every failure box.
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -137,19 +137,44 @@ TEST(LoginBD, HashMaisCaroQueOGravadoNaoEntra) {
     EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_login_incorreto});
 }
 
-TEST(LoginBD, ContasRepetidasDaoAPrimeiraQueOServidorDevolve) {
+// Accounts that share a login name (a table from before login names were
+// unique) open only when exactly one of them has the password; when several
+// have it, none opens and the person is told to see the administrator.
+TEST(LoginBD, UsuarioRepetidoSoEntraQuandoUmaSoContaConfere) {
     t::BancoTeste banco_teste;
-    const int primeira = cadastrar(banco_teste, "Ana 1", "ana", "igual");
-    const int segunda = cadastrar(banco_teste, "Ana 2", "ana", "igual");
-    const int terceira = cadastrar(banco_teste, "Ana 3", "ana", "diferente");
-    const int antiga1 = banco_teste.inserir("Bia 1", "bia", "igual");
-    banco_teste.inserir("Bia 2", "bia", "igual");
-    ASSERT_LT(primeira, segunda);
-    m::Gravador gravador;
-    EXPECT_EQ(banco::Login_BD("ana", "igual"), primeira);
-    EXPECT_EQ(banco::Login_BD("ana", "diferente"), terceira);
-    EXPECT_EQ(banco::Login_BD("bia", "igual"), antiga1);
-    EXPECT_TRUE(gravador.mensagens().empty());
+    banco_teste.inserir_conta("Ana 1", "ana", "igual");
+    banco_teste.inserir_conta("Ana 2", "ana", "igual");
+    const int diferente = banco_teste.inserir_conta("Ana 3", "ana", "diferente");
+    banco_teste.inserir("Bia 1", "bia", "igual");
+    const int antiga = banco_teste.inserir("Bia 2", "bia", "só dela");
+    banco_teste.inserir_conta("Bia 3", "bia", "igual");
+    const m::Mensagem repetida{m::Tipo::aviso, "Aviso do sistema",
+                               "Existe mais de um cadastro com esse usuário e essa senha, favor "
+                               "entrar em contato com o administrador."};
+    struct Caso {
+        const char* usuario;
+        const char* senha;
+        int id;
+        std::vector<m::Mensagem> caixas;
+    };
+    const std::vector<Caso> casos = {
+        {"ana", "igual", 0, {repetida}},
+        {"ana", "diferente", diferente, {}},
+        {"ana", "outra", 0, {t::aviso_login_incorreto}},
+        {"bia", "igual", 0, {repetida}},
+        {"bia", "só dela", antiga, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.usuario) + " / " + caso.senha);
+        m::Gravador gravador;
+        EXPECT_EQ(banco::Login_BD(caso.usuario, caso.senha), caso.id);
+        EXPECT_EQ(gravador.mensagens(), caso.caixas);
+    }
+    // The legacy row that opened was rewritten as a hash; the one that
+    // matched along with another was not.
+    const auto linhas = banco_teste.linhas();
+    EXPECT_EQ(linhas[3].senha, "igual");
+    EXPECT_TRUE(t::hash_confere(linhas[4].senha, "só dela")) << linhas[4].senha;
 }
 
 TEST(LoginBD, SenhaAntigaEmTextoEntraEViraHash) {

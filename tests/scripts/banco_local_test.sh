@@ -69,6 +69,7 @@ fi
 {
     echo "listen=[$(consultar 'show listen_addresses')]"
     echo "linhas=$(consultar 'select count(*) from usuario')"
+    echo "unicos=$(consultar "select string_agg(pg_get_constraintdef(oid), ';') from pg_constraint where conrelid = 'usuario'::regclass and contype = 'u'")"
     echo "*:*:*:saldora:errada" >"$t/$nome.pgpass"
     if PGPASSFILE=$t/$nome.pgpass psql -X -qAt -h "$(valor "$ini" host)" -p "$(valor "$ini" porta_bd)" \
         -U saldora -d valida_user -c 'select 1' >/dev/null 2>&1; then
@@ -121,6 +122,8 @@ sleep 0.3
 touch "$t/vigia.fim"
 wait "$vigia"
 conferir_sonda primeira
+grep -qx 'unicos=UNIQUE (usuario)' "$t/primeira.ok" ||
+    falhar "a tabela criada não tem usuario único: $(cat "$t/primeira.ok")"
 senha=$(valor "$ini" senha)
 [[ ${#senha} -ge 32 ]] || falhar "senha curta no arquivo de configuração: $senha"
 ! grep -qaF "$senha" "$t/vistos" || falhar "a senha apareceu numa linha de comando ou ambiente"

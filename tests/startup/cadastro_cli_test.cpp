@@ -1,7 +1,9 @@
 // The self-registration window, driven through its real widgets against a
 // database of the test server; boxes are recorded.
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QLabel>
@@ -10,8 +12,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "banco/conexao.hpp"
+#include "banco/consulta.hpp"
 #include "banco/contas.hpp"
 #include "banco/dados_conexao.hpp"
+#include "banco/login_unico.hpp"
 #include "banco/senha_protegida.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
@@ -335,6 +340,47 @@ private slots:
         gravador.limpar();
         QVERIFY(banco::Login_BD("ana", "segredo") == linhas[1].id_usuario);
         QVERIFY(gravador.mensagens().empty());
+    }
+
+    // Another desktop registers the same login name between this window's
+    // duplicate test and its insert: its registration is under way (the
+    // login's lock taken, its row not yet committed) when Salvar is clicked,
+    // and commits once this insert waits on the lock. The insert then finds
+    // the login taken and the window says so, as if its test had seen it.
+    void registro_simultaneo_do_mesmo_usuario_e_recusado() {
+        t::BancoTeste banco_teste;
+        const banco::Conexao outro = banco::abrir_conexao(banco_teste.dados());
+        QVERIFY(outro);
+        QVERIFY(banco::iniciar_transacao(outro));
+        QVERIFY(banco::travar_login(outro, "ana"));
+        QVERIFY(banco::sucesso(banco::executar(
+            outro, "insert into usuario (nome, usuario, senha) values ('Ana Lima', 'ana', 'x')")));
+        Cadastro cadastro;
+        cadastro.preencher(QStringLiteral("Ana Souza"), QStringLiteral("ana"),
+                           QStringLiteral("segredo"));
+        std::jthread confirmar([&] {
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (std::chrono::steady_clock::now() < limite &&
+                   banco_teste
+                           .executar("select count(*) from pg_stat_activity where datname = $1 "
+                                     "and wait_event = 'advisory'",
+                                     {banco_teste.dados().banco})
+                           .at(0)
+                           .at(0) == "0") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            static_cast<void>(banco::confirmar_transacao(outro));
+        });
+        m::Gravador gravador;
+        cadastro.clicar("botao_salvar");
+        confirmar.join();
+        t::apagar_janelas_fechadas();
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{duplicado});
+        QVERIFY(cadastro.janela && cadastro.janela->isVisible());
+        QCOMPARE(cadastro.valores(), (std::vector<QString>{"Ana Souza", "ana", "segredo"}));
+        const auto linhas = banco_teste.linhas();
+        QCOMPARE(linhas.size(), std::size_t{1});
+        QCOMPARE(linhas[0].nome, std::string("Ana Lima"));
     }
 
     void insercao_recusada_mostra_duas_caixas_e_mantem_a_janela() {

@@ -129,9 +129,11 @@ void BancoTeste::recusar_commits() {
         "deferrable initially deferred for each row execute function recusar()");
 }
 
-banco::DadosConexao servidor_inalcancavel() {
+banco::DadosConexao servidor_inalcancavel() { return servidor_na_porta(porta_fechada()); }
+
+banco::DadosConexao servidor_na_porta(int porta) {
     banco::DadosConexao dados = ler_servidor();
-    dados.porta_bd = porta_fechada();
+    dados.porta_bd = porta;
     return dados;
 }
 

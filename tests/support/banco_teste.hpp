@@ -72,4 +72,8 @@ private:
 // a connection attempt is refused at once.
 banco::DadosConexao servidor_inalcancavel();
 
+// Settings of the test server with another loopback port (porta_sem_aceite,
+// porta_sem_resposta...).
+banco::DadosConexao servidor_na_porta(int porta);
+
 }  // namespace saldora::teste

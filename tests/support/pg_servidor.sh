@@ -9,8 +9,9 @@
 # The cluster has the role `saldora` (random password, CREATEDB) and the
 # database `valida_user`, owned by it, with the table `usuario`. TCP logins use
 # scram-sha-256; the unix socket lives in the temporary folder only. As root,
-# the server runs as the `postgres` user. Nothing outside the temporary folder
-# and DIR is touched.
+# the server runs as the `postgres` user. It accepts 200 connections, or
+# $SALDORA_PG_MAX_CONEXOES. Nothing outside the temporary folder and DIR is
+# touched.
 set -euo pipefail
 # shellcheck source=scripts/pg_comum.sh
 source "$(dirname -- "$(readlink -f -- "${BASH_SOURCE[0]}")")/../../scripts/pg_comum.sh"
@@ -58,7 +59,7 @@ unix_socket_directories = '$temp'
 fsync = off
 synchronous_commit = off
 full_page_writes = off
-max_connections = 200
+max_connections = ${SALDORA_PG_MAX_CONEXOES:-200}
 EOF
         if como_dono "$bin/pg_ctl" -D "$temp/dados" -l "$temp/servidor.log" -w -t 60 start \
             >/dev/null 2>&1; then

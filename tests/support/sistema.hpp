@@ -1,10 +1,11 @@
 // What tests need of the operating system, on POSIX (sistema_posix.cpp) and
 // on Windows under Wine (sistema_windows.cpp): unique folders, running the
 // Linux-side tools (Python and its scripts) and the programs under test,
-// environment variables, dropping root for a child, a closed loopback port
-// and a file size limit.
+// environment variables, dropping root for a child, closed and silent loopback
+// ports, loopback sockets and a file size limit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -58,5 +59,28 @@ bool limitar_memoria(std::uintmax_t bytes);
 // A loopback port bound for the whole process and never listening: a
 // connection attempt to it is refused at once.
 int porta_fechada();
+
+// A loopback port that listens for the whole process and never accepts: its
+// queue of connections is kept full, so a new connection attempt gets no
+// answer to its first packet and waits.
+int porta_sem_aceite();
+
+// A loopback port that listens for the whole process and takes connections
+// (the system completes them) but never reads or answers.
+int porta_sem_resposta();
+
+// Loopback TCP sockets for the relays of tests; -1 is no socket.
+using Soquete = std::intptr_t;
+// A socket listening on 127.0.0.1 at a free port, written to `porta`.
+Soquete ouvir_loopback(int& porta);
+Soquete aceitar(Soquete ouvinte);
+Soquete conectar_loopback(int porta);
+// Waits up to `ms` milliseconds for data (or an end) on `a` and on `b` (which
+// may be -1); bit 0 set when `a` is readable, bit 1 when `b` is, -1 on error.
+int esperar_dados(Soquete a, Soquete b, int ms);
+// The bytes read; 0 or less once the peer closed or on error.
+long receber(Soquete soquete, char* dados, std::size_t tamanho);
+bool enviar(Soquete soquete, const char* dados, std::size_t tamanho);
+void fechar_soquete(Soquete soquete);
 
 }  // namespace saldora::teste

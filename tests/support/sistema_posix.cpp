@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <grp.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "support/sistema.hpp"
 
@@ -123,41 +125,130 @@ bool limitar_memoria(std::uintmax_t bytes) {
 
 namespace {
 
-// The socket stays open until the process ends, so no other program takes
-// the port.
-class PortaFechada {
+// A loopback socket, open until the process ends so no other program takes
+// the port; listening with a queue of `fila` when `fila` is not negative.
+// `enchimentos` connections of its own (never completed by an accept) fill
+// that queue.
+class PortaLocal {
 public:
-    PortaFechada() : descritor_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    PortaLocal(int fila, int enchimentos) : descritor_(::socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in endereco{};
         endereco.sin_family = AF_INET;
         endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t tamanho = sizeof endereco;
         if (descritor_ < 0 ||
             ::bind(descritor_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-            ::getsockname(descritor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+            ::getsockname(descritor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
+            (fila >= 0 && ::listen(descritor_, fila) != 0)) {
             throw std::runtime_error("no free loopback port");
         }
         porta_ = ntohs(endereco.sin_port);
+        for (int i = 0; i < enchimentos; ++i) {
+            const int cliente = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (cliente < 0) {
+                throw std::runtime_error("no socket to fill the queue");
+            }
+            enchimentos_.push_back(cliente);
+            // Non-blocking: the attempts past the queue's room stay pending.
+            static_cast<void>(
+                ::connect(cliente, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco));
+        }
     }
-    ~PortaFechada() {
+    ~PortaLocal() {
+        for (const int cliente : enchimentos_) {
+            ::close(cliente);
+        }
         if (descritor_ >= 0) {
             ::close(descritor_);
         }
     }
-    PortaFechada(const PortaFechada&) = delete;
-    PortaFechada& operator=(const PortaFechada&) = delete;
+    PortaLocal(const PortaLocal&) = delete;
+    PortaLocal& operator=(const PortaLocal&) = delete;
     int porta() const { return porta_; }
 
 private:
     int descritor_;
     int porta_ = 0;
+    std::vector<int> enchimentos_;
 };
 
 }  // namespace
 
 int porta_fechada() {
-    static const PortaFechada porta;
+    static const PortaLocal porta(-1, 0);
     return porta.porta();
+}
+
+int porta_sem_aceite() {
+    static const PortaLocal porta(0, 4);
+    return porta.porta();
+}
+
+int porta_sem_resposta() {
+    static const PortaLocal porta(16, 0);
+    return porta.porta();
+}
+
+Soquete ouvir_loopback(int& porta) {
+    const int descritor = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (descritor < 0 ||
+        ::bind(descritor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
+        ::getsockname(descritor, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
+        ::listen(descritor, 16) != 0) {
+        throw std::runtime_error("no free loopback port");
+    }
+    porta = ntohs(endereco.sin_port);
+    return descritor;
+}
+
+Soquete aceitar(Soquete ouvinte) { return ::accept(static_cast<int>(ouvinte), nullptr, nullptr); }
+
+Soquete conectar_loopback(int porta) {
+    const int descritor = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    endereco.sin_port = htons(static_cast<std::uint16_t>(porta));
+    if (descritor >= 0 &&
+        ::connect(descritor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0) {
+        ::close(descritor);
+        return -1;
+    }
+    return descritor;
+}
+
+int esperar_dados(Soquete a, Soquete b, int ms) {
+    pollfd vigiados[] = {{static_cast<int>(a), POLLIN, 0}, {static_cast<int>(b), POLLIN, 0}};
+    if (::poll(vigiados, b < 0 ? 1 : 2, ms) < 0) {
+        return -1;
+    }
+    return (vigiados[0].revents != 0 ? 1 : 0) | (b >= 0 && vigiados[1].revents != 0 ? 2 : 0);
+}
+
+long receber(Soquete soquete, char* dados, std::size_t tamanho) {
+    return ::recv(static_cast<int>(soquete), dados, tamanho, 0);
+}
+
+bool enviar(Soquete soquete, const char* dados, std::size_t tamanho) {
+    while (tamanho > 0) {
+        const ssize_t n = ::send(static_cast<int>(soquete), dados, tamanho, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return false;
+        }
+        dados += n;
+        tamanho -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void fechar_soquete(Soquete soquete) {
+    if (soquete >= 0) {
+        ::close(static_cast<int>(soquete));
+    }
 }
 
 }  // namespace saldora::teste

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "common/caminho_utf8.hpp"
 #include "support/sistema.hpp"
@@ -236,9 +237,12 @@ bool limitar_memoria(std::uintmax_t) { return false; }
 
 namespace {
 
-class PortaFechada {
+// A loopback socket, open until the process ends; listening with a queue of
+// `fila` when `fila` is not negative, that `enchimentos` connections of its
+// own (never completed by an accept) fill.
+class PortaLocal {
 public:
-    PortaFechada() {
+    PortaLocal(int fila, int enchimentos) {
         WSADATA dados;
         if (WSAStartup(MAKEWORD(2, 2), &dados) != 0) {
             throw std::runtime_error("WSAStartup falhou");
@@ -250,31 +254,146 @@ public:
         int tamanho = sizeof endereco;
         if (soquete_ == INVALID_SOCKET ||
             bind(soquete_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-            getsockname(soquete_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+            getsockname(soquete_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
+            (fila >= 0 && listen(soquete_, fila) != 0)) {
             throw std::runtime_error("no free loopback port");
         }
         porta_ = ntohs(endereco.sin_port);
+        for (int i = 0; i < enchimentos; ++i) {
+            const SOCKET cliente = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+            u_long sem_bloqueio = 1;
+            if (cliente == INVALID_SOCKET || ioctlsocket(cliente, FIONBIO, &sem_bloqueio) != 0) {
+                throw std::runtime_error("no socket to fill the queue");
+            }
+            enchimentos_.push_back(cliente);
+            static_cast<void>(
+                connect(cliente, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco));
+        }
     }
-    ~PortaFechada() {
+    ~PortaLocal() {
+        for (const SOCKET cliente : enchimentos_) {
+            closesocket(cliente);
+        }
         if (soquete_ != INVALID_SOCKET) {
             closesocket(soquete_);
         }
         WSACleanup();
     }
-    PortaFechada(const PortaFechada&) = delete;
-    PortaFechada& operator=(const PortaFechada&) = delete;
+    PortaLocal(const PortaLocal&) = delete;
+    PortaLocal& operator=(const PortaLocal&) = delete;
     int porta() const { return porta_; }
 
 private:
     SOCKET soquete_ = INVALID_SOCKET;
     int porta_ = 0;
+    std::vector<SOCKET> enchimentos_;
 };
 
 }  // namespace
 
 int porta_fechada() {
-    static const PortaFechada porta;
+    static const PortaLocal porta(-1, 0);
     return porta.porta();
+}
+
+int porta_sem_aceite() {
+    static const PortaLocal porta(0, 4);
+    return porta.porta();
+}
+
+int porta_sem_resposta() {
+    static const PortaLocal porta(16, 0);
+    return porta.porta();
+}
+
+namespace {
+
+// Winsock is started once for the process's relays.
+void iniciar_winsock() {
+    static const bool iniciado = [] {
+        WSADATA dados;
+        return WSAStartup(MAKEWORD(2, 2), &dados) == 0;
+    }();
+    if (!iniciado) {
+        throw std::runtime_error("WSAStartup falhou");
+    }
+}
+
+SOCKET como_socket(Soquete soquete) { return static_cast<SOCKET>(soquete); }
+
+}  // namespace
+
+Soquete ouvir_loopback(int& porta) {
+    iniciar_winsock();
+    const SOCKET soquete = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int tamanho = sizeof endereco;
+    if (soquete == INVALID_SOCKET ||
+        bind(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
+        getsockname(soquete, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
+        listen(soquete, 16) != 0) {
+        throw std::runtime_error("no free loopback port");
+    }
+    porta = ntohs(endereco.sin_port);
+    return static_cast<Soquete>(soquete);
+}
+
+Soquete aceitar(Soquete ouvinte) {
+    const SOCKET soquete = accept(como_socket(ouvinte), nullptr, nullptr);
+    return soquete == INVALID_SOCKET ? -1 : static_cast<Soquete>(soquete);
+}
+
+Soquete conectar_loopback(int porta) {
+    iniciar_winsock();
+    const SOCKET soquete = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    endereco.sin_port = htons(static_cast<u_short>(porta));
+    if (soquete == INVALID_SOCKET) {
+        return -1;
+    }
+    if (connect(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0) {
+        closesocket(soquete);
+        return -1;
+    }
+    return static_cast<Soquete>(soquete);
+}
+
+int esperar_dados(Soquete a, Soquete b, int ms) {
+    WSAPOLLFD vigiados[2] = {};
+    vigiados[0].fd = como_socket(a);
+    vigiados[0].events = POLLRDNORM;
+    vigiados[1].fd = b < 0 ? INVALID_SOCKET : como_socket(b);
+    vigiados[1].events = POLLRDNORM;
+    if (WSAPoll(vigiados, b < 0 ? 1 : 2, ms) == SOCKET_ERROR) {
+        return -1;
+    }
+    return (vigiados[0].revents != 0 ? 1 : 0) | (b >= 0 && vigiados[1].revents != 0 ? 2 : 0);
+}
+
+long receber(Soquete soquete, char* dados, std::size_t tamanho) {
+    return recv(como_socket(soquete), dados, static_cast<int>(tamanho), 0);
+}
+
+bool enviar(Soquete soquete, const char* dados, std::size_t tamanho) {
+    while (tamanho > 0) {
+        const int n = send(como_socket(soquete), dados, static_cast<int>(tamanho), 0);
+        if (n <= 0) {
+            return false;
+        }
+        dados += n;
+        tamanho -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void fechar_soquete(Soquete soquete) {
+    if (soquete >= 0) {
+        closesocket(como_socket(soquete));
+    }
 }
 
 }  // namespace saldora::teste

@@ -29,6 +29,8 @@ namespace {
 const m::Mensagem alterado{m::Tipo::informacao, "Aviso do sistema", "Dados alterados com sucesso!"};
 const m::Mensagem usuario_vazio{m::Tipo::aviso, "Aviso do sistema",
                                 "Favor preencher o usuário para salvar."};
+const m::Mensagem usuario_em_uso{m::Tipo::aviso, "Aviso do sistema",
+                                 "Já existe um cadastrado com esse \"usuario\", favor revisar."};
 const m::Mensagem conta_sumiu{m::Tipo::aviso, "Aviso do sistema",
                               "Não foi possível ler os dados da conta."};
 
@@ -219,14 +221,22 @@ private slots:
         QVERIFY(conta.senha->text().isEmpty());
     }
 
-    void usuario_de_outra_conta_e_gravado_sem_teste() {
+    // A login name that another account holds is refused with a warning of
+    // the window's; nothing is written and the window stays as typed.
+    void usuario_de_outra_conta_e_recusado() {
         Conta conta;
         QVERIFY(conta.abrir());
         conta.trocar_usuario(QStringLiteral("bia"));
+        t::digitar(conta.senha, QStringLiteral("nova"));
         m::Gravador gravador;
         conta.clicar("botao_salvar");
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{alterado});
-        QCOMPARE(conta.linha().usuario, std::string("bia"));
+        t::apagar_janelas_fechadas();
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{usuario_em_uso});
+        QVERIFY(conta.janela && conta.janela->isVisible());
+        QCOMPARE(conta.usuario->text(), QStringLiteral("bia"));
+        QCOMPARE(conta.senha->text(), QStringLiteral("nova"));
+        QCOMPARE(conta.linha().usuario, std::string("ana"));
+        QVERIFY(conta.entra("ana", "segredo"));
     }
 
     void usuario_vazio_e_recusado_e_a_janela_fica() {

@@ -1,0 +1,101 @@
+// One account per login name under concurrency: registrations and changes of
+// access data that race for the same login name, each on its own connection
+// as separate desktops would, leave exactly one holder, on a table without a
+// unique constraint and whatever the server's default isolation level.
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "banco/contas.hpp"
+#include "common/mensagens.hpp"
+#include "support/banco_teste.hpp"
+
+namespace banco = saldora::banco;
+namespace m = saldora::mensagens;
+namespace t = saldora::teste;
+
+namespace {
+
+// Collects the boxes of many threads.
+class CaixasDeThreads {
+public:
+    CaixasDeThreads()
+        : anterior_(m::definir_destino([this](const m::Mensagem& mensagem) {
+              const std::scoped_lock trava(trava_);
+              textos_.push_back(mensagem.texto);
+          })) {}
+    ~CaixasDeThreads() { m::definir_destino(anterior_); }
+    CaixasDeThreads(const CaixasDeThreads&) = delete;
+    CaixasDeThreads& operator=(const CaixasDeThreads&) = delete;
+    std::vector<std::string> textos() {
+        const std::scoped_lock trava(trava_);
+        return textos_;
+    }
+
+private:
+    std::mutex trava_;
+    std::vector<std::string> textos_;
+    m::Destino anterior_;
+};
+
+class DisputaDeLogin : public testing::TestWithParam<const char*> {};
+
+TEST_P(DisputaDeLogin, DeixaUmaSoContaComOLogin) {
+    t::BancoTeste banco_teste;
+    banco_teste.executar(std::string("alter database \"") + banco_teste.dados().banco +
+                         "\" set default_transaction_isolation = '" + GetParam() + "'");
+    constexpr int rodadas = 8;
+    constexpr int por_lado = 4;  // registrations, and as many changes
+    CaixasDeThreads caixas;
+    for (int r = 0; r < rodadas; ++r) {
+        SCOPED_TRACE("rodada " + std::to_string(r));
+        const std::string login = "disputado_" + std::to_string(r);
+        std::vector<int> ids;
+        for (int i = 0; i < por_lado; ++i) {
+            const std::string proprio = "conta_" + std::to_string(r) + "_" + std::to_string(i);
+            ids.push_back(banco_teste.inserir(proprio, proprio, "x"));
+        }
+        std::barrier largada(2 * por_lado);
+        std::vector<banco::Resultado<>> resultados(2 * por_lado, banco::Falha::sem_resultado);
+        {
+            std::vector<std::jthread> threads;
+            for (int i = 0; i < por_lado; ++i) {
+                threads.emplace_back([&, i] {
+                    largada.arrive_and_wait();
+                    resultados[static_cast<std::size_t>(i)] = banco::salva_cli_conciliação_BD(
+                        "Nova " + std::to_string(r) + "_" + std::to_string(i), login, "senha");
+                });
+                threads.emplace_back([&, i] {
+                    largada.arrive_and_wait();
+                    resultados[static_cast<std::size_t>(por_lado + i)] =
+                        banco::salva_dados_user(ids[static_cast<std::size_t>(i)], login, "");
+                });
+            }
+        }
+        int gravados = 0;
+        for (const banco::Resultado<>& resultado : resultados) {
+            if (resultado) {
+                ++gravados;
+            } else {
+                EXPECT_EQ(resultado, banco::Falha::ja_cadastrado);
+            }
+        }
+        EXPECT_EQ(gravados, 1);
+        EXPECT_EQ(banco_teste.executar("select count(*) from usuario where usuario = $1", {login}),
+                  (std::vector<std::vector<std::string>>{{"1"}}));
+    }
+    EXPECT_TRUE(caixas.textos().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Isolamento, DisputaDeLogin,
+                         testing::Values("read committed", "repeatable read"),
+                         [](const testing::TestParamInfo<const char*>& nivel) {
+                             return nivel.index == 0 ? std::string("ReadCommitted")
+                                                     : std::string("RepeatableRead");
+                         });
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The relay that loses the first COMMIT's answer.
+#include "support/corte_commit.hpp"
+
+#include <string_view>
+
+namespace saldora::teste {
+namespace {
+
+constexpr int espera_ms = 100;
+
+// The statement text of an extended-protocol Parse of "commit", as libpq
+// sends it: an unnamed statement, so the text follows a NUL and ends in one.
+constexpr std::string_view parse_commit{"\0commit\0", 8};
+
+}  // namespace
+
+CorteNoCommit::CorteNoCommit(int porta_servidor)
+    : porta_servidor_(porta_servidor),
+      ouvinte_(ouvir_loopback(porta_)),
+      thread_([this] { servir(); }) {}
+
+CorteNoCommit::~CorteNoCommit() {
+    parar_ = true;
+    thread_.join();
+    fechar_soquete(ouvinte_);
+}
+
+void CorteNoCommit::servir() {
+    while (!parar_) {
+        if (esperar_dados(ouvinte_, -1, espera_ms) <= 0) {
+            continue;
+        }
+        const Soquete cliente = aceitar(ouvinte_);
+        const Soquete servidor = cliente < 0 ? -1 : conectar_loopback(porta_servidor_);
+        if (servidor >= 0) {
+            retransmitir(cliente, servidor);
+        }
+        fechar_soquete(servidor);
+        fechar_soquete(cliente);
+    }
+}
+
+void CorteNoCommit::retransmitir(Soquete cliente, Soquete servidor) {
+    char dados[65536];
+    while (!parar_) {
+        const int prontos = esperar_dados(cliente, servidor, espera_ms);
+        if (prontos < 0) {
+            return;
+        }
+        if ((prontos & 1) != 0) {
+            const long n = receber(cliente, dados, sizeof dados);
+            if (n <= 0 || !enviar(servidor, dados, static_cast<std::size_t>(n))) {
+                return;
+            }
+            if (!cortou_ &&
+                std::string_view(dados, static_cast<std::size_t>(n)).find(parse_commit) !=
+                    std::string_view::npos) {
+                // The server's answer means the commit is done; it goes
+                // nowhere.
+                while (!parar_ && esperar_dados(servidor, -1, espera_ms) == 0) {
+                }
+                cortou_ = true;
+                return;
+            }
+        }
+        if ((prontos & 2) != 0) {
+            const long n = receber(servidor, dados, sizeof dados);
+            if (n <= 0 || !enviar(cliente, dados, static_cast<std::size_t>(n))) {
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace saldora::teste

@@ -1,0 +1,43 @@
+// A loopback relay in front of the test server that loses the answer to the
+// first COMMIT: it passes everything both ways, and when a client sends the
+// statement "commit" it hands it to the server, waits for the server's answer
+// (the transaction is then committed) and closes both sides instead of
+// passing it on, as a server restarting at that moment would. Later
+// connections are relayed whole. One connection at a time.
+//
+//     t::CorteNoCommit corte(banco_teste.dados().porta_bd);
+//     banco::DadosConexao dados = banco_teste.dados();
+//     dados.porta_bd = corte.porta();
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+#include "support/sistema.hpp"
+
+namespace saldora::teste {
+
+class CorteNoCommit {
+public:
+    explicit CorteNoCommit(int porta_servidor);
+    ~CorteNoCommit();
+    CorteNoCommit(const CorteNoCommit&) = delete;
+    CorteNoCommit& operator=(const CorteNoCommit&) = delete;
+
+    int porta() const { return porta_; }
+    // True once a COMMIT's answer has been lost.
+    bool cortou() const { return cortou_; }
+
+private:
+    void servir();
+    void retransmitir(Soquete cliente, Soquete servidor);
+
+    const int porta_servidor_;
+    int porta_ = 0;
+    Soquete ouvinte_;
+    std::atomic<bool> parar_ = false;
+    std::atomic<bool> cortou_ = false;
+    std::jthread thread_;
+};
+
+}  // namespace saldora::teste
