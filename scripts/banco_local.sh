@@ -202,10 +202,11 @@ criar() {
     dono chmod 700 -- "$base"
     dono mkdir -p -m 700 -- "$sockets"
     superusuario=$(dono id -un)
-    trap desfazer_criacao EXIT
+    # initdb removes what it made when it fails; after it, this call does.
     dono "$bin/initdb" -D "$dados" -U "$superusuario" -E UTF8 --locale=C.UTF-8 \
         --auth-local=peer --auth-host=reject >"$proprio/initdb.log" 2>&1 ||
         { cat "$proprio/initdb.log" >&2; exit 1; }
+    trap desfazer_criacao EXIT
     conf_socket "$p" | dono tee -a "$dados/postgresql.auto.conf" >/dev/null
     escrever_pg_hba
     iniciar_servidor
