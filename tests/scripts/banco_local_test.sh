@@ -36,8 +36,10 @@ else
 fi
 ini=$HOME/.config/Saldora/saldora.ini
 
+vigia=
 limpar() {
     local d
+    [[ -z $vigia ]] || kill "$vigia" 2>/dev/null || true
     for d in "$base/dados" "$t/antigo/dados" "$pg/metade/dados"; do
         [[ ! -f $d/postmaster.pid ]] ||
             como_dono "$bin/pg_ctl" -D "$d" -m immediate -w stop >/dev/null 2>&1 || true
@@ -129,6 +131,7 @@ sleep 0.3
 "$bl" abrir "$ini" "$t/sonda.sh" "$ini" primeira
 touch "$t/vigia.fim"
 wait "$vigia"
+vigia=
 conferir_sonda primeira
 senha=$(valor "$ini" senha)
 [[ ${#senha} -ge 32 ]] || falhar "senha curta no arquivo de configuração: $senha"
