@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures what hostile files named ".pdf" cost the PDF reading. First a 2 GiB
 # sparse file and a link to /proc/self/pagemap (no stated size, endless
-# content). Prints the peak resident memory and the time of reading each one
+# content), which is left out as a link without being opened. Prints the peak resident memory and the time of reading each one
 # alone with extrair_pasta. The address space is capped at 6 GiB so that a
 # reader that takes such a file whole fails instead of filling the machine.
 #

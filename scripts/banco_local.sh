@@ -24,7 +24,11 @@
 # child's environment (the SQL that sets it goes through standard input).
 # As root, the server must run as the `postgres` user, which cannot enter
 # /root, so the cluster lives in /var/lib/postgresql/saldora (postgres' own
-# home, mode 0700) instead.
+# home, mode 0700) instead. Whoever runs as postgres may plant links, FIFOs
+# or other folders in there, so root never opens, creates or changes a name
+# inside it itself: everything in it is read and written as postgres, and
+# what root opens itself (the locks, the log of initdb) lives in a folder
+# only root can write, /var/lib/saldora.
 #
 # Use count: every running program holds a shared flock on uso.lock, taken
 # by its launcher and inherited by the program, so it lasts as long as either
@@ -52,25 +56,53 @@ elif [[ $(id -u) -eq 0 ]]; then
 else
     base=${XDG_DATA_HOME:-$HOME/.local/share}/saldora
 fi
+# The caller's own folder, for the files it opens itself.
+if [[ $(id -u) -eq 0 ]]; then
+    proprio=${SALDORA_BANCO_LOCAL_ROOT:-/var/lib/saldora}
+else
+    proprio=$base
+fi
 dados=$base/dados
 sockets=$base/sockets
 
-# The port in the cluster's settings (it names the socket file).
-porta() { sed -n "s/^port = \([0-9]*\)$/\1/p" "$dados/postgresql.auto.conf" 2>/dev/null || true; }
+# Runs a command as the server's owner without the launcher's lock
+# descriptors, which no process of that account may hold.
+dono() { como_dono "$@" 8>&- 9>&-; }
 
-rodando() { como_dono "$bin/pg_ctl" -D "$dados" status >/dev/null 2>&1; }
+# Makes the caller's own folder; as root, refuses one that is a link or that
+# anyone but root could change.
+preparar_proprio() {
+    local dono_modo
+    mkdir -p -- "$proprio"
+    if [[ $(id -u) -eq 0 ]]; then
+        dono_modo=$(stat -c '%u %a' -- "$proprio")
+        if [[ -L $proprio || ! -d $proprio || ${dono_modo% *} != 0 ]] ||
+            (((8#${dono_modo#* } & 8#022) != 0)); then
+            echo "A pasta $proprio não é uma pasta só do root; o banco local não foi usado." >&2
+            exit 1
+        fi
+    fi
+    chmod 700 -- "$proprio"
+}
+
+# The port in the cluster's settings (it names the socket file).
+porta() {
+    dono sed -n "s/^port = \([0-9]*\)$/\1/p" "$dados/postgresql.auto.conf" 2>/dev/null || true
+}
+
+rodando() { dono "$bin/pg_ctl" -D "$dados" status >/dev/null 2>&1; }
 
 # The use and start locks must not leak into the server, which would then
 # hold them for ever.
 iniciar_servidor() {
-    como_dono "$bin/pg_ctl" -D "$dados" -l "$base/servidor.log" -w -t 60 start \
+    dono "$bin/pg_ctl" -D "$dados" -l "$base/servidor.log" -w -t 60 start \
         >/dev/null 8>&- 9>&- ||
         { echo "O servidor PostgreSQL local não iniciou; veja $base/servidor.log" >&2; exit 1; }
 }
 
 parar_servidor() {
     if rodando; then
-        como_dono "$bin/pg_ctl" -D "$dados" -m fast -w stop >/dev/null
+        dono "$bin/pg_ctl" -D "$dados" -m fast -w stop >/dev/null
     fi
 }
 
@@ -98,20 +130,29 @@ host_ini() {
 # socket; no TCP line at all.
 escrever_pg_hba() {
     local superusuario
-    superusuario=$(como_dono id -un)
-    como_dono tee "$dados/pg_hba.conf" >/dev/null <<HBA
+    superusuario=$(dono id -un)
+    dono tee "$dados/pg_hba.conf" >/dev/null <<HBA
 # Written by Saldora's banco-local: socket only.
 local all $superusuario peer
 local valida_user saldora scram-sha-256
 HBA
 }
 
+# A text value as the server's settings files take it: in single quotes,
+# with a backslash or a single quote doubled.
+conf_texto() {
+    local valor=${1//\\/\\\\}
+    printf "'%s'" "${valor//\'/\'\'}"
+}
+
 # Settings that make the server reachable through its private socket only.
+# unix_socket_directories is a list: its one folder goes in double quotes (a
+# double quote doubled), so that no comma in the path splits it.
 conf_socket() {
     cat <<CONF
 listen_addresses = ''
 port = $1
-unix_socket_directories = '$sockets'
+unix_socket_directories = $(conf_texto "\"${sockets//\"/\"\"}\"")
 unix_socket_permissions = 0700
 CONF
 }
@@ -130,22 +171,44 @@ INI
     mv -f -- "$temp" "$ini"
 }
 
+# pg_ctl hands the data folder to a shell inside double quotes, and libpq
+# reads a comma in a host as a list of hosts: a cluster whose path holds one
+# of those characters or a control character could never be used.
+caminho_aceito() {
+    if [[ $base != /* || $base == *[,\"\$\`\\]* || $base == *[[:cntrl:]]* ]]; then
+        echo "O banco local não pode ficar em $base: o caminho precisa começar com /" \
+            "e não pode ter vírgula, aspas, \$, \`, \\ nem caracteres de controle." >&2
+        echo "Escolha outra pasta com XDG_DATA_HOME." >&2
+        exit 1
+    fi
+}
+
+# Removes a cluster whose making did not finish, so that the next start
+# makes it afresh instead of finding one without its settings file.
+desfazer_criacao() {
+    dono "$bin/pg_ctl" -D "$dados" -m immediate -w stop >/dev/null 2>&1 || true
+    dono rm -rf -- "$dados"
+}
+
 criar() {
     local ini=$1 senha superusuario p=5432
-    if [[ -f $dados/PG_VERSION ]]; then
+    if dono test -f "$dados/PG_VERSION"; then
         echo "Já existe um banco local em $dados; ele não foi recriado." >&2
         echo "Para usá-lo, restaure $ini ou apague $base." >&2
         exit 1
     fi
-    mkdir -p -- "$base"
-    chmod 700 "$base"
-    [[ $(id -u) -ne 0 ]] || chown postgres: "$base"
-    como_dono mkdir -p -m 700 "$sockets"
-    superusuario=$(como_dono id -un)
-    como_dono "$bin/initdb" -D "$dados" -U "$superusuario" -E UTF8 --locale=C.UTF-8 \
-        --auth-local=peer --auth-host=reject >"$base/initdb.log" 2>&1 ||
-        { cat "$base/initdb.log" >&2; exit 1; }
-    conf_socket "$p" | como_dono tee -a "$dados/postgresql.auto.conf" >/dev/null
+    caminho_aceito
+    preparar_proprio
+    dono mkdir -p -- "$base"
+    dono chmod 700 -- "$base"
+    dono mkdir -p -m 700 -- "$sockets"
+    superusuario=$(dono id -un)
+    # initdb removes what it made when it fails; after it, this call does.
+    dono "$bin/initdb" -D "$dados" -U "$superusuario" -E UTF8 --locale=C.UTF-8 \
+        --auth-local=peer --auth-host=reject >"$proprio/initdb.log" 2>&1 ||
+        { cat "$proprio/initdb.log" >&2; exit 1; }
+    trap desfazer_criacao EXIT
+    conf_socket "$p" | dono tee -a "$dados/postgresql.auto.conf" >/dev/null
     escrever_pg_hba
     iniciar_servidor
 
@@ -157,10 +220,11 @@ criar() {
         '\connect valida_user' \
         'set role saldora;' \
         'create table usuario (id_usuario serial primary key, nome text, usuario text unique, senha text);' |
-        como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
+        dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
             -U "$superusuario" -d postgres -f - >/dev/null
 
     escrever_ini "$ini" "$p" "$senha"
+    trap - EXIT
     # Left stopped: whoever needs it starts it (and so knows to stop it).
     parar_servidor
 }
@@ -174,7 +238,7 @@ aponta_tcp() {
 
 aponta() {
     local ini=$1 p
-    [[ -f $dados/PG_VERSION && -f $ini ]] || return 1
+    [[ -f $ini ]] && dono test -f "$dados/PG_VERSION" || return 1
     aponta_tcp "$ini" && return 0
     p=$(ler_chave "$ini" porta_bd)
     [[ $(ler_chave "$ini" host) == "$sockets" && ${p:-5432} == "$(porta)" ]]
@@ -184,16 +248,16 @@ aponta() {
 # rewrites INI for it, keeping the port number, the password and the data.
 migrar() {
     local ini=$1 p senha temp
-    grep -q "^listen_addresses = ''$" "$dados/postgresql.auto.conf" && ! aponta_tcp "$ini" &&
+    dono grep -q "^listen_addresses = ''$" "$dados/postgresql.auto.conf" && ! aponta_tcp "$ini" &&
         return 0
     p=$(porta)
-    temp=$(como_dono mktemp "$dados/auto.conf.XXXXXX")
-    grep -v -E '^(listen_addresses|port|unix_socket_directories|unix_socket_permissions) = ' \
-        "$dados/postgresql.auto.conf" | como_dono tee "$temp" >/dev/null || true
-    conf_socket "$p" | como_dono tee -a "$temp" >/dev/null
-    como_dono mv -f "$temp" "$dados/postgresql.auto.conf"
+    temp=$(dono mktemp "$dados/auto.conf.XXXXXX")
+    dono grep -v -E '^(listen_addresses|port|unix_socket_directories|unix_socket_permissions) = ' \
+        "$dados/postgresql.auto.conf" | dono tee "$temp" >/dev/null || true
+    conf_socket "$p" | dono tee -a "$temp" >/dev/null
+    dono mv -f "$temp" "$dados/postgresql.auto.conf"
     escrever_pg_hba
-    como_dono chmod 700 "$sockets"
+    dono chmod 700 "$sockets"
     if aponta_tcp "$ini"; then
         senha=$(ler_chave "$ini" senha)
         escrever_ini "$ini" "$p" "$senha"
@@ -211,7 +275,8 @@ abrir() {
     if ! aponta "$ini"; then
         exec "$@"
     fi
-    exec 9>>"$base/uso.lock" 8>>"$base/arranque.lock"
+    preparar_proprio
+    exec 9>>"$proprio/uso.lock" 8>>"$proprio/arranque.lock"
     flock -s 9
     flock -x 8
     if ! rodando; then

@@ -10,6 +10,10 @@
 ; variables SALDORA_BD_HOST, SALDORA_BD_PORTA, SALDORA_BD_BANCO,
 ; SALDORA_BD_USUARIO and SALDORA_BD_SENHA; without SALDORA_BD_HOST they write
 ; none. The same variables fill the database page in an interactive install.
+; Values that cannot be written whole (a line break, a port that is not 1 to
+; 65535, a value longer than an NSIS string holds) are refused: the automated
+; install then installs nothing and ends with code 2; the page says why and
+; stays open.
 
 Unicode true
 Target amd64-unicode
@@ -69,10 +73,22 @@ Var CampoPorta
 Var CampoBanco
 Var CampoUsuario
 Var CampoSenha
+Var AmbienteLongo
 
-; The README's defaults, replaced by whatever the environment gives.
+; The longest value written: an NSIS string holds NSIS_MAX_STRLEN - 1
+; characters, so one that long may already have been cut.
+!define /math MAIOR_VALOR ${NSIS_MAX_STRLEN} - 2
+
+; The README's defaults, replaced by whatever the environment gives. A
+; variable longer than an NSIS string is named in $AmbienteLongo: what was read
+; of it is not all of it.
 !macro LER_AMBIENTE VARIAVEL NOME PADRAO
     ReadEnvStr ${VARIAVEL} "${NOME}"
+    System::Call 'kernel32::GetEnvironmentVariableW(w "${NOME}", p 0, i 0) i .r0'
+    IntOp $0 $0 - 1 ; the size counts the closing NUL
+    ${If} $0 > ${MAIOR_VALOR}
+        StrCpy $AmbienteLongo "${NOME}"
+    ${EndIf}
     ${If} ${VARIAVEL} == ""
         StrCpy ${VARIAVEL} "${PADRAO}"
     ${EndIf}
@@ -91,6 +107,19 @@ Function .onInit
     ${If} ${Silent}
     ${AndIf} $ValorHost != ""
     ${AndIfNot} ${FileExists} $ArquivoIni
+        StrCpy $0 ""
+        ${If} $AmbienteLongo != ""
+            StrCpy $0 "$AmbienteLongo tem mais de ${MAIOR_VALOR} caracteres."
+        ${Else}
+            Push 1
+            Call MotivoValoresRecusados
+            Pop $0
+        ${EndIf}
+        ${If} $0 != ""
+            MessageBox MB_OK|MB_ICONSTOP "$0" /SD IDOK
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
         StrCpy $EscreverIni 1
     ${EndIf}
 FunctionEnd
@@ -175,13 +204,15 @@ Function PaginaBancoSair
         MessageBox MB_OK|MB_ICONEXCLAMATION "Informe o host do servidor do banco de dados."
         Abort
     ${EndIf}
-    ${If} $ValorPorta < 1
-    ${OrIf} $ValorPorta > 65535
-        MessageBox MB_OK|MB_ICONEXCLAMATION "A porta deve ser um número de 1 a 65535."
-        Abort
-    ${EndIf}
     ${If} $ValorSenha == ""
         MessageBox MB_OK|MB_ICONEXCLAMATION "Informe a senha do usuário do banco de dados."
+        Abort
+    ${EndIf}
+    Push 0
+    Call MotivoValoresRecusados
+    Pop $0
+    ${If} $0 != ""
+        MessageBox MB_OK|MB_ICONEXCLAMATION "$0"
         Abort
     ${EndIf}
     StrCpy $EscreverIni 1
@@ -251,6 +282,128 @@ FunctionEnd
     Pop ${RESULTADO}
 !macroend
 
+; Pushes why VALUE, named NAME, cannot be written whole as a settings value,
+; or "" when it can: a line break would start a line of its own (another key),
+; and a value, or its quoted form, as long as an NSIS string may have been cut.
+; Call with NAME pushed first, then VALUE.
+Function MotivoValorRecusado
+    Exch $0
+    Exch
+    Exch $1
+    Push $2
+    Push $3
+    Push $4
+    StrCpy $2 ""
+    StrCpy $3 0
+    ${Do}
+        StrCpy $4 $0 1 $3
+        ${If} $4 == ""
+            ${Break}
+        ${EndIf}
+        ${If} $4 == "$\r"
+        ${OrIf} $4 == "$\n"
+            StrCpy $2 "$1 não pode ter quebras de linha."
+            ${Break}
+        ${EndIf}
+        IntOp $3 $3 + 1
+    ${Loop}
+    ${If} $2 == ""
+        !insertmacro VALOR_INI $4 $0
+        StrLen $3 $4
+        ${If} $3 > ${MAIOR_VALOR}
+            StrCpy $2 "$1 é longo demais: o instalador grava até ${MAIOR_VALOR} caracteres."
+        ${EndIf}
+    ${EndIf}
+    StrCpy $0 $2
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
+; Pushes why PORT is not a whole number from 1 to 65535, as the program's
+; settings reader demands, or "" when it is one. Call with NAME pushed first,
+; then PORT.
+Function MotivoPortaRecusada
+    Exch $0
+    Exch
+    Exch $1
+    Push $2
+    Push $3
+    Push $4
+    Push $5
+    StrCpy $2 ""
+    StrLen $3 $0
+    ${If} $3 < 1
+    ${OrIf} $3 > 5
+        StrCpy $2 "x"
+    ${EndIf}
+    StrCpy $3 0
+    ${Do}
+        StrCpy $4 $0 1 $3
+        ${If} $4 == ""
+            ${Break}
+        ${EndIf}
+        ; Only a digit reads back as itself.
+        IntOp $5 $4 + 0
+        ${If} $5 != $4
+            StrCpy $2 "x"
+        ${EndIf}
+        IntOp $3 $3 + 1
+    ${Loop}
+    ${If} $2 == ""
+        ${If} $0 < 1
+        ${OrIf} $0 > 65535
+            StrCpy $2 "x"
+        ${EndIf}
+    ${EndIf}
+    ${If} $2 != ""
+        StrCpy $2 "$1 deve ser um número de 1 a 65535."
+    ${EndIf}
+    StrCpy $0 $2
+    Pop $5
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
+!macro CONFERIR FUNCAO NOME VALOR
+    ${If} $0 == ""
+        Push "${NOME}"
+        Push "${VALOR}"
+        Call ${FUNCAO}
+        Pop $0
+    ${EndIf}
+!macroend
+
+; Pushes why the five values cannot be written whole, or "" when they can;
+; with 1 pushed the values are named by their environment variables, with 0
+; by the page's labels.
+Function MotivoValoresRecusados
+    Exch $1
+    Push $0
+    StrCpy $0 ""
+    ${If} $1 == 1
+        !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_HOST $ValorHost
+        !insertmacro CONFERIR MotivoPortaRecusada SALDORA_BD_PORTA $ValorPorta
+        !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_BANCO $ValorBanco
+        !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_USUARIO $ValorUsuario
+        !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_SENHA $ValorSenha
+    ${Else}
+        !insertmacro CONFERIR MotivoValorRecusado "O host" $ValorHost
+        !insertmacro CONFERIR MotivoPortaRecusada "A porta" $ValorPorta
+        !insertmacro CONFERIR MotivoValorRecusado "O banco" $ValorBanco
+        !insertmacro CONFERIR MotivoValorRecusado "O usuário" $ValorUsuario
+        !insertmacro CONFERIR MotivoValorRecusado "A senha" $ValorSenha
+    ${EndIf}
+    StrCpy $1 $0
+    Pop $0
+    Exch $1
+FunctionEnd
+
 ; Writes TEXT to the open file HANDLE as UTF-8, the settings reader's encoding.
 Function EscreverUtf8
     Exch $1
@@ -273,6 +426,21 @@ Function EscreverUtf8
     Pop $1
 FunctionEnd
 
+; Writes the line KEY=VALUE to the settings file open as $5, in three writes,
+; so that no NSIS string has to hold more than the quoted value.
+!macro LINHA_INI CHAVE VALOR
+    Push $5
+    Push "${CHAVE}="
+    Call EscreverUtf8
+    !insertmacro VALOR_INI $6 "${VALOR}"
+    Push $5
+    Push $6
+    Call EscreverUtf8
+    Push $5
+    Push "$\r$\n"
+    Call EscreverUtf8
+!macroend
+
 Function GravarConfiguracao
     ${If} ${FileExists} $ArquivoIni
         DetailPrint "Configuração do banco de dados mantida: $ArquivoIni"
@@ -285,18 +453,11 @@ Function GravarConfiguracao
         DetailPrint "Não foi possível gravar $ArquivoIni"
         Return
     ${EndIf}
-    !insertmacro VALOR_INI $6 $ValorHost
-    StrCpy $7 "host=$6$\r$\nporta_bd=$ValorPorta$\r$\n"
-    !insertmacro VALOR_INI $6 $ValorBanco
-    StrCpy $7 "$7banco=$6$\r$\n"
-    !insertmacro VALOR_INI $6 $ValorUsuario
-    StrCpy $7 "$7usuario=$6$\r$\n"
-    !insertmacro VALOR_INI $6 $ValorSenha
-    StrCpy $7 "$7senha=$6$\r$\n"
-    Push $5
-    Push $7
-    Call EscreverUtf8
-    StrCpy $7 ""
+    !insertmacro LINHA_INI host $ValorHost
+    !insertmacro LINHA_INI porta_bd $ValorPorta
+    !insertmacro LINHA_INI banco $ValorBanco
+    !insertmacro LINHA_INI usuario $ValorUsuario
+    !insertmacro LINHA_INI senha $ValorSenha
     StrCpy $6 ""
     FileClose $5
     ; The uninstaller removes only a settings file that this installer wrote.

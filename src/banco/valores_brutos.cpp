@@ -1,5 +1,5 @@
-// Scans the settings file line by line for values the INI reader would
-// silently change.
+// Scans the settings file, in the lines the INI reader sees, for values it
+// would silently change.
 #include "banco/valores_brutos.hpp"
 
 #include "common/texto_utf8.hpp"
@@ -7,16 +7,17 @@
 namespace saldora::banco {
 namespace {
 
-// One line as far as it has been read: its key (bytes before the first '='),
-// then its value, each kept only up to the limit.
+// One logical line as far as it has been read: its key (bytes before the
+// first '=' outside double quotes), then its value, each kept only up to the
+// limit. Every byte of the line counts, escapes and continued lines included.
 class Linha {
 public:
-    void acrescentar(char c) {
+    void acrescentar(char c, bool entre_aspas) {
         if (c == '\0') {
             nulo_ = true;
         }
         std::string& parte = em_valor_ ? valor_ : chave_;
-        if (!em_valor_ && c == '=') {
+        if (!em_valor_ && !entre_aspas && c == '=') {
             em_valor_ = true;
         } else if (parte.size() <= tamanho_maximo_valor) {
             parte += c;
@@ -29,15 +30,14 @@ public:
     // comment or a section header is sound whatever it holds).
     bool decidida() const { return nulo_ || longa_; }
 
-    // The defect of the finished line; nothing for a sound line, a comment
-    // or a section header.
+    // The defect of the finished line; nothing for a sound line, a line that
+    // cannot hold one of the settings (its key begins with '#') or a section
+    // header.
     std::optional<ValorRecusado> defeito() const {
-        const std::size_t primeiro = chave_.find_first_not_of(" \t");
-        if (primeiro == std::string::npos && !em_valor_) {
+        if (chave_.empty() && !em_valor_) {
             return std::nullopt;
         }
-        if (primeiro != std::string::npos &&
-            (chave_[primeiro] == ';' || chave_[primeiro] == '#' || chave_[primeiro] == '[')) {
+        if (!chave_.empty() && (chave_[0] == '#' || chave_[0] == '[')) {
             return std::nullopt;
         }
         std::optional<Defeito> qual;
@@ -52,10 +52,8 @@ public:
             return std::nullopt;
         }
         const std::size_t ultimo = chave_.find_last_not_of(" \t");
-        const std::string chave = primeiro == std::string::npos
-                                      ? std::string()
-                                      : chave_.substr(primeiro, ultimo - primeiro + 1);
-        return ValorRecusado{chave, *qual};
+        return ValorRecusado{
+            ultimo == std::string::npos ? std::string() : chave_.substr(0, ultimo + 1), *qual};
     }
 
 private:
@@ -66,28 +64,87 @@ private:
     bool longa_ = false;
 };
 
+bool quebra(char c) { return c == '\n' || c == '\r'; }
+
+// What the INI reader skips before a line: blanks and empty lines.
+bool branco(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 }  // namespace
 
+// The lines are the INI reader's: a backslash takes the next byte as it is,
+// so that one before a line break continues the line (a "\r\n" or "\n\r"
+// pair is one break); a line break inside double quotes belongs to the line;
+// a ';' outside them ends it, and the rest of that physical line is a
+// comment, as is a line that begins with ';'.
 std::optional<ValorRecusado> primeiro_valor_recusado(std::istream& entrada) {
+    enum class Estado { antes, linha, escape, depois_do_escape, comentario };
+    Estado estado = Estado::antes;
     Linha linha;
+    bool entre_aspas = false;
+    char escapado = 0;  // the line break a backslash took, if it took one
+    const auto terminar = [&]() {
+        std::optional<ValorRecusado> defeito = linha.defeito();
+        linha = Linha();
+        entre_aspas = false;
+        return defeito;
+    };
     char c = 0;
     while (entrada.get(c)) {
-        if (c == '\n' || c == '\r') {
+        if (estado == Estado::depois_do_escape) {
+            estado = Estado::linha;
+            if (quebra(c) && c != escapado) {
+                linha.acrescentar(c, entre_aspas);
+                continue;
+            }
+        }
+        switch (estado) {
+            case Estado::comentario:
+                if (quebra(c)) {
+                    estado = Estado::antes;
+                }
+                continue;
+            case Estado::antes:
+                if (branco(c)) {
+                    continue;
+                }
+                if (c == ';') {
+                    estado = Estado::comentario;
+                    continue;
+                }
+                estado = Estado::linha;
+                break;
+            case Estado::escape:
+                linha.acrescentar(c, entre_aspas);
+                escapado = quebra(c) ? c : 0;
+                estado = escapado ? Estado::depois_do_escape : Estado::linha;
+                continue;
+            case Estado::linha:
+            case Estado::depois_do_escape:
+                break;
+        }
+        if (!entre_aspas && (quebra(c) || c == ';')) {
+            if (auto defeito = terminar()) {
+                return defeito;
+            }
+            estado = c == ';' ? Estado::comentario : Estado::antes;
+            continue;
+        }
+        linha.acrescentar(c, entre_aspas);
+        if (c == '\\') {
+            estado = Estado::escape;
+        } else if (c == '"') {
+            entre_aspas = !entre_aspas;
+        }
+        // A line far too long is not read to its end.
+        if (linha.decidida()) {
             if (auto defeito = linha.defeito()) {
                 return defeito;
             }
-            linha = Linha();
-        } else {
-            linha.acrescentar(c);
-            // A line far too long is not read to its end.
-            if (linha.decidida()) {
-                if (auto defeito = linha.defeito()) {
-                    return defeito;
-                }
-            }
         }
     }
-    return linha.defeito();
+    return terminar();
 }
 
 }  // namespace saldora::banco

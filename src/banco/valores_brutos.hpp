@@ -24,8 +24,10 @@ struct ValorRecusado {
 
 // The first `key=value` line (comments and section headers aside) that holds
 // a NUL byte, bytes that are not UTF-8, or a value longer than
-// tamanho_maximo_valor; nothing when every line is sound. Reads the stream
-// once, keeping no more than one short line in memory.
+// tamanho_maximo_valor; nothing when every line is sound. The lines are the
+// INI reader's, a continued line or a quoted value spanning lines checked
+// whole. Reads the stream once, keeping no more than one short line in
+// memory.
 std::optional<ValorRecusado> primeiro_valor_recusado(std::istream& entrada);
 
 }  // namespace saldora::banco

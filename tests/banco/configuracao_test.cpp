@@ -128,6 +128,19 @@ TEST_F(Configuracao, ValorQueOLeitorMudariaERecusado) {
         {"valor longo demais sem fim de linha", "senha=x\nhost=" + std::string(3 << 20, 'h'),
          "host", "longo demais"},
         {"valor no limite", "host=" + limite + "\nsenha=x\n", nullptr, nullptr},
+        // A backslash before the line break continues the value on the next
+        // line, also one that begins as a comment or a section would; a line
+        // break inside double quotes belongs to the value.
+        {"continuada por linha de #", "host=h\nsenha=abc\\\n#" + std::string(100000, 'x') + "\n",
+         "senha", "longo demais"},
+        {"continuada por linha de [", "host=h\nsenha=abc\\\r\n[caf\xe9]\n", "senha", "UTF-8"},
+        {"continuada com NUL", "host=h\nsenha=abc\\\n#\0\n"s, "senha", "caractere nulo"},
+        {"aspas que atravessam linhas", "host=h\nsenha=\"abc\n#" + limite + "\"\n", "senha",
+         "longo demais"},
+        {"comentario nao continua", "host=h\n; nota \\\nsenha=caf\xe9\n", "senha", "UTF-8"},
+        {"continuada curta", "host=h\nsenha=ab\\\ncd\n", nullptr, nullptr},
+        {"comentario depois do valor", "host=h\nsenha=x;caf\xe9 " + limite + "\n", nullptr,
+         nullptr},
         {"comentario em Latin-1", "; caf\xe9\r\nhost=h\r\nsenha=x\r\n", nullptr, nullptr},
         {"UTF-8 valido", "host=h\nsenha=p\xc3\xa3o \xe2\x82\xac\n", nullptr, nullptr},
     };

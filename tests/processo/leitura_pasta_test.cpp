@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/caminho_utf8.hpp"
@@ -214,6 +215,35 @@ TEST(LeituraPasta, PdfsRuinsSaoPuladosEmSilencio) {
     EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string()));
     EXPECT_TRUE(caixas.mensagens().empty());
     EXPECT_EQ(ler_planilha(pasta / planilha).size(), 2u);
+}
+
+// A link planted in a shared folder, naming someone's private statement, is
+// not followed: it is left out with its reason and nothing of that statement
+// reaches the workbook. Links to a statement of the folder itself and
+// dangling ones are left out alike.
+TEST(LeituraPasta, LinksSimbolicosNaoSaoSeguidos) {
+    t::PastaTemporaria privada;
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout3", privada / "extrato.pdf");
+    t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+    std::error_code erro;
+    fs::create_symlink(privada / "extrato.pdf", pasta / "zz.pdf", erro);
+    if (erro) {
+        GTEST_SKIP() << "este sistema não cria links simbólicos: " << erro.message();
+    }
+    fs::create_symlink("bom.pdf", pasta / "aa.pdf");
+    fs::create_symlink(privada / "nenhum.pdf", pasta / "quebrado.pdf");
+
+    m::Gravador caixas;
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    std::sort(obs.motivos.begin(), obs.motivos.end());
+    const std::string motivo = ": é um link; copie o arquivo para a pasta";
+    EXPECT_EQ(obs.motivos, (std::vector<std::string>{"aa.pdf" + motivo, "quebrado.pdf" + motivo,
+                                                     "zz.pdf" + motivo}));
+    EXPECT_EQ(ler_planilha(pasta / planilha),
+              (std::vector<std::vector<std::string>>{esperado("layout2")}));
 }
 
 TEST(LeituraPasta, PastaSemPdfGeraPlanilhaSemLinhas) {

@@ -5,8 +5,11 @@
 # programs started together share one server, which stops with the last of
 # them, also after a launcher was killed outright; a cluster of the earlier
 # TCP form is moved to the socket on its next start with its data and
-# password. Runs as whoever calls it (the suite calls it as root and as an
-# unprivileged user); nothing outside a temporary folder is touched.
+# password. The home holds a quote and a space, as real ones do; a creation
+# that fails leaves nothing half-made behind, and a path the server's tools
+# cannot take is refused before anything is made. Runs as whoever calls it
+# (the suite calls it as root and as an unprivileged user); nothing outside a
+# temporary folder is touched.
 set -euo pipefail
 raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bl=$raiz/scripts/banco_local.sh
@@ -16,20 +19,28 @@ bin=$(pg_bin)
 
 t=$(mktemp -d /tmp/saldora-banco-local.XXXXXXXX)
 chmod 755 "$t"  # as root, the server's owner (postgres) works in here
-export HOME=$t/casa
+export HOME="$t/casa d'avila"
 unset XDG_DATA_HOME XDG_CONFIG_HOME
 mkdir -p "$HOME"
 if [[ $(id -u) -eq 0 ]]; then
-    export SALDORA_BANCO_LOCAL=$t/cluster
+    # As /var/lib/postgresql: the cluster sits in a folder postgres owns, and
+    # root's own files in another one.
+    pg=$t/pg
+    mkdir "$pg"
+    chown postgres: "$pg"
+    export SALDORA_BANCO_LOCAL="$pg/d'avila" SALDORA_BANCO_LOCAL_ROOT=$t/root
     base=$SALDORA_BANCO_LOCAL
 else
+    pg=$t
     base=$HOME/.local/share/saldora  # the default place
 fi
 ini=$HOME/.config/Saldora/saldora.ini
 
+vigia=
 limpar() {
     local d
-    for d in "$base/dados" "$t/antigo/dados"; do
+    [[ -z $vigia ]] || kill "$vigia" 2>/dev/null || true
+    for d in "$base/dados" "$t/antigo/dados" "$pg/metade/dados"; do
         [[ ! -f $d/postmaster.pid ]] ||
             como_dono "$bin/pg_ctl" -D "$d" -m immediate -w stop >/dev/null 2>&1 || true
     done
@@ -121,6 +132,7 @@ sleep 0.3
 "$bl" abrir "$ini" "$t/sonda.sh" "$ini" primeira
 touch "$t/vigia.fim"
 wait "$vigia"
+vigia=
 conferir_sonda primeira
 grep -qx 'unicos=UNIQUE (usuario)' "$t/primeira.ok" ||
     falhar "a tabela criada não tem usuario único: $(cat "$t/primeira.ok")"
@@ -178,8 +190,29 @@ sleep 0.2  # the orphaned program exits right after writing its record
 conferir_sonda g
 [[ $(estado) == parado ]] || falhar "o servidor deixado pelo lançador morto continua ligado"
 
+echo "== uma criação que falha não deixa um banco pela metade" >&2
+touch "$t/arquivo"  # the settings file's folder cannot be made
+if SALDORA_BANCO_LOCAL=$pg/metade "$bl" abrir "$t/arquivo/saldora.ini" true 2>"$t/metade.err"; then
+    falhar "a criação com a pasta do arquivo de configuração impossível deu certo"
+fi
+[[ ! -e $pg/metade/dados ]] || falhar "a criação que falhou deixou o banco pela metade"
+rm "$t/arquivo"
+SALDORA_BANCO_LOCAL=$pg/metade "$bl" abrir "$t/arquivo/saldora.ini" \
+    "$t/sonda.sh" "$t/arquivo/saldora.ini" metade 2>/dev/null
+conferir_sonda metade
+
+echo "== caminhos que o PostgreSQL não aceita são recusados antes de criar algo" >&2
+# shellcheck disable=SC2016  # the names are meant literally
+for nome in 'a,b' 'a$(b)' 'a"b' 'a\b' $'a\nb'; do
+    if SALDORA_BANCO_LOCAL=$pg/$nome "$bl" abrir "$t/recusado.ini" true 2>"$t/recusado.err"; then
+        falhar "o caminho $nome foi aceito"
+    fi
+    grep -q "não pode ficar em" "$t/recusado.err" || falhar "$nome: $(cat "$t/recusado.err")"
+    [[ ! -e $pg/$nome && ! -e $t/recusado.ini ]] || falhar "$nome: algo foi criado"
+done
+
 echo "== um banco da versão anterior (TCP em 127.0.0.1) é migrado" >&2
-export SALDORA_BANCO_LOCAL=$t/antigo
+export SALDORA_BANCO_LOCAL=$t/antigo SALDORA_BANCO_LOCAL_ROOT=$t/root-antigo
 antigo=$t/antigo.ini
 mkdir -m 700 "$t/antigo"
 [[ $(id -u) -ne 0 ]] || chown postgres: "$t/antigo"

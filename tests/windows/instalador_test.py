@@ -17,7 +17,12 @@ settings file must quote:
    writes the same settings file; the installed saldora-processar.exe writes,
    for a folder of statement PDFs with accented folder and file names, the
    same workbook and the same report as the Linux build; the silent
-   uninstaller removes everything again.
+   uninstaller removes everything again;
+5. silent installs whose settings cannot be written whole (a line break in a
+   value, a port that is not 1 to 65535, a value longer than the installer's
+   strings hold, or whose quoted form is) install nothing and end with code
+   2; the longest host that can be written is written whole, beside every
+   other line.
 
     instalador_test.py INSTALADOR.exe BUILD_LINUX [PASTA_CAPTURAS]
 
@@ -159,9 +164,9 @@ def ajustar_senha_bd(amb: Ambiente):
     return int(ini["porta_bd"])
 
 
-def ini_esperado(porta):
+def ini_esperado(porta, host="127.0.0.1"):
     senha = '"@' + SENHA.replace("\\", "\\\\").replace('"', '\\"') + '"'
-    texto = (f"host=127.0.0.1\r\nporta_bd={porta}\r\nbanco=valida_user\r\n"
+    texto = (f"host={host}\r\nporta_bd={porta}\r\nbanco=valida_user\r\n"
              f"usuario=saldora\r\nsenha={senha}\r\n")
     return texto.encode("utf-8")
 
@@ -393,6 +398,44 @@ def desinstalar(amb: Ambiente, antes, como: str):
     verificar(not amb.chave_registro_existe(), f"{como}: a chave de desinstalação foi removida")
 
 
+# The longest value the installer writes: its strings hold 1,023 characters,
+# and one that long may have been cut.
+MAIOR_VALOR = 1022
+
+
+def verificar_valores_recusados(amb: Ambiente, instalador: Path, porta: int, antes):
+    base = {"SALDORA_BD_HOST": "127.0.0.1", "SALDORA_BD_PORTA": str(porta),
+            "SALDORA_BD_SENHA": SENHA}
+    casos = {
+        "uma quebra de linha na senha": {"SALDORA_BD_SENHA": "x\nhost=atacante"},
+        "uma quebra de linha na porta": {"SALDORA_BD_PORTA": f"{porta}\r\nhost=atacante"},
+        "uma quebra de linha no usuário": {"SALDORA_BD_USUARIO": "saldora\r"},
+        "a porta 99999": {"SALDORA_BD_PORTA": "99999"},
+        "a porta 0": {"SALDORA_BD_PORTA": "0"},
+        "a porta com letras": {"SALDORA_BD_PORTA": "54x2"},
+        "uma senha de 1.100 caracteres": {"SALDORA_BD_SENHA": "s" * 1100},
+        "um host do tamanho das cadeias do instalador": {"SALDORA_BD_HOST": "h" * 1023},
+        "uma senha que citada passa do limite": {"SALDORA_BD_SENHA": "\\" * 600},
+    }
+    for nome, mudanca in casos.items():
+        codigo = amb.wine_sem_saida(["wine", str(instalador), "/S"], timeout=300,
+                                    env={**amb.env, **base, **mudanca})
+        amb.esperar_wine()
+        verificar(codigo == 2 and instantaneo(amb) == antes,
+                  f"instalação silenciosa com {nome}: recusada, nada instalado",
+                  f"código {codigo}")
+    host = "h" * MAIOR_VALOR
+    codigo = amb.wine_sem_saida(["wine", str(instalador), "/S"], timeout=300,
+                                env={**amb.env, **base, "SALDORA_BD_HOST": host})
+    amb.esperar_wine()
+    ini = amb.appdata() / "Saldora/saldora.ini"
+    lido = ini.read_bytes() if ini.exists() else b""
+    verificar(codigo == 0 and lido == ini_esperado(porta, host),
+              f"instalação silenciosa com um host de {MAIOR_VALOR} caracteres: gravado inteiro",
+              f"código {codigo}, {lido[-200:]!r}")
+    desinstalar(amb, antes, "depois da instalação com o maior host")
+
+
 def pasta_extratos(base: Path) -> Path:
     pasta = base / "Prefeitura de São João" / "Extratos de março"
     pasta.mkdir(parents=True)
@@ -487,6 +530,8 @@ def main():
         verificar_instalacao(amb, porta, "instalação silenciosa")
         verificar_lote(amb, processar_linux)
         desinstalar(amb, antes, "depois da instalação silenciosa")
+
+        verificar_valores_recusados(amb, instalador, porta, antes)
     except Falha as falha:
         print(f"FALHOU - {falha}", flush=True)
     except (subprocess.SubprocessError, OSError, KeyError, StopIteration) as erro:

@@ -1,7 +1,8 @@
 // `extração_texto`: reads a statement file's bytes and hands them to the PDF
 // reader. The file is checked on its descriptor before anything is read: only
-// a regular file no larger than poppler can take is read, and only as many
-// bytes as it had then. It is closed before the document is parsed.
+// a regular file no larger than poppler can take is read, never through a
+// symbolic link, and only as many bytes as it had then. It is closed before
+// the document is parsed.
 #include "processo/pdf/extracao_texto.hpp"
 
 #include <climits>
@@ -27,6 +28,8 @@ std::vector<char> ler_bytes(const std::string& caminho) {
             throw ErroExtracao("não foi possível ler o arquivo: " + leitura.sistema);
         case LeituraArquivo::Falha::nao_regular:
             throw ErroExtracao("não é um arquivo");
+        case LeituraArquivo::Falha::link:
+            throw ErroExtracao("é um link; copie o arquivo para a pasta");
         case LeituraArquivo::Falha::abertura:
             throw ErroExtracao("não foi possível abrir o arquivo");
         case LeituraArquivo::Falha::grande_demais:

@@ -1,8 +1,9 @@
 // Reads a whole file that must be a regular file of bounded size: opened once,
 // checked on its descriptor before a byte is read, and read up to the size
 // seen then, so a device, a pipe, a /proc file or a huge sparse file named
-// ".pdf" costs nothing. The platform files (leitura_arquivo_posix.cpp,
-// _windows.cpp) implement it.
+// ".pdf" costs nothing. A symbolic link is not followed: in a shared folder
+// anyone could plant one naming another user's private file. The platform files
+// (leitura_arquivo_posix.cpp, _windows.cpp) implement it.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@ struct LeituraArquivo {
         nenhuma,
         estado,         // the file's state cannot be had (missing...): see `sistema`
         nao_regular,    // a folder, pipe, device...
+        link,           // a symbolic link (or, on Windows, a junction)
         abertura,       // it exists but cannot be opened (no permission...)
         grande_demais,  // larger than `limite`
         leitura,        // a read failed

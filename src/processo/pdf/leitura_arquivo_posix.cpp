@@ -1,6 +1,7 @@
 // POSIX side of ler_arquivo_regular. The name is looked at first only to
 // keep non-files unopened (opening a device or a pipe can block or have
-// effects); what is read is decided on the descriptor alone.
+// effects); what is read is decided on the descriptor alone, opened without
+// following a link that may have replaced the file since.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,17 +30,21 @@ LeituraArquivo falha(LeituraArquivo::Falha motivo, std::string sistema = {}) {
 LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite) {
     using Falha = LeituraArquivo::Falha;
     struct stat st {};
-    if (::stat(caminho.c_str(), &st) != 0) {
+    if (::lstat(caminho.c_str(), &st) != 0) {
         return falha(Falha::estado, std::strerror(errno));
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return falha(Falha::link);
     }
     if (!S_ISREG(st.st_mode)) {
         return falha(Falha::nao_regular);
     }
     // O_NONBLOCK: should the name have become a pipe since, opening it must
     // not wait for a writer.
-    const Descritor fd(::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descritor fd(
+        ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
-        return falha(Falha::abertura);
+        return falha(errno == ELOOP ? Falha::link : Falha::abertura);
     }
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return falha(Falha::nao_regular);

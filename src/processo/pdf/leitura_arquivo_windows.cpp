@@ -1,5 +1,6 @@
 // Windows side of ler_arquivo_regular: the attributes keep folders unopened;
-// the handle then decides, as a disk file whose size is known before reading.
+// the handle then decides, as a disk file whose size is known before reading,
+// and one that is a symbolic link or a junction is not followed.
 #include <windows.h>
 
 #include <utility>
@@ -19,6 +20,35 @@ LeituraArquivo falha(LeituraArquivo::Falha motivo, std::string sistema = {}) {
     return resultado;
 }
 
+// The file opened for reading. A symbolic link or a junction is opened as
+// itself, to be refused; other reparse points (cloud and deduplicated files)
+// are opened again as usual, which reads their contents.
+struct Abertura {
+    Handle arquivo;
+    bool link = false;
+};
+
+Abertura abrir(const std::wstring& nome) {
+    // Others may go on reading, writing or renaming the file meanwhile, as
+    // with the C library's own open.
+    constexpr DWORD partilha = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    Handle arquivo(::CreateFileW(nome.c_str(), GENERIC_READ, partilha, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FILE_ATTRIBUTE_TAG_INFO etiqueta{};
+    if (!arquivo ||
+        !::GetFileInformationByHandleEx(arquivo.get(), FileAttributeTagInfo, &etiqueta,
+                                        sizeof etiqueta) ||
+        (etiqueta.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return {std::move(arquivo)};
+    }
+    if (etiqueta.ReparseTag == IO_REPARSE_TAG_SYMLINK ||
+        etiqueta.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT) {
+        return {Handle(), true};
+    }
+    return {Handle(::CreateFileW(nome.c_str(), GENERIC_READ, partilha, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr))};
+}
+
 }  // namespace
 
 LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite) {
@@ -31,11 +61,11 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     if ((atributos & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return falha(Falha::nao_regular);
     }
-    // Others may go on reading, writing or renaming the file meanwhile, as
-    // with the C library's own open.
-    const Handle arquivo(::CreateFileW(nome.c_str(), GENERIC_READ,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Abertura aberto = abrir(nome);
+    if (aberto.link) {
+        return falha(Falha::link);
+    }
+    const Handle arquivo = std::move(aberto.arquivo);
     if (!arquivo) {
         return falha(Falha::abertura);
     }

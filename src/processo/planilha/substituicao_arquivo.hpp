@@ -30,9 +30,12 @@ public:
     // Throws ErroPlanilha with the system's text (missing or unwritable folder).
     void criar();
 
-    // Gives the complete file an earlier target's permissions, flushes it to
-    // the disk, renames it over the target and flushes the folder; then removes
-    // the private folder. Throws ErroPlanilha with the system's text.
+    // Gives the complete file the read and write permissions of an earlier
+    // target that is the same user's, flushes it to the disk, renames it over
+    // the target and flushes the folder; then removes the private folder.
+    // Throws ErroPlanilha with the system's text, or, for another user's file
+    // that a folder with the sticky bit keeps from being replaced, a text
+    // naming its owner.
     void concluir();
 
     // Private folders of this naming that are this user's and older than an

@@ -14,6 +14,7 @@
 // through.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +166,37 @@ int copiar(int pasta, const std::string& nome, int destino) {
     }
 }
 
+// The login name of the account `uid`, or its number when it has none.
+std::string nome_do_usuario(uid_t uid) {
+    const long sugerido = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> memoria(sugerido > 0 ? static_cast<std::size_t>(sugerido) : 16384);
+    passwd registro{};
+    passwd* achado = nullptr;
+    if (::getpwuid_r(uid, &registro, memoria.data(), memoria.size(), &achado) == 0 && achado) {
+        return achado->pw_name;
+    }
+    return std::to_string(uid);
+}
+
+// Why the new file could not take the name `nome` in the folder open as
+// `pasta`. In a folder with the sticky bit (as /tmp) only a file's owner may
+// replace it: another user's file there is named with its owner and what to
+// do, instead of the bare system text.
+[[noreturn]] void falha_ao_substituir(int pasta, const std::string& nome, int erro) {
+    struct stat da_pasta {};
+    struct stat alvo {};
+    if ((erro == EPERM || erro == EACCES) && ::fstat(pasta, &da_pasta) == 0 &&
+        (da_pasta.st_mode & S_ISVTX) != 0 &&
+        ::fstatat(pasta, nome.c_str(), &alvo, AT_SYMLINK_NOFOLLOW) == 0 &&
+        alvo.st_uid != ::geteuid()) {
+        const std::string dono = nome_do_usuario(alvo.st_uid);
+        throw ErroPlanilha("O arquivo " + nome + " desta pasta é do usuário " + dono +
+                           ", e a pasta só deixa o dono substituí-lo. Peça a " + dono +
+                           " que o apague ou renomeie, ou copie os extratos para outra pasta.");
+    }
+    falha_sistema(erro);
+}
+
 }  // namespace
 
 class SubstituicaoArquivo::Estado {
@@ -308,12 +340,14 @@ void SubstituicaoArquivo::criar() {
 void SubstituicaoArquivo::concluir() {
     Estado& e = *estado_;
     e.trazer_do_local();
-    // The earlier workbook's permissions, if it is a file (not a link). A
-    // file system without permissions (FAT) refuses the change: kept as made.
+    // The earlier workbook's read and write permissions, if it is a file (not
+    // a link) of this user's: another user's file in a shared folder must not
+    // choose who reads this one, nor give it set-id or execute bits. A file
+    // system without permissions (FAT) refuses the change: kept as made.
     struct stat anterior {};
     if (::fstatat(e.pasta.get(), e.nome.c_str(), &anterior, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(anterior.st_mode)) {
-        ::fchmod(e.arquivo.get(), anterior.st_mode & 07777);
+        S_ISREG(anterior.st_mode) && anterior.st_uid == ::geteuid()) {
+        ::fchmod(e.arquivo.get(), anterior.st_mode & 0666);
     }
     if (::fsync(e.arquivo.get()) != 0) {
         falha_sistema(errno);
@@ -323,7 +357,7 @@ void SubstituicaoArquivo::concluir() {
         falha_sistema(erro);
     }
     if (::renameat(e.privada.get(), e.nome.c_str(), e.pasta.get(), e.nome.c_str()) != 0) {
-        falha_sistema(errno);
+        falha_ao_substituir(e.pasta.get(), e.nome, errno);
     }
     e.concluido = true;
     // The new name is on the disk once the folder is flushed. The workbook is

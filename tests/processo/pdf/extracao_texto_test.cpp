@@ -212,9 +212,9 @@ constexpr bool com_asan = false;
     std::_Exit(0);
 }
 
-// A 2 GiB sparse file is refused by its size, and a link to a /proc file of
-// no stated size and endless content is read as the empty file it claims to
-// be: neither is read at all.
+// A 2 GiB sparse file is refused by its size, and a /proc file of no stated
+// size and endless content is read as the empty file it claims to be:
+// neither is read at all. A link to that /proc file is not even followed.
 TEST(ExtracaoTexto, ArquivoEnormeOuSemFimERecusadoSemSerLido) {
     if (t::no_windows) {
         GTEST_SKIP() << "o Windows não tem /proc nem limite de memória por processo";
@@ -223,11 +223,12 @@ TEST(ExtracaoTexto, ArquivoEnormeOuSemFimERecusadoSemSerLido) {
     const auto esparso = pasta / "esparso.pdf";
     t::gravar_arquivo(esparso, "%PDF-1.4\n");
     std::filesystem::resize_file(esparso, std::uintmax_t{1} << 31);
-    const auto sem_fim = pasta / "pagemap.pdf";
-    std::filesystem::create_symlink("/proc/self/pagemap", sem_fim);
-    EXPECT_EXIT(ler_com_memoria_limitada({esparso.string(), sem_fim.string()}),
+    const auto link = pasta / "pagemap.pdf";
+    std::filesystem::create_symlink("/proc/self/pagemap", link);
+    EXPECT_EXIT(ler_com_memoria_limitada({esparso.string(), "/proc/self/pagemap", link.string()}),
                 ::testing::ExitedWithCode(0),
-                "^arquivo grande demais\narquivo danificado ou não é um PDF\n$");
+                "^arquivo grande demais\narquivo danificado ou não é um PDF\n"
+                "é um link; copie o arquivo para a pasta\n$");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The workbook's replacement in a folder that someone else can write to: an
 // attacker swapping every new entry for a link cannot make the write, the
 // mode change or the rename reach a file outside the folder; a link under the
-// workbook's own name is replaced, never written through; private folders
-// left by killed runs are cleared, and nothing else is.
+// workbook's own name is replaced, never written through; an earlier file
+// passes on only its read and write bits, and only when it is the same
+// user's; another user's file in a sticky folder is reported with its owner;
+// private folders left by killed runs are cleared, and nothing else is.
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -192,6 +195,79 @@ TEST(SubstituicaoArquivo, LinkComONomeDaPlanilhaETrocadoPorArquivo) {
         EXPECT_EQ(vitima.alteracao(), "");
         EXPECT_FALSE(fs::exists(sumido));
     }
+}
+
+// The earlier workbook's mode passes on as read and write bits only, and only
+// from a file of the same user's: our own set-id, executable file gives 0666;
+// in a shared folder, another user's file (made by root for "nobody") gives
+// nothing, the new workbook keeps the mode the umask gives.
+TEST(SubstituicaoArquivo, ModoAnteriorSoLeituraEEscritaESoDoMesmoUsuario) {
+    struct Caso {
+        const char* nome;
+        bool de_outro;
+        mode_t anterior;
+        mode_t esperado;
+    };
+    const Caso casos[] = {
+        {"nosso, com set-id e execução", false, 06777, 0666},
+        {"nosso, privado", false, 0600, 0600},
+        {"de outro usuário, com set-id e execução", true, 06777, modo_pela_umask()},
+        {"de outro usuário, privado", true, 0600, modo_pela_umask()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.de_outro && ::geteuid() != 0) {
+            continue;  // only root can make a file of another user's
+        }
+        PastaCompartilhada compartilhada;
+        t::gravar_arquivo(compartilhada.planilha(), "anterior");
+        if (caso.de_outro) {
+            ASSERT_EQ(::chown(compartilhada.planilha().c_str(), ninguem, ninguem), 0);
+        }
+        ASSERT_EQ(::chmod(compartilhada.planilha().c_str(), caso.anterior), 0);
+        cria_planilha(dados, compartilhada.pasta.caminho().string());
+        EXPECT_EQ(modo(compartilhada.planilha()) & 07777, caso.esperado);
+        struct stat st {};
+        ASSERT_EQ(::stat(compartilhada.planilha().c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
+}
+
+// Runs cria_planilha as "nobody" in a death-test child and prints its error.
+[[noreturn]] void gravar_como_ninguem(const fs::path& pasta) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(ninguem) != 0 || ::setuid(ninguem) != 0) {
+        std::_Exit(2);
+    }
+    try {
+        cria_planilha(dados, pasta.string());
+        std::fputs("gravada\n", stderr);
+    } catch (const ErroPlanilha& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    std::_Exit(0);
+}
+
+// In a folder with the sticky bit (as /tmp), only a file's owner may replace
+// it: an ordinary user's run meeting another user's workbook there says whose
+// it is and what to do, and leaves it and the folder as they were. Played as
+// root, whose run drops to "nobody" before it meets root's workbook.
+TEST(SubstituicaoArquivo, PlanilhaDeOutroUsuarioEmPastaComStickyBit) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "só o root faz um arquivo de outro usuário";
+    }
+    t::PastaTemporaria pasta;
+    ASSERT_EQ(::chmod(pasta.caminho().c_str(), 01777), 0);
+    t::gravar_arquivo(pasta / nome_planilha, "do root");
+    EXPECT_EXIT(gravar_como_ninguem(pasta.caminho()), ::testing::ExitedWithCode(0),
+                "^O arquivo conciliação.xlsx desta pasta é do usuário root, e a pasta só "
+                "deixa o dono substituí-lo. Peça a root que o apague ou renomeie, ou copie os "
+                "extratos para outra pasta.\n$");
+    EXPECT_EQ(t::ler_arquivo(pasta / nome_planilha), "do root");
+    EXPECT_EQ(nomes(pasta.caminho()), std::set<std::string>{nome_planilha});
+
+    // Without the sticky bit the same run replaces the file.
+    ASSERT_EQ(::chmod(pasta.caminho().c_str(), 0777), 0);
+    EXPECT_EXIT(gravar_como_ninguem(pasta.caminho()), ::testing::ExitedWithCode(0), "^gravada\n$");
 }
 
 void envelhecer(const fs::path& p, int segundos) {
