@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/texto_utf8.hpp"
+#include "processo/numeros_formato_arquivo.hpp"
 #include "processo/pasta_trabalho.hpp"
 #include "processo/planilha_interna.hpp"
 #include "processo/substituicao_arquivo.hpp"
@@ -227,6 +228,8 @@ void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, 
 
     seleciona_locale_tempo();
     const std::string titulo = titulo_planilha(ano_atual(agora));
+    // From here to the write, numbers reach the file in its own form.
+    const NumerosFormatoArquivo numeros;
 
     // libxlsxwriter stores a width w as (7w + 5) / 7 rounded to whole pixels;
     // handing it w - 5/7 stores w itself.

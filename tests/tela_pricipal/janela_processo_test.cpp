@@ -1,5 +1,7 @@
 // The statement processing window: folder choice, the run on real statement
 // PDFs, the status line while the outcome box is open, and the outcome boxes.
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -92,6 +94,13 @@ std::string contas_da_planilha(const fs::path& arquivo) {
                      "for (c,) in ws.iter_rows(min_col=3, max_col=3, values_only=True):\n"
                      "    print(c or \"\")",
                      t::caminho_de_ferramenta(arquivo)});
+    return r.codigo == 0 ? r.saida : "falhou: " + r.saida;
+}
+
+// The whole sheet as tests/support/ler_planilha.py reads it with openpyxl.
+std::string planilha_lida(const fs::path& arquivo) {
+    const auto r =
+        t::executar({SALDORA_PYTHON, LER_PLANILHA, t::caminho_de_ferramenta(arquivo)}, true);
     return r.codigo == 0 ? r.saida : "falhou: " + r.saida;
 }
 
@@ -253,6 +262,39 @@ private slots:
         m::Mensagem com_detalhes = concluido;
         com_detalhes.detalhes = detalhes;
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
+    }
+
+    // Run by CTest under the locale SALDORA_LOCALE_TESTE names (pt_BR.UTF-8,
+    // C.UTF-8): the desktop run, under the locale Qt selected, and the batch
+    // command under both write the same sheet, which openpyxl reads.
+    void a_planilha_e_a_mesma_em_qualquer_locale() {
+        const char* pedido = std::getenv("SALDORA_LOCALE_TESTE");
+        if (pedido == nullptr || t::no_windows) {
+            QSKIP("só com SALDORA_LOCALE_TESTE, no Linux");
+        }
+        const bool virgula = std::string(pedido).rfind("pt_BR", 0) == 0;
+        QCOMPARE(std::string(std::localeconv()->decimal_point), std::string(virgula ? "," : "."));
+        t::PastaTemporaria pasta;
+        for (const char* nome : {"layout1", "layout4"}) {
+            t::ExtratosDeExemplo::copiar(nome, pasta / (std::string(nome) + ".pdf"));
+        }
+        Processo p;
+        p.escolher(pasta.caminho());
+        {
+            m::Gravador gravador;
+            p.clicar("botao_executar");
+            QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+        }
+        const std::string na_janela = planilha_lida(pasta / planilha);
+        QVERIFY2(na_janela.find("0487 / 006 / 00000071-4") != std::string::npos, na_janela.c_str());
+        for (const char* locale : {"pt_BR.UTF-8", "C.UTF-8"}) {
+            fs::remove(pasta / planilha);
+            const auto r = t::executar({"/usr/bin/env", std::string("LC_ALL=") + locale,
+                                        SALDORA_PROCESSAR, pasta.caminho().string()},
+                                       true);
+            QVERIFY2(r.codigo == 0, r.saida.c_str());
+            QCOMPARE(planilha_lida(pasta / planilha), na_janela);
+        }
     }
 
     void pasta_removida_depois_de_escolhida() {
