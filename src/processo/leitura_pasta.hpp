@@ -16,6 +16,9 @@ public:
     virtual void registro(const std::string& nome_arquivo, const InfExtraida& inf) = 0;
     virtual void sem_registro(const std::string& nome_arquivo) = 0;
     virtual void ignorado(const std::string& nome_arquivo, const std::string& motivo) = 0;
+    // The earlier workbook had been changed since it was written, and is kept
+    // in the folder under the name `nome` (see cria_planilha).
+    virtual void planilha_anterior_guardada(const std::string& /*nome*/) {}
 };
 
 // Runs over `diretorio` and returns true exactly when the folder then holds

@@ -16,7 +16,8 @@ using saldora::processo::InfExtraida;
 
 // One line per listed PDF: "nome<TAB>coluna C<TAB>coluna E" for a row, or
 // "nome<TAB>sem registro" / "nome<TAB>ignorado: motivo". A key that the record
-// lacks shows as "?" with its name, as the workbook would refuse it.
+// lacks shows as "?" with its name, as the workbook would refuse it. An
+// earlier workbook kept because it had been changed gets a line of its own.
 class Relatorio : public saldora::processo::ObservadorPasta {
 public:
     void registro(const std::string& nome_arquivo, const InfExtraida& inf) override {
@@ -32,6 +33,9 @@ public:
     void ignorado(const std::string& nome_arquivo, const std::string& motivo) override {
         ++ignorados;
         std::cout << nome_arquivo << "\tignorado: " << motivo << '\n';
+    }
+    void planilha_anterior_guardada(const std::string& nome) override {
+        std::cout << saldora::processo::aviso_planilha_guardada(nome) << '\n';
     }
 
     int registros = 0;

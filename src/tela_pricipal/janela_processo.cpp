@@ -14,6 +14,7 @@
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 #include "processo/leitura_pasta.hpp"
+#include "processo/planilha.hpp"
 
 namespace saldora::tela_pricipal {
 
@@ -34,7 +35,18 @@ public:
         linhas += nome_arquivo + " — " + motivo;
     }
 
+    void planilha_anterior_guardada(const std::string& nome) override {
+        guardada = processo::aviso_planilha_guardada(nome);
+    }
+
+    // The details of the outcome box: the PDFs left out, then the kept
+    // earlier workbook.
+    std::string detalhes() const {
+        return linhas.empty() || guardada.empty() ? linhas + guardada : linhas + '\n' + guardada;
+    }
+
     std::string linhas;
+    std::string guardada;
 };
 
 }  // namespace
@@ -100,7 +112,7 @@ void JanelaProcesso::executar() {
         mensagens::informacao("Aviso do sistema",
                               "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma "
                               "pasta onde estão os extrados.",
-                              omitidos.linhas);
+                              omitidos.detalhes());
     } else {
         mensagens::informacao("Aviso do sistema",
                               "Não foram encontrados arquivos para processar, sendo assim não foi "

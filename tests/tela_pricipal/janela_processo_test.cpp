@@ -2,6 +2,7 @@
 // PDFs, the status line while the outcome box is open, and the outcome boxes.
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -295,6 +296,38 @@ private slots:
             QVERIFY2(r.codigo == 0, r.saida.c_str());
             QCOMPARE(planilha_lida(pasta / planilha), na_janela);
         }
+    }
+
+    // An earlier workbook the accountant changed is kept beside the new one,
+    // and the outcome box's details say under which name.
+    void planilha_editada_guardada_vai_nos_detalhes() {
+        t::PastaTemporaria pasta;
+        t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
+        Processo p;
+        p.escolher(pasta.caminho());
+        {
+            m::Gravador primeira;
+            p.clicar("botao_executar");
+        }
+        std::tm quando{};
+        quando.tm_year = 2026 - 1900;
+        quando.tm_mon = 11;
+        quando.tm_mday = 18;
+        quando.tm_hour = 14;
+        quando.tm_min = 30;
+        quando.tm_isdst = -1;
+        const auto edicao = t::executar(
+            {SALDORA_PYTHON, EDITAR_PLANILHA, t::caminho_de_ferramenta(pasta / planilha), "A6",
+             "1.1.1", std::to_string(std::mktime(&quando))},
+            true);
+        QVERIFY2(edicao.codigo == 0, edicao.saida.c_str());
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        m::Mensagem com_detalhes = concluido;
+        com_detalhes.detalhes =
+            "A planilha anterior tinha sido alterada depois de gerada e foi guardada como "
+            "\"conciliação (editada em 18-12-2026 14h30).xlsx\".";
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
     }
 
     void pasta_removida_depois_de_escolhida() {
