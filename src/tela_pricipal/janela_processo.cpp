@@ -3,11 +3,14 @@
 #include "tela_pricipal/janela_processo.hpp"
 
 #include <string>
+#include <vector>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/abertura.hpp"
+#include "common/caminho_utf8.hpp"
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
@@ -48,6 +51,24 @@ public:
     std::string linhas;
     std::string guardada;
 };
+
+// Opens `caminho` with the system's program for it, or says it could not.
+void abrir_ou_avisar(const std::string& caminho) {
+    if (!abertura::abrir(caminho)) {
+        mensagens::aviso("Aviso do sistema",
+                         "Não foi possível abrir \"" + caminho +
+                             "\" com o programa padrão do sistema. Abra-o pelo gerenciador de "
+                             "arquivos.");
+    }
+}
+
+// The outcome box's buttons beside OK: the new workbook and its folder.
+std::vector<mensagens::Acao> acoes_da_planilha(const std::string& diretorio) {
+    const std::string planilha =
+        texto_utf8(caminho_utf8(diretorio) / caminho_utf8(processo::nome_planilha));
+    return {{"Abrir planilha", [planilha] { abrir_ou_avisar(planilha); }},
+            {"Abrir pasta", [diretorio] { abrir_ou_avisar(diretorio); }}};
+}
 
 }  // namespace
 
@@ -112,7 +133,7 @@ void JanelaProcesso::executar() {
         mensagens::informacao("Aviso do sistema",
                               "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma "
                               "pasta onde estão os extrados.",
-                              omitidos.detalhes());
+                              omitidos.detalhes(), acoes_da_planilha(diretorio));
     } else {
         mensagens::informacao("Aviso do sistema",
                               "Não foram encontrados arquivos para processar, sendo assim não foi "

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/abertura.hpp"
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
@@ -33,9 +34,12 @@ namespace {
 const m::Mensagem sem_pasta{
     m::Tipo::informacao, "Aviso do sistema",
     "Favor selecionar a pasta onde estão os extratos para poder executar o processo."};
-const m::Mensagem concluido{m::Tipo::informacao, "Aviso do sistema",
+const m::Mensagem concluido{m::Tipo::informacao,
+                            "Aviso do sistema",
                             "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma "
-                            "pasta onde estão os extrados."};
+                            "pasta onde estão os extrados.",
+                            "",
+                            {{"Abrir planilha", {}}, {"Abrir pasta", {}}}};
 const m::Mensagem nada_gerado{m::Tipo::informacao, "Aviso do sistema",
                               "Não foram encontrados arquivos para processar, sendo assim não foi "
                               "gerada nenhuma planilha."};
@@ -328,6 +332,39 @@ private slots:
             "A planilha anterior tinha sido alterada depois de gerada e foi guardada como "
             "\"conciliação (editada em 18-12-2026 14h30).xlsx\".";
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
+    }
+
+    // "Abrir planilha" and "Abrir pasta" hand the new workbook and its folder
+    // to the system's opener; one that cannot open says so in a box.
+    void abrir_planilha_e_abrir_pasta_usam_o_abridor() {
+        t::PastaTemporaria pasta;
+        Processo p;
+        p.escolher(pasta.caminho());
+        std::vector<m::Acao> acoes;
+        {
+            m::Gravador gravador;
+            p.clicar("botao_executar");
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+            acoes = gravador.mensagens()[0].acoes;
+        }
+        const std::string diretorio = pasta.caminho().string();
+        {
+            saldora::abertura::AberturasGravadas aberturas;
+            m::Gravador gravador;
+            acoes[0].executar();
+            acoes[1].executar();
+            QCOMPARE(aberturas.caminhos(),
+                     (std::vector<std::string>{(pasta / planilha).string(), diretorio}));
+            QVERIFY(gravador.mensagens().empty());
+        }
+        saldora::abertura::AberturasGravadas falha(false);
+        m::Gravador gravador;
+        acoes[1].executar();
+        const m::Mensagem nao_abriu{m::Tipo::aviso, "Aviso do sistema",
+                                    "Não foi possível abrir \"" + diretorio +
+                                        "\" com o programa padrão do sistema. Abra-o pelo "
+                                        "gerenciador de arquivos."};
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{nao_abriu});
     }
 
     void pasta_removida_depois_de_escolhida() {

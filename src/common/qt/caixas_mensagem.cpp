@@ -1,10 +1,13 @@
 // Message boxes shown as modal QMessageBox.
 #include "common/qt/caixas_mensagem.hpp"
 
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
@@ -36,12 +39,26 @@ void mostrar(const mensagens::Mensagem& mensagem) {
     if (!mensagem.detalhes.empty()) {
         caixa.setDetailedText(QString::fromStdString(mensagem.detalhes));
     }
+    // The message's own buttons, named by their place; their action runs
+    // once the box is gone.
+    std::vector<QAbstractButton*> botoes_acao;
+    for (const mensagens::Acao& acao : mensagem.acoes) {
+        QPushButton* botao =
+            caixa.addButton(QString::fromStdString(acao.texto), QMessageBox::ActionRole);
+        botao->setObjectName(QStringLiteral("botao_acao_%1").arg(botoes_acao.size() + 1));
+        botoes_acao.push_back(botao);
+    }
     caixa.setStyleSheet(folha_estilo());
     // The theme's buttons carry text only.
     for (QAbstractButton* botao : caixa.buttons()) {
         botao->setIcon(QIcon());
     }
     caixa.exec();
+    for (std::size_t i = 0; i < botoes_acao.size(); ++i) {
+        if (caixa.clickedButton() == botoes_acao[i] && mensagem.acoes[i].executar) {
+            mensagem.acoes[i].executar();
+        }
+    }
 }
 
 }  // namespace

@@ -6,8 +6,10 @@ namespace saldora::qt {
 
 // From now on every message of saldora::mensagens opens a modal QMessageBox
 // of its kind (warning, critical, information) with its title, its text and
-// one OK button (plus Qt's details button when the message has details), and
-// returns once the user has dismissed it.
+// one OK button (plus Qt's details button when the message has details, and
+// one button per action of the message beside OK, named "botao_acao_1" and
+// so on), and returns once the user has dismissed it, after running the
+// action whose button closed it.
 void instalar_caixas_mensagem();
 
 }  // namespace saldora::qt

@@ -2,6 +2,7 @@
 // its kind with its title, text and one OK button, and returns once it is
 // dismissed; the folder chooser opens Qt's folder dialog at the start folder
 // with the title and yields empty text when cancelled.
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -96,6 +97,46 @@ private slots:
         QCOMPARE(detalhes,
                  QStringLiteral("a.pdf — tempo de leitura esgotado\nb.pdf — sem registro"));
         QCOMPARE(vista.botoes, 2);
+    }
+
+    // A message's actions are buttons beside OK, in order; the one pressed
+    // closes the box and then runs its action, OK runs none.
+    void acoes_sao_botoes_ao_lado_do_ok_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("executadas");
+        QTest::newRow("Abrir planilha") << "botao_acao_1"
+                                        << "planilha";
+        QTest::newRow("Abrir pasta") << "botao_acao_2"
+                                     << "pasta";
+        QTest::newRow("OK") << ""
+                            << "";
+    }
+    void acoes_sao_botoes_ao_lado_do_ok() {
+        QFETCH(QString, botao);
+        QFETCH(QString, executadas);
+        QStringList textos;
+        bool aberta_durante_acao = false;
+        QString feitas;
+        QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            for (QAbstractButton* b : caixa->buttons()) {
+                textos << b->text();
+            }
+            QAbstractButton* alvo = botao.isEmpty() ? caixa->button(QMessageBox::Ok)
+                                                    : caixa->findChild<QPushButton*>(botao);
+            QTest::mouseClick(alvo, Qt::LeftButton);
+        });
+        const auto acao = [&](const char* nome) {
+            return [&, nome] {
+                aberta_durante_acao = QApplication::activeModalWidget() != nullptr;
+                feitas += QString::fromUtf8(nome);
+            };
+        };
+        m::informacao("Aviso do sistema", "Processo concluido!", "",
+                      {{"Abrir planilha", acao("planilha")}, {"Abrir pasta", acao("pasta")}});
+        textos.sort();
+        QCOMPARE(textos, (QStringList{"Abrir pasta", "Abrir planilha", "OK"}));
+        QCOMPARE(feitas, executadas);
+        QVERIFY(!aberta_durante_acao);
     }
 
     void seletor_abre_na_pasta_inicial_e_cancelado_da_texto_vazio() {
