@@ -103,6 +103,7 @@ void JanelaProcesso::construir() {
     auto* botao_fechar = qt::criar_botao(frame_processo, "botao_fechar", QStringLiteral("Fechar"),
                                          {395, 70}, {100, qt::altura_padrao});
     QObject::connect(botao_fechar, &QPushButton::clicked, this, [this] { fechar(); });
+    qt::fechar_com_escape(*this, [this] { fechar(); });
 }
 
 void JanelaProcesso::atualizar_status(const QString& texto) {

@@ -417,15 +417,19 @@ private slots:
     }
 
     void fechar_e_caixa_de_fechar_destroem_a_janela_data() {
-        QTest::addColumn<bool>("pelo_botao");
-        QTest::newRow("Fechar") << true;
-        QTest::newRow("caixa de fechar") << false;
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Fechar") << "botao";
+        QTest::newRow("caixa de fechar") << "caixa";
+        QTest::newRow("Escape num botão") << "escape";
     }
     void fechar_e_caixa_de_fechar_destroem_a_janela() {
-        QFETCH(bool, pelo_botao);
+        QFETCH(QString, como);
         Processo p;
-        if (pelo_botao) {
+        if (como == "botao") {
             p.clicar("botao_fechar");
+        } else if (como == "escape") {
+            QTest::keyClick(p.janela->findChild<QPushButton*>(QStringLiteral("botao_executar")),
+                            Qt::Key_Escape);
         } else {
             p.janela->close();
         }

@@ -63,6 +63,9 @@ void mostrar(const mensagens::Mensagem& mensagem) {
 
 }  // namespace
 
-void instalar_caixas_mensagem() { mensagens::definir_destino(mostrar); }
+void instalar_caixas_mensagem() {
+    aplicar_fonte_programa();
+    mensagens::definir_destino(mostrar);
+}
 
 }  // namespace saldora::qt

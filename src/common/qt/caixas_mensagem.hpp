@@ -9,7 +9,9 @@ namespace saldora::qt {
 // one OK button (plus Qt's details button when the message has details, and
 // one button per action of the message beside OK, named "botao_acao_1" and
 // so on), and returns once the user has dismissed it, after running the
-// action whose button closed it.
+// action whose button closed it. The boxes have the program's look from the
+// first on: installing them also sets the program's font (the program's
+// fonts must be loaded by then).
 void instalar_caixas_mensagem();
 
 }  // namespace saldora::qt

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,6 +43,23 @@ private slots:
         QVERIFY(saldora::qt::instalar_traducao_qt());
         saldora::qt::instalar_caixas_mensagem();
         saldora::qt::instalar_seletor_pasta();
+    }
+
+    // No window has been built in this process: the box alone has the
+    // program's font, as the boxes shown before the login window do.
+    void caixa_antes_de_qualquer_janela_tem_a_fonte_do_programa() {
+        QString familia;
+        int pixels = 0;
+        QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            const QFontInfo fonte(
+                caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font());
+            familia = fonte.family();
+            pixels = fonte.pixelSize();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        m::aviso("Aviso do sistema", "Arquivo de configuração ausente.");
+        QCOMPARE(familia, QStringLiteral("Roboto"));
+        QCOMPARE(pixels, 13);
     }
 
     void caixa_de_cada_tipo_data() {
