@@ -4,7 +4,9 @@
 # /usr/bin/saldora and scripts/run both go through `abrir`.
 #
 #   banco_local.sh abrir INI PROGRAMA [ARG...]
-#       creates the cluster and INI when INI does not exist; when INI points
+#       creates the cluster and INI when INI does not exist (when only INI
+#       was lost, writes a new one for the cluster, with a new password for
+#       the role and the data kept); when INI points
 #       at the cluster, starts the server unless it runs, runs PROGRAMA
 #       holding a use lock for its whole life, and stops the server after it
 #       when no other program holds one; otherwise just runs PROGRAMA
@@ -36,13 +38,28 @@
 # A cluster made by the earlier version listened on 127.0.0.1 with its INI
 # naming that address: it is moved to the socket-only form (same port number,
 # password and data) the next time it is started, and INI is rewritten.
+#
+# A failure is told on standard error and, in a graphical session, in a box
+# of the program's look (saldora-aviso beside this script, or the program
+# SALDORA_AVISO names): opened from the menu, nobody reads standard error.
 set -euo pipefail
 aqui=$(dirname -- "$(readlink -f -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/pg_comum.sh
 source "$aqui/pg_comum.sh"
 
+avisar() {
+    echo "$1" >&2
+    local caixa=${SALDORA_AVISO:-$aqui/saldora-aviso}
+    if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} && -x $caixa ]]; then
+        "$caixa" "$1" 8>&- 9>&- || true
+    fi
+}
+
 bin=$(pg_bin)
-[[ -n $bin ]] || { echo "PostgreSQL não está instalado." >&2; exit 1; }
+[[ -n $bin ]] || {
+    avisar "O PostgreSQL não está instalado. Instale o pacote postgresql e abra o Saldora de novo."
+    exit 1
+}
 
 if [[ -n ${SALDORA_BANCO_LOCAL:-} ]]; then
     base=$SALDORA_BANCO_LOCAL  # another place, e.g. to try the script out
@@ -60,11 +77,18 @@ porta() { sed -n "s/^port = \([0-9]*\)$/\1/p" "$dados/postgresql.auto.conf" 2>/d
 rodando() { como_dono "$bin/pg_ctl" -D "$dados" status >/dev/null 2>&1; }
 
 # The use and start locks must not leak into the server, which would then
-# hold them for ever.
+# hold them for ever. Returns non-zero when it did not start.
 iniciar_servidor() {
     como_dono "$bin/pg_ctl" -D "$dados" -l "$base/servidor.log" -w -t 60 start \
-        >/dev/null 8>&- 9>&- ||
-        { echo "O servidor PostgreSQL local não iniciou; veja $base/servidor.log" >&2; exit 1; }
+        >/dev/null 8>&- 9>&-
+}
+
+# Starts the server or tells the user it could not, and ends.
+iniciar_ou_avisar() {
+    iniciar_servidor || {
+        avisar "O banco de dados local do Saldora não pôde ser ligado. Reinicie o computador e abra o Saldora de novo; se o problema continuar, o registro do servidor está em $base/servidor.log."
+        exit 1
+    }
 }
 
 parar_servidor() {
@@ -129,13 +153,22 @@ INI
     mv -f -- "$temp" "$ini"
 }
 
+# Undoes a creation that failed half way: the server stopped, the cluster and
+# its sockets removed, no INI, so that the next start tries again.
+desfazer_criacao() {
+    parar_servidor || true
+    como_dono rm -rf -- "$dados" "$sockets"
+    avisar "Não foi possível criar o banco de dados local do Saldora, e nada dele ficou no computador. Abra o Saldora de novo para tentar outra vez."
+}
+
 criar() {
     local ini=$1 senha superusuario p=5432
     if [[ -f $dados/PG_VERSION ]]; then
         echo "Já existe um banco local em $dados; ele não foi recriado." >&2
-        echo "Para usá-lo, restaure $ini ou apague $base." >&2
+        echo "Sem $ini, a próxima abertura do Saldora escreve um novo para ele." >&2
         exit 1
     fi
+    trap desfazer_criacao EXIT
     mkdir -p -- "$base"
     chmod 700 "$base"
     [[ $(id -u) -ne 0 ]] || chown postgres: "$base"
@@ -148,7 +181,7 @@ criar() {
     escrever_pg_hba
     iniciar_servidor
 
-    senha=$(od -An -tx1 -N24 /dev/urandom | tr -d ' \n')
+    senha=$(nova_senha)
     # printf is a shell builtin: the password reaches psql through a pipe.
     printf '%s\n' \
         "create role saldora login password '$senha';" \
@@ -162,11 +195,43 @@ criar() {
     escrever_ini "$ini" "$p" "$senha"
     # Left stopped: whoever needs it starts it (and so knows to stop it).
     parar_servidor
+    trap - EXIT
+}
+
+nova_senha() { od -An -tx1 -N24 /dev/urandom | tr -d ' \n'; }
+
+# INI is gone but the cluster remains, and the role's password lived only in
+# INI. The server's owner logs in by peer on the socket, gives the role a new
+# random password and writes a new INI; the data stay as they were.
+recuperar() {
+    local ini=$1 senha superusuario p ligado=""
+    echo "Escrevendo um novo $ini para o banco de dados local em $dados" >&2
+    exec 8>>"$base/arranque.lock"
+    flock -x 8
+    if ! rodando; then
+        migrar "$ini"
+        iniciar_ou_avisar
+        ligado=1
+    fi
+    p=$(porta)
+    superusuario=$(como_dono id -un)
+    senha=$(nova_senha)
+    printf '%s\n' "alter role saldora password '$senha';" |
+        como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
+            -U "$superusuario" -d postgres -f - >/dev/null || {
+        [[ -z $ligado ]] || parar_servidor
+        avisar "O arquivo de configuração do Saldora foi apagado e não pôde ser refeito para o banco de dados local em $base. Para começar do zero, apague essa pasta e abra o Saldora de novo."
+        exit 1
+    }
+    escrever_ini "$ini" "$p" "$senha"
+    [[ -z $ligado ]] || parar_servidor
+    flock -u 8
 }
 
 # The earlier form: INI names 127.0.0.1 (or localhost) and the cluster's port.
 aponta_tcp() {
     local ini=$1 host
+    [[ -f $ini ]] || return 1
     host=$(ler_chave "$ini" host)
     [[ $host == 127.0.0.1 || $host == localhost ]] && [[ $(ler_chave "$ini" porta_bd) == "$(porta)" ]]
 }
@@ -203,7 +268,9 @@ migrar() {
 abrir() {
     local ini=$1 filho status=0
     shift
-    if [[ ! -e $ini ]]; then
+    if [[ ! -e $ini && -f $dados/PG_VERSION ]]; then
+        recuperar "$ini"
+    elif [[ ! -e $ini ]]; then
         echo "Criando o banco de dados local do Saldora e $ini" >&2
         criar "$ini"
     fi
@@ -215,7 +282,7 @@ abrir() {
     flock -x 8
     if ! rodando; then
         migrar "$ini"
-        iniciar_servidor
+        iniciar_ou_avisar
     fi
     flock -u 8
 
