@@ -48,6 +48,8 @@ void mostrar(const mensagens::Mensagem& mensagem) {
         botao->setObjectName(QStringLiteral("botao_acao_%1").arg(botoes_acao.size() + 1));
         botoes_acao.push_back(botao);
     }
+    // Escape is OK's, also beside the action buttons (Qt would find none).
+    caixa.setEscapeButton(QMessageBox::Ok);
     caixa.setStyleSheet(folha_estilo());
     // The theme's buttons carry text only.
     for (QAbstractButton* botao : caixa.buttons()) {

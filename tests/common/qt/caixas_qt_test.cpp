@@ -119,7 +119,7 @@ private slots:
     }
 
     // A message's actions are buttons beside OK, in order; the one pressed
-    // closes the box and then runs its action, OK runs none.
+    // closes the box and then runs its action, OK and Escape run none.
     void acoes_sao_botoes_ao_lado_do_ok_data() {
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("executadas");
@@ -129,6 +129,8 @@ private slots:
                                      << "pasta";
         QTest::newRow("OK") << ""
                             << "";
+        QTest::newRow("Escape") << "escape"
+                                << "";
     }
     void acoes_sao_botoes_ao_lado_do_ok() {
         QFETCH(QString, botao);
@@ -139,6 +141,10 @@ private slots:
         QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
             for (QAbstractButton* b : caixa->buttons()) {
                 textos << b->text();
+            }
+            if (botao == QLatin1String("escape")) {
+                QTest::keyClick(caixa, Qt::Key_Escape);
+                return;
             }
             QAbstractButton* alvo = botao.isEmpty() ? caixa->button(QMessageBox::Ok)
                                                     : caixa->findChild<QPushButton*>(botao);
