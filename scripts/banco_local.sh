@@ -4,7 +4,9 @@
 # /usr/bin/saldora and scripts/run both go through `abrir`.
 #
 #   banco_local.sh abrir INI PROGRAMA [ARG...]
-#       creates the cluster and INI when INI does not exist; when INI points
+#       creates the cluster and INI when INI does not exist (when only INI
+#       was lost, writes a new one for the cluster, with a new password for
+#       the role and the data kept); when INI points
 #       at the cluster, starts the server unless it runs, runs PROGRAMA
 #       holding a use lock for its whole life, and stops the server after it
 #       when no other program holds one; otherwise just runs PROGRAMA
@@ -41,13 +43,28 @@
 # A cluster made by the earlier version listened on 127.0.0.1 with its INI
 # naming that address: it is moved to the socket-only form (same port number,
 # password and data) the next time it is started, and INI is rewritten.
+#
+# A failure is told on standard error and, in a graphical session, in a box
+# of the program's look (saldora-aviso beside this script, or the program
+# SALDORA_AVISO names): opened from the menu, nobody reads standard error.
 set -euo pipefail
 aqui=$(dirname -- "$(readlink -f -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/pg_comum.sh
 source "$aqui/pg_comum.sh"
 
+avisar() {
+    echo "$1" >&2
+    local caixa=${SALDORA_AVISO:-$aqui/saldora-aviso}
+    if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} && -x $caixa ]]; then
+        "$caixa" "$1" 8>&- 9>&- || true
+    fi
+}
+
 bin=$(pg_bin)
-[[ -n $bin ]] || { echo "PostgreSQL não está instalado." >&2; exit 1; }
+[[ -n $bin ]] || {
+    avisar "O PostgreSQL não está instalado. Instale o pacote postgresql e abra o Saldora de novo."
+    exit 1
+}
 
 if [[ -n ${SALDORA_BANCO_LOCAL:-} ]]; then
     base=$SALDORA_BANCO_LOCAL  # another place, e.g. to try the script out
@@ -93,11 +110,17 @@ porta() {
 rodando() { dono "$bin/pg_ctl" -D "$dados" status >/dev/null 2>&1; }
 
 # The use and start locks must not leak into the server, which would then
-# hold them for ever.
+# hold them for ever. Returns non-zero when it did not start.
 iniciar_servidor() {
-    dono "$bin/pg_ctl" -D "$dados" -l "$base/servidor.log" -w -t 60 start \
-        >/dev/null 8>&- 9>&- ||
-        { echo "O servidor PostgreSQL local não iniciou; veja $base/servidor.log" >&2; exit 1; }
+    dono "$bin/pg_ctl" -D "$dados" -l "$base/servidor.log" -w -t 60 start >/dev/null
+}
+
+# Starts the server or tells the user it could not, and ends.
+iniciar_ou_avisar() {
+    iniciar_servidor || {
+        avisar "O banco de dados local do Saldora não pôde ser ligado. Reinicie o computador e abra o Saldora de novo; se o problema continuar, o registro do servidor está em $base/servidor.log."
+        exit 1
+    }
 }
 
 parar_servidor() {
@@ -183,36 +206,39 @@ caminho_aceito() {
     fi
 }
 
-# Removes a cluster whose making did not finish, so that the next start
-# makes it afresh instead of finding one without its settings file.
+# Undoes a creation that failed half way: the server stopped, the cluster and
+# its sockets removed, no INI, so that the next start makes it afresh instead
+# of finding one without its settings file.
 desfazer_criacao() {
     dono "$bin/pg_ctl" -D "$dados" -m immediate -w stop >/dev/null 2>&1 || true
-    dono rm -rf -- "$dados"
+    dono rm -rf -- "$dados" "$sockets"
+    avisar "Não foi possível criar o banco de dados local do Saldora, e nada dele ficou no computador. Abra o Saldora de novo para tentar outra vez."
 }
+
+nova_senha() { od -An -tx1 -N24 /dev/urandom | tr -d ' \n'; }
 
 criar() {
     local ini=$1 senha superusuario p=5432
     if dono test -f "$dados/PG_VERSION"; then
         echo "Já existe um banco local em $dados; ele não foi recriado." >&2
-        echo "Para usá-lo, restaure $ini ou apague $base." >&2
+        echo "Sem $ini, a próxima abertura do Saldora escreve um novo para ele." >&2
         exit 1
     fi
     caminho_aceito
     preparar_proprio
+    trap desfazer_criacao EXIT
     dono mkdir -p -- "$base"
     dono chmod 700 -- "$base"
     dono mkdir -p -m 700 -- "$sockets"
     superusuario=$(dono id -un)
-    # initdb removes what it made when it fails; after it, this call does.
     dono "$bin/initdb" -D "$dados" -U "$superusuario" -E UTF8 --locale=C.UTF-8 \
         --auth-local=peer --auth-host=reject >"$proprio/initdb.log" 2>&1 ||
         { cat "$proprio/initdb.log" >&2; exit 1; }
-    trap desfazer_criacao EXIT
     conf_socket "$p" | dono tee -a "$dados/postgresql.auto.conf" >/dev/null
     escrever_pg_hba
     iniciar_servidor
 
-    senha=$(od -An -tx1 -N24 /dev/urandom | tr -d ' \n')
+    senha=$(nova_senha)
     # printf is a shell builtin: the password reaches psql through a pipe.
     printf '%s\n' \
         "create role saldora login password '$senha';" \
@@ -229,9 +255,39 @@ criar() {
     parar_servidor
 }
 
+# INI is gone but the cluster remains, and the role's password lived only in
+# INI. The server's owner logs in by peer on the socket, gives the role a new
+# random password and writes a new INI; the data stay as they were.
+recuperar() {
+    local ini=$1 senha superusuario p ligado=""
+    echo "Escrevendo um novo $ini para o banco de dados local em $dados" >&2
+    preparar_proprio
+    exec 8>>"$proprio/arranque.lock"
+    flock -x 8
+    if ! rodando; then
+        migrar "$ini"
+        iniciar_ou_avisar
+        ligado=1
+    fi
+    p=$(porta)
+    superusuario=$(dono id -un)
+    senha=$(nova_senha)
+    printf '%s\n' "alter role saldora password '$senha';" |
+        dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
+            -U "$superusuario" -d postgres -f - >/dev/null || {
+        [[ -z $ligado ]] || parar_servidor
+        avisar "O arquivo de configuração do Saldora foi apagado e não pôde ser refeito para o banco de dados local em $base. Para começar do zero, apague essa pasta e abra o Saldora de novo."
+        exit 1
+    }
+    escrever_ini "$ini" "$p" "$senha"
+    [[ -z $ligado ]] || parar_servidor
+    flock -u 8
+}
+
 # The earlier form: INI names 127.0.0.1 (or localhost) and the cluster's port.
 aponta_tcp() {
     local ini=$1 host
+    [[ -f $ini ]] || return 1
     host=$(ler_chave "$ini" host)
     [[ $host == 127.0.0.1 || $host == localhost ]] && [[ $(ler_chave "$ini" porta_bd) == "$(porta)" ]]
 }
@@ -268,7 +324,9 @@ migrar() {
 abrir() {
     local ini=$1 filho status=0
     shift
-    if [[ ! -e $ini ]]; then
+    if [[ ! -e $ini ]] && dono test -f "$dados/PG_VERSION"; then
+        recuperar "$ini"
+    elif [[ ! -e $ini ]]; then
         echo "Criando o banco de dados local do Saldora e $ini" >&2
         criar "$ini"
     fi
@@ -281,7 +339,7 @@ abrir() {
     flock -x 8
     if ! rodando; then
         migrar "$ini"
-        iniciar_servidor
+        iniciar_ou_avisar
     fi
     flock -u 8
 

@@ -3,8 +3,13 @@
 # (scripts/banco_local.sh and tests/support/pg_servidor.sh). Sourced, never
 # run.
 
-# The newest installed PostgreSQL's programs folder (empty when none is).
+# The newest installed PostgreSQL's programs folder (empty when none is), or
+# the folder SALDORA_PG_BIN names (tests put failing programs there).
 pg_bin() {
+    if [[ -n ${SALDORA_PG_BIN:-} ]]; then
+        printf '%s\n' "$SALDORA_PG_BIN"
+        return 0
+    fi
     local pastas=(/usr/lib/postgresql/*/bin)
     [[ -d ${pastas[0]} ]] || return 0
     printf '%s\n' "${pastas[@]}" | sort -V | tail -n1

@@ -11,12 +11,13 @@ Destino& destino_atual() {
     return destino;
 }
 
-void mostrar(Tipo tipo, std::string_view titulo, std::string_view texto,
-             std::string_view detalhes) {
+void mostrar(Tipo tipo, std::string_view titulo, std::string_view texto, std::string_view detalhes,
+             std::vector<Acao> acoes = {}) {
     // Copy first: the destination may replace itself while it runs.
     Destino destino = destino_atual();
     if (destino) {
-        destino(Mensagem{tipo, std::string(titulo), std::string(texto), std::string(detalhes)});
+        destino(Mensagem{tipo, std::string(titulo), std::string(texto), std::string(detalhes),
+                         std::move(acoes)});
     }
 }
 
@@ -34,8 +35,9 @@ void erro(std::string_view titulo, std::string_view texto, std::string_view deta
     mostrar(Tipo::erro, titulo, texto, detalhes);
 }
 
-void informacao(std::string_view titulo, std::string_view texto, std::string_view detalhes) {
-    mostrar(Tipo::informacao, titulo, texto, detalhes);
+void informacao(std::string_view titulo, std::string_view texto, std::string_view detalhes,
+                std::vector<Acao> acoes) {
+    mostrar(Tipo::informacao, titulo, texto, detalhes, std::move(acoes));
 }
 
 std::string_view nome_tipo(Tipo tipo) {

@@ -12,12 +12,22 @@ namespace saldora::mensagens {
 
 enum class Tipo { aviso, erro, informacao };
 
+// A button of the box's own beside OK: pressing it closes the box and then
+// runs `executar`. Two actions compare equal by their text.
+struct Acao {
+    std::string texto;
+    std::function<void()> executar;
+    bool operator==(const Acao& outra) const { return texto == outra.texto; }
+};
+
 struct Mensagem {
     Tipo tipo;
     std::string titulo;
     std::string texto;
     // Shown on request below the text (a box's details); empty for none.
     std::string detalhes{};
+    // Buttons beside OK, in order; none for a plain box.
+    std::vector<Acao> acoes{};
     bool operator==(const Mensagem&) const = default;
 };
 
@@ -30,7 +40,8 @@ Destino definir_destino(Destino destino);
 
 void aviso(std::string_view titulo, std::string_view texto, std::string_view detalhes = {});
 void erro(std::string_view titulo, std::string_view texto, std::string_view detalhes = {});
-void informacao(std::string_view titulo, std::string_view texto, std::string_view detalhes = {});
+void informacao(std::string_view titulo, std::string_view texto, std::string_view detalhes = {},
+                std::vector<Acao> acoes = {});
 
 // Text of a message kind, for logs and test output ("aviso", "erro", ...).
 std::string_view nome_tipo(Tipo tipo);

@@ -165,7 +165,10 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
         ler_pdfs(caminhos, opcoes, [&](std::size_t indice, Leitura&& leitura) {
             montagem.por(indice, reconhecer(std::move(leitura)));
         });
-        cria_planilha(montagem.dados(), diretorio);
+        const std::string guardada = cria_planilha(montagem.dados(), diretorio);
+        if (observador && !guardada.empty()) {
+            observador->planilha_anterior_guardada(guardada);
+        }
     } catch (const std::exception& e) {
         mensagens::erro(título, std::string("Erro encontrado:\n") + e.what());
         return false;

@@ -24,6 +24,9 @@ public:
     // letters ("X.PDF"), which the run does not read, and why.
     virtual void fora_da_regra(const std::string& /*nome_arquivo*/, const std::string& /*motivo*/) {
     }
+    // The earlier workbook had been changed since it was written, and is kept
+    // in the folder under the name `nome` (see cria_planilha).
+    virtual void planilha_anterior_guardada(const std::string& /*nome*/) {}
 };
 
 // Runs over `diretorio` and returns true exactly when the folder then holds

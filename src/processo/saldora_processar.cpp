@@ -18,8 +18,9 @@ using saldora::processo::InfExtraida;
 // "nome<TAB>sem registro" / "nome<TAB>ignorado: motivo"; a PDF of several
 // accounts has a line per row, and one of several statements read as one
 // row a line "nome<TAB>aviso: …" after it. A file named "X.PDF", which is
-// not read, gets "nome<TAB>não foi lido: …" before the PDFs. A key that the record
-// lacks shows as "?" with its name, as the workbook would refuse it.
+// not read, gets "nome<TAB>não foi lido: …" before the PDFs. A key that the
+// record lacks shows as "?" with its name, as the workbook would refuse it. An
+// earlier workbook kept because it had been changed gets a line of its own.
 class Relatorio : public saldora::processo::ObservadorPasta {
 public:
     void registro(const std::string& nome_arquivo, const InfExtraida& inf) override {
@@ -41,6 +42,9 @@ public:
     }
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override {
         std::cout << nome_arquivo << '\t' << motivo << '\n';
+    }
+    void planilha_anterior_guardada(const std::string& nome) override {
+        std::cout << saldora::processo::aviso_planilha_guardada(nome) << '\n';
     }
 
     int registros = 0;

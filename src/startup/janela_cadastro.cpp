@@ -56,6 +56,7 @@ void JanelaCadastro::construir() {
                                          {100, qt::altura_padrao});
     QObject::connect(botao_fechar, &QPushButton::clicked, this,
                      [this] { sair_cad_cli_conciliação(); });
+    qt::fechar_com_escape(*this, [this] { sair_cad_cli_conciliação(); });
 }
 
 void JanelaCadastro::salva_cli_conciliação() {

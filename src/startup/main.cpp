@@ -5,6 +5,7 @@
 #include "banco/configuracao.hpp"
 #include "banco/dados_conexao.hpp"
 #include "common/mensagens.hpp"
+#include "common/qt/abridor_sistema.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
 #include "common/qt/fontes_programa.hpp"
@@ -27,6 +28,7 @@ int main() {
     saldora::qt::instalar_traducao_qt();
     saldora::qt::instalar_caixas_mensagem();
     saldora::qt::instalar_seletor_pasta();
+    saldora::qt::instalar_abridor_sistema();
 
     namespace banco = saldora::banco;
     const auto dados = banco::ler_configuracao(banco::caminho_configuracao_padrao());

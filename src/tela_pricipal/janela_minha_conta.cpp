@@ -61,6 +61,7 @@ bool JanelaMinhaConta::construir() {
         qt::criar_botao(frame_minha_conta, "botao_cancelar", QStringLiteral("Cancelar"), {210, 180},
                         {100, qt::altura_padrao});
     QObject::connect(botao_cancelar, &QPushButton::clicked, this, [this] { sair(); });
+    qt::fechar_com_escape(*this, [this] { sair(); });
     return true;
 }
 

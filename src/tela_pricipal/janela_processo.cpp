@@ -3,20 +3,46 @@
 #include "tela_pricipal/janela_processo.hpp"
 
 #include <string>
+#include <vector>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/abertura.hpp"
+#include "common/caminho_utf8.hpp"
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 #include "processo/leitura_pasta.hpp"
+#include "processo/planilha/planilha.hpp"
 #include "tela_pricipal/resumo_execucao.hpp"
 
 namespace saldora::tela_pricipal {
+
+namespace {
+
+// Opens `caminho` with the system's program for it, or says it could not.
+void abrir_ou_avisar(const std::string& caminho) {
+    if (!abertura::abrir(caminho)) {
+        mensagens::aviso("Aviso do sistema",
+                         "Não foi possível abrir \"" + caminho +
+                             "\" com o programa padrão do sistema. Abra-o pelo gerenciador de "
+                             "arquivos.");
+    }
+}
+
+// The outcome box's buttons beside OK: the new workbook and its folder.
+std::vector<mensagens::Acao> acoes_da_planilha(const std::string& diretorio) {
+    const std::string planilha =
+        texto_utf8(caminho_utf8(diretorio) / caminho_utf8(processo::nome_planilha));
+    return {{"Abrir planilha", [planilha] { abrir_ou_avisar(planilha); }},
+            {"Abrir pasta", [diretorio] { abrir_ou_avisar(diretorio); }}};
+}
+
+}  // namespace
 
 void JanelaProcesso::construir() {
     qt::configurar_janela(*this, 500, 105, QStringLiteral("Processar extratos"),
@@ -49,6 +75,7 @@ void JanelaProcesso::construir() {
     auto* botao_fechar = qt::criar_botao(frame_processo, "botao_fechar", QStringLiteral("Fechar"),
                                          {395, 70}, {100, qt::altura_padrao});
     QObject::connect(botao_fechar, &QPushButton::clicked, this, [this] { fechar(); });
+    qt::fechar_com_escape(*this, [this] { fechar(); });
 }
 
 void JanelaProcesso::atualizar_status(const QString& texto) {
@@ -82,7 +109,8 @@ void JanelaProcesso::executar() {
         if (const std::string linha = resumo.linha_informativa(); !linha.empty()) {
             texto += "\n\n" + linha;
         }
-        mensagens::informacao("Aviso do sistema", texto, resumo.detalhes());
+        mensagens::informacao("Aviso do sistema", texto, resumo.detalhes(),
+                              acoes_da_planilha(diretorio));
     } else {
         mensagens::informacao("Aviso do sistema",
                               "Não foram encontrados arquivos para processar, sendo assim não foi "

@@ -1,6 +1,8 @@
 // The outcome box's count and details of a run.
 #include "tela_pricipal/resumo_execucao.hpp"
 
+#include "processo/planilha/planilha.hpp"
+
 namespace saldora::tela_pricipal {
 
 void ResumoExecucao::registro(const std::string& nome_arquivo, const processo::InfExtraida&) {
@@ -25,6 +27,10 @@ void ResumoExecucao::fora_da_regra(const std::string& nome_arquivo, const std::s
     fora_[nome_arquivo] = motivo;
 }
 
+void ResumoExecucao::planilha_anterior_guardada(const std::string& nome) {
+    guardada_ = processo::aviso_planilha_guardada(nome);
+}
+
 std::string ResumoExecucao::linha_informativa() const {
     if (fora_.empty()) {
         return {};
@@ -42,6 +48,9 @@ std::string ResumoExecucao::detalhes() const {
             texto += '\n';
         }
         texto += nome + " — " + motivo;
+    }
+    if (!guardada_.empty()) {
+        texto += (texto.empty() ? "" : "\n") + guardada_;
     }
     return texto;
 }

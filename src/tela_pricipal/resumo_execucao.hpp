@@ -1,6 +1,7 @@
 // What the outcome box of a run tells beyond its fixed text: how many PDFs
 // did not enter the workbook, and, in name order, each file that was not
-// read or gave no row, and each that holds more statements than its row.
+// read or gave no row, and each that holds more statements than its row;
+// and an earlier workbook kept beside the new one.
 #pragma once
 
 #include <map>
@@ -18,11 +19,13 @@ public:
     void ignorado(const std::string& nome_arquivo, const std::string& motivo) override;
     void aviso(const std::string& nome_arquivo, const std::string& aviso) override;
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override;
+    void planilha_anterior_guardada(const std::string& nome) override;
 
     // "3 dos 9 arquivos PDF não entraram na planilha (veja os detalhes).", or
     // empty when every PDF gave its rows.
     std::string linha_informativa() const;
-    // One line per file, in name order: "nome.pdf — motivo".
+    // One line per file, in name order: "nome.pdf — motivo"; then the
+    // earlier workbook kept because it had been changed.
     std::string detalhes() const;
 
 private:
@@ -30,6 +33,7 @@ private:
     // The files that gave no row, by name.
     std::map<std::string, std::string> fora_;
     std::map<std::string, std::string> avisos_;
+    std::string guardada_;
 };
 
 }  // namespace saldora::tela_pricipal

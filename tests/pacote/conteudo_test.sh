@@ -25,6 +25,7 @@ for exigido in \
     "-rwxr-xr-x /usr/lib/saldora/saldora" \
     "-rwxr-xr-x /usr/lib/saldora/saldora-processar" \
     "-rwxr-xr-x /usr/lib/saldora/saldora-leitor" \
+    "-rwxr-xr-x /usr/lib/saldora/saldora-aviso" \
     "-rwxr-xr-x /usr/lib/saldora/banco-local" \
     "-rw-r--r-- /usr/lib/saldora/pg_comum.sh" \
     "-rw-r--r-- /usr/lib/saldora/saldora_qt_pt_BR.qm" \

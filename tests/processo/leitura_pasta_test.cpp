@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -601,6 +602,39 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
               std::string::npos)
         << r.saida;
     EXPECT_EQ(ler_planilha(pasta / planilha), planilha_esperada);
+}
+
+// A workbook the accountant changed is kept, and the batch command says
+// under which name; a rerun over the unchanged new one says nothing of it.
+TEST(SaldoraProcessar, DizQueAPlanilhaEditadaFoiGuardada) {
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
+    const std::vector<std::string> comando{SALDORA_PROCESSAR, pasta.caminho().string()};
+    ASSERT_EQ(t::executar(comando).codigo, 0);
+    std::tm quando{};
+    quando.tm_year = 2026 - 1900;
+    quando.tm_mon = 11;
+    quando.tm_mday = 18;
+    quando.tm_hour = 14;
+    quando.tm_min = 30;
+    quando.tm_isdst = -1;
+    const auto edicao =
+        t::executar({SALDORA_PYTHON, EDITAR_PLANILHA, t::caminho_de_ferramenta(pasta / planilha),
+                     "A6", "1.1.1", std::to_string(std::mktime(&quando))},
+                    true);
+    ASSERT_EQ(edicao.codigo, 0) << edicao.saida;
+
+    const std::string guardada = "conciliação (editada em 18-12-2026 14h30).xlsx";
+    const auto r = t::executar(comando);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_NE(r.saida.find("A planilha anterior tinha sido alterada depois de gerada e foi "
+                           "guardada como \"" +
+                           guardada + "\".\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_TRUE(fs::exists(pasta.caminho() / saldora::caminho_utf8(guardada)));
+    const auto de_novo = t::executar(comando);
+    EXPECT_EQ(de_novo.saida.find("planilha anterior"), std::string::npos) << de_novo.saida;
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 # programs started together share one server, which stops with the last of
 # them, also after a launcher was killed outright; a cluster of the earlier
 # TCP form is moved to the socket on its next start with its data and
-# password. The home holds a quote and a space, as real ones do; a creation
-# that fails leaves nothing half-made behind, and a path the server's tools
-# cannot take is refused before anything is made. Runs as whoever calls it
-# (the suite calls it as root and as an unprivileged user); nothing outside a
-# temporary folder is touched.
+# password; a lost settings file is written anew for the cluster, with its
+# data. The home holds a quote and a space, as real ones do; a creation that
+# fails half way leaves nothing behind and can be made again, failures are
+# told in a box, and a path the server's tools cannot take is refused before
+# anything is made. Runs as whoever calls it (the suite calls it as root and
+# as an unprivileged user); nothing outside a temporary folder is touched.
 set -euo pipefail
 raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bl=$raiz/scripts/banco_local.sh
@@ -40,7 +41,7 @@ vigia=
 limpar() {
     local d
     [[ -z $vigia ]] || kill "$vigia" 2>/dev/null || true
-    for d in "$base/dados" "$t/antigo/dados" "$pg/metade/dados"; do
+    for d in "$base/dados" "$t/antigo/dados" "$pg/metade/dados" "$pg/falho/dados"; do
         [[ ! -f $d/postmaster.pid ]] ||
             como_dono "$bin/pg_ctl" -D "$d" -m immediate -w stop >/dev/null 2>&1 || true
     done
@@ -210,6 +211,57 @@ for nome in 'a,b' 'a$(b)' 'a"b' 'a\b' $'a\nb'; do
     grep -q "não pode ficar em" "$t/recusado.err" || falhar "$nome: $(cat "$t/recusado.err")"
     [[ ! -e $pg/$nome && ! -e $t/recusado.ini ]] || falhar "$nome: algo foi criado"
 done
+
+echo "== o arquivo de configuração apagado: um novo, com os dados do banco" >&2
+porta_base=$(valor "$ini" porta_bd)
+como_dono "$bin/pg_ctl" -D "$base/dados" -l "$base/manual.log" -w start >/dev/null
+como_dono "$bin/psql" -X -q -h "$base/sockets" -p "$porta_base" -d valida_user \
+    -c "insert into usuario (nome, usuario, senha) values ('Ana', 'ana', 'x')" >/dev/null
+como_dono "$bin/pg_ctl" -D "$base/dados" -m fast -w stop >/dev/null
+rm -- "$ini"
+"$bl" abrir "$ini" "$t/sonda.sh" "$ini" recuperada
+conferir_sonda recuperada 1
+[[ $(valor "$ini" senha) != "$senha" && $(stat -c %a "$ini") == 600 ]] ||
+    falhar "arquivo refeito: modo $(stat -c %a "$ini"), mesma senha?"
+[[ $(estado) == parado ]] || falhar "o servidor ficou ligado depois de refazer o arquivo"
+
+# Programs folders of PostgreSQL with one program replaced by `corpo`.
+programas_com() {
+    local pasta=$t/$1 programa=$2 corpo=$3 p
+    mkdir -p "$pasta"
+    for p in "$bin"/*; do ln -sf "$p" "$pasta/"; done
+    rm -f -- "$pasta/$programa"
+    printf '#!/bin/sh\n%s\n' "$corpo" >"$pasta/$programa"
+    chmod 755 "$pasta/$programa"
+}
+# The box program: records its text.
+cat >"$t/caixa.sh" <<'CAIXA'
+#!/usr/bin/env bash
+printf '%s\n' "$1" >>"$(dirname -- "$0")/caixas"
+CAIXA
+chmod +x "$t/caixa.sh"
+com_caixa() { DISPLAY=:99 SALDORA_AVISO=$t/caixa.sh "$@"; }
+
+echo "== o servidor que não liga: uma caixa diz o que fazer" >&2
+programas_com sem-partida pg_ctl "case \" \$* \" in *' start '*) exit 1 ;; esac; exec $bin/pg_ctl \"\$@\""
+! com_caixa env SALDORA_PG_BIN="$t/sem-partida" "$bl" abrir "$ini" true 2>/dev/null ||
+    falhar "a abertura sem servidor não falhou"
+grep -q "^O banco de dados local do Saldora não pôde ser ligado. " "$t/caixas" ||
+    falhar "caixas: $(cat "$t/caixas" 2>/dev/null)"
+
+echo "== uma criação que falha no meio não deixa nada e pode ser refeita" >&2
+export SALDORA_BANCO_LOCAL=$pg/falho
+programas_com psql-falho psql "exit 3"
+rm -f -- "$t/caixas"
+! com_caixa env SALDORA_PG_BIN="$t/psql-falho" "$bl" abrir "$t/falho.ini" true 2>/dev/null ||
+    falhar "a criação com o psql falhando não falhou"
+[[ ! -e $pg/falho/dados && ! -e $pg/falho/sockets && ! -e $t/falho.ini ]] ||
+    falhar "a criação que falhou deixou: $(ls -A "$pg/falho") $(ls "$t"/falho.ini* 2>/dev/null)"
+! pgrep -f -- "-D $pg/falho/dados" >/dev/null || falhar "o servidor da criação que falhou continua"
+grep -q "^Não foi possível criar o banco de dados local do Saldora" "$t/caixas" ||
+    falhar "caixas: $(cat "$t/caixas" 2>/dev/null)"
+"$bl" abrir "$t/falho.ini" "$t/sonda.sh" "$t/falho.ini" refeita
+conferir_sonda refeita
 
 echo "== um banco da versão anterior (TCP em 127.0.0.1) é migrado" >&2
 export SALDORA_BANCO_LOCAL=$t/antigo SALDORA_BANCO_LOCAL_ROOT=$t/root-antigo

@@ -443,20 +443,25 @@ private slots:
     }
 
     void fechar_e_caixa_de_fechar_descartam_tudo_data() {
-        QTest::addColumn<bool>("pelo_botao");
-        QTest::newRow("Fechar") << true;
-        QTest::newRow("caixa de fechar") << false;
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Fechar") << "botao";
+        QTest::newRow("caixa de fechar") << "caixa";
+        QTest::newRow("Escape numa entrada") << "escape";
     }
     void fechar_e_caixa_de_fechar_descartam_tudo() {
-        QFETCH(bool, pelo_botao);
+        QFETCH(QString, como);
         t::BancoTeste banco_teste;
         m::Gravador gravador;
         {
             Cadastro cadastro;
             cadastro.preencher(QStringLiteral("Ana Souza"), QStringLiteral("ana"),
                                QStringLiteral("segredo"));
-            if (pelo_botao) {
+            if (como == "botao") {
                 cadastro.clicar("botao_fechar");
+            } else if (como == "escape") {
+                QTest::keyClick(
+                    cadastro.janela->findChild<QLineEdit*>(QStringLiteral("senha_cli_conciliacao")),
+                    Qt::Key_Escape);
             } else {
                 cadastro.janela->close();  // what the window manager's close box sends
             }

@@ -1,6 +1,8 @@
 // Test-only program that opens one window of the program by name, for
-// screenshots: login, login-preenchido (both entries typed in), aviso (a
-// warning box over the login window), principal, processo,
+// screenshots: login, login-preenchido (both entries typed in), login-foco
+// (the keyboard focus on LOGIN), aviso (a warning box over the login window),
+// aviso-inicio (a box before any window), principal, processo, processo-foco
+// (the keyboard focus on "Executar"),
 // processo-executando (a folder chosen and the status line showing) and
 // processo-bloqueado (the status line set, then the event loop blocked for
 // four seconds, as during a run), processo-omitidos and processo-detalhes
@@ -101,6 +103,13 @@ int main(int argc, char** argv) {
             login->findChild<QLineEdit*>(QStringLiteral("senha"))
                 ->setText(QStringLiteral("segredo"));
         }
+        if (std::strcmp(qual, "login-foco") == 0) {
+            // The keyboard focus on the LOGIN button, as after Tab.
+            QTimer::singleShot(200, [&login] {
+                login->activateWindow();
+                login->findChild<QPushButton*>(QStringLiteral("botao_login"))->setFocus();
+            });
+        }
         if (std::strcmp(qual, "aviso") == 0) {
             QTimer::singleShot(200, [] {
                 saldora::mensagens::aviso(
@@ -108,6 +117,13 @@ int main(int argc, char** argv) {
                     "Falha ao conectar no banco de dados, favor revisar os dados de conexão!");
             });
         }
+    } else if (std::strcmp(qual, "aviso-inicio") == 0) {
+        // A box before any window, as when the settings file is missing.
+        QTimer::singleShot(200, [] {
+            saldora::mensagens::aviso(
+                "Aviso do sistema",
+                "Falha ao conectar no banco de dados, favor revisar os dados de conexão!");
+        });
     } else {
         principal = std::make_unique<saldora::tela_pricipal::TelaPrincipal>(1);
         if (std::strncmp(qual, "processo", 8) == 0) {
@@ -120,6 +136,13 @@ int main(int argc, char** argv) {
             diretorio->setText(QStringLiteral("/home/contabilidade/extratos/2025-12"));
             janela->atualizar_status(QStringLiteral("Processando, aguarde...."));
         }
+        if (std::strcmp(qual, "processo-foco") == 0) {
+            QTimer::singleShot(200, [] {
+                QWidget* janela = janela_por_nome("janela_processo");
+                janela->activateWindow();
+                janela->findChild<QPushButton*>(QStringLiteral("botao_executar"))->setFocus();
+            });
+        }
         if (std::strcmp(qual, "processo-bloqueado") == 0) {
             QTimer::singleShot(300, [] {
                 auto* janela = static_cast<saldora::tela_pricipal::JanelaProcesso*>(
@@ -129,8 +152,8 @@ int main(int argc, char** argv) {
             });
         }
         // processo-omitidos / processo-detalhes: a run on a folder of two
-        // unreadable PDFs and its outcome box, with its details shown in the
-        // second.
+        // unreadable PDFs and an earlier workbook somebody wrote, and its
+        // outcome box, with its details shown in the second.
         if (std::strncmp(qual, "processo-", 9) == 0 &&
             (std::strcmp(qual + 9, "omitidos") == 0 || std::strcmp(qual + 9, "detalhes") == 0)) {
             const bool detalhes = std::strcmp(qual + 9, "detalhes") == 0;
@@ -141,13 +164,17 @@ int main(int argc, char** argv) {
                     arquivo.open(QIODevice::WriteOnly);
                     arquivo.write("%PDF-1.4\n1 0 obj <<");
                 }
+                QFile anterior(pasta.filePath(QStringLiteral("conciliação.xlsx")));
+                anterior.open(QIODevice::WriteOnly);
+                anterior.write("planilha preenchida pelo contador");
                 auto* janela = janela_por_nome("janela_processo");
                 janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))->setText(pasta.path());
                 if (detalhes) {
                     QTimer::singleShot(1000, [] {
                         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                         for (QAbstractButton* b : caixa->buttons()) {
-                            if (caixa->buttonRole(b) == QMessageBox::ActionRole) {
+                            if (caixa->buttonRole(b) == QMessageBox::ActionRole &&
+                                !b->objectName().startsWith(QStringLiteral("botao_acao_"))) {
                                 b->click();
                             }
                         }

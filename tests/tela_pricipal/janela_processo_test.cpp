@@ -1,5 +1,8 @@
 // The statement processing window: folder choice, the run on real statement
 // PDFs, the status line while the outcome box is open, and the outcome boxes.
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/abertura.hpp"
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
@@ -30,9 +34,12 @@ namespace {
 const m::Mensagem sem_pasta{
     m::Tipo::informacao, "Aviso do sistema",
     "Favor selecionar a pasta onde estão os extratos para poder executar o processo."};
-const m::Mensagem concluido{m::Tipo::informacao, "Aviso do sistema",
+const m::Mensagem concluido{m::Tipo::informacao,
+                            "Aviso do sistema",
                             "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma "
-                            "pasta onde estão os extrados."};
+                            "pasta onde estão os extrados.",
+                            "",
+                            {{"Abrir planilha", {}}, {"Abrir pasta", {}}}};
 const m::Mensagem nada_gerado{m::Tipo::informacao, "Aviso do sistema",
                               "Não foram encontrados arquivos para processar, sendo assim não foi "
                               "gerada nenhuma planilha."};
@@ -92,6 +99,13 @@ std::string contas_da_planilha(const fs::path& arquivo) {
                      "for (c,) in ws.iter_rows(min_col=3, max_col=3, values_only=True):\n"
                      "    print(c or \"\")",
                      t::caminho_de_ferramenta(arquivo)});
+    return r.codigo == 0 ? r.saida : "falhou: " + r.saida;
+}
+
+// The whole sheet as tests/support/ler_planilha.py reads it with openpyxl.
+std::string planilha_lida(const fs::path& arquivo) {
+    const auto r =
+        t::executar({SALDORA_PYTHON, LER_PLANILHA, t::caminho_de_ferramenta(arquivo)}, true);
     return r.codigo == 0 ? r.saida : "falhou: " + r.saida;
 }
 
@@ -258,6 +272,104 @@ private slots:
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{esperada});
     }
 
+    // Run by CTest under the locale SALDORA_LOCALE_TESTE names (pt_BR.UTF-8,
+    // C.UTF-8): the desktop run, under the locale Qt selected, and the batch
+    // command under both write the same sheet, which openpyxl reads.
+    void a_planilha_e_a_mesma_em_qualquer_locale() {
+        const char* pedido = std::getenv("SALDORA_LOCALE_TESTE");
+        if (pedido == nullptr || t::no_windows) {
+            QSKIP("só com SALDORA_LOCALE_TESTE, no Linux");
+        }
+        const bool virgula = std::string(pedido).rfind("pt_BR", 0) == 0;
+        QCOMPARE(std::string(std::localeconv()->decimal_point), std::string(virgula ? "," : "."));
+        t::PastaTemporaria pasta;
+        for (const char* nome : {"layout1", "layout4"}) {
+            t::ExtratosDeExemplo::copiar(nome, pasta / (std::string(nome) + ".pdf"));
+        }
+        Processo p;
+        p.escolher(pasta.caminho());
+        {
+            m::Gravador gravador;
+            p.clicar("botao_executar");
+            QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+        }
+        const std::string na_janela = planilha_lida(pasta / planilha);
+        QVERIFY2(na_janela.find("0487 / 006 / 00000071-4") != std::string::npos, na_janela.c_str());
+        for (const char* locale : {"pt_BR.UTF-8", "C.UTF-8"}) {
+            fs::remove(pasta / planilha);
+            const auto r = t::executar({"/usr/bin/env", std::string("LC_ALL=") + locale,
+                                        SALDORA_PROCESSAR, pasta.caminho().string()},
+                                       true);
+            QVERIFY2(r.codigo == 0, r.saida.c_str());
+            QCOMPARE(planilha_lida(pasta / planilha), na_janela);
+        }
+    }
+
+    // An earlier workbook the accountant changed is kept beside the new one,
+    // and the outcome box's details say under which name.
+    void planilha_editada_guardada_vai_nos_detalhes() {
+        t::PastaTemporaria pasta;
+        t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
+        Processo p;
+        p.escolher(pasta.caminho());
+        {
+            m::Gravador primeira;
+            p.clicar("botao_executar");
+        }
+        std::tm quando{};
+        quando.tm_year = 2026 - 1900;
+        quando.tm_mon = 11;
+        quando.tm_mday = 18;
+        quando.tm_hour = 14;
+        quando.tm_min = 30;
+        quando.tm_isdst = -1;
+        const auto edicao = t::executar(
+            {SALDORA_PYTHON, EDITAR_PLANILHA, t::caminho_de_ferramenta(pasta / planilha), "A6",
+             "1.1.1", std::to_string(std::mktime(&quando))},
+            true);
+        QVERIFY2(edicao.codigo == 0, edicao.saida.c_str());
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        m::Mensagem com_detalhes = concluido;
+        com_detalhes.detalhes =
+            "A planilha anterior tinha sido alterada depois de gerada e foi guardada como "
+            "\"conciliação (editada em 18-12-2026 14h30).xlsx\".";
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
+    }
+
+    // "Abrir planilha" and "Abrir pasta" hand the new workbook and its folder
+    // to the system's opener; one that cannot open says so in a box.
+    void abrir_planilha_e_abrir_pasta_usam_o_abridor() {
+        t::PastaTemporaria pasta;
+        Processo p;
+        p.escolher(pasta.caminho());
+        std::vector<m::Acao> acoes;
+        {
+            m::Gravador gravador;
+            p.clicar("botao_executar");
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+            acoes = gravador.mensagens()[0].acoes;
+        }
+        const std::string diretorio = pasta.caminho().string();
+        {
+            saldora::abertura::AberturasGravadas aberturas;
+            m::Gravador gravador;
+            acoes[0].executar();
+            acoes[1].executar();
+            QCOMPARE(aberturas.caminhos(),
+                     (std::vector<std::string>{(pasta / planilha).string(), diretorio}));
+            QVERIFY(gravador.mensagens().empty());
+        }
+        saldora::abertura::AberturasGravadas falha(false);
+        m::Gravador gravador;
+        acoes[1].executar();
+        const m::Mensagem nao_abriu{m::Tipo::aviso, "Aviso do sistema",
+                                    "Não foi possível abrir \"" + diretorio +
+                                        "\" com o programa padrão do sistema. Abra-o pelo "
+                                        "gerenciador de arquivos."};
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{nao_abriu});
+    }
+
     void pasta_removida_depois_de_escolhida() {
         t::PastaTemporaria raiz;
         const fs::path pasta = raiz / "extratos de dezembro";
@@ -308,15 +420,19 @@ private slots:
     }
 
     void fechar_e_caixa_de_fechar_destroem_a_janela_data() {
-        QTest::addColumn<bool>("pelo_botao");
-        QTest::newRow("Fechar") << true;
-        QTest::newRow("caixa de fechar") << false;
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Fechar") << "botao";
+        QTest::newRow("caixa de fechar") << "caixa";
+        QTest::newRow("Escape num botão") << "escape";
     }
     void fechar_e_caixa_de_fechar_destroem_a_janela() {
-        QFETCH(bool, pelo_botao);
+        QFETCH(QString, como);
         Processo p;
-        if (pelo_botao) {
+        if (como == "botao") {
             p.clicar("botao_fechar");
+        } else if (como == "escape") {
+            QTest::keyClick(p.janela->findChild<QPushButton*>(QStringLiteral("botao_executar")),
+                            Qt::Key_Escape);
         } else {
             p.janela->close();
         }

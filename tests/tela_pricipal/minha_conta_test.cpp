@@ -256,19 +256,22 @@ private slots:
     }
 
     void cancelar_e_caixa_de_fechar_descartam_as_edicoes_data() {
-        QTest::addColumn<bool>("pelo_botao");
-        QTest::newRow("Cancelar") << true;
-        QTest::newRow("caixa de fechar") << false;
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Cancelar") << "botao";
+        QTest::newRow("caixa de fechar") << "caixa";
+        QTest::newRow("Escape numa entrada") << "escape";
     }
     void cancelar_e_caixa_de_fechar_descartam_as_edicoes() {
-        QFETCH(bool, pelo_botao);
+        QFETCH(QString, como);
         Conta conta;
         QVERIFY(conta.abrir());
         conta.trocar_usuario(QStringLiteral("outro"));
         t::digitar(conta.senha, QStringLiteral("nova"));
         m::Gravador gravador;
-        if (pelo_botao) {
+        if (como == "botao") {
             conta.clicar("botao_cancelar");
+        } else if (como == "escape") {
+            QTest::keyClick(conta.senha, Qt::Key_Escape);
         } else {
             conta.janela->close();  // what the window manager's close box sends
         }

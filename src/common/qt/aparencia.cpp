@@ -34,6 +34,7 @@ QPushButton {
     border-radius: 6px;
     padding: 0 6px;
 }
+QPushButton:focus { border: 2px solid #ffffff; }
 QPushButton:hover { background-color: #14375e; }
 QPushButton:pressed { background-color: #0f2a48; }
 QPushButton:disabled { background-color: #8aa3bf; color: #e6e6e6; }
@@ -54,12 +55,16 @@ const QString& folha_estilo() {
     return texto;
 }
 
-void aplicar_aparencia(QWidget& janela) {
-    janela.setProperty("janela_saldora", true);
-    janela.setStyleSheet(folha_estilo());
+void aplicar_fonte_programa() {
     // A style sheet stops a window's font from reaching its widgets, so the
     // default font is the application's.
     QApplication::setFont(fonte_roboto(tamanho_fonte_padrao));
+}
+
+void aplicar_aparencia(QWidget& janela) {
+    janela.setProperty("janela_saldora", true);
+    janela.setStyleSheet(folha_estilo());
+    aplicar_fonte_programa();
     // Style sheets do not reach the placeholder colour: a mid grey keeps the
     // hint apart from typed text.
     QPalette paleta = janela.palette();

@@ -18,6 +18,10 @@ QFont fonte_roboto(int pixels);
 // The style sheet of the light appearance with the dark-blue theme.
 const QString& folha_estilo();
 
+// Makes the program's font the application's default, for the windows and
+// for every message box, also one shown before any window exists.
+void aplicar_fonte_programa();
+
 // Sets the appearance on a window that has no widgets yet: its style sheet,
 // its palette, and the application's default font.
 void aplicar_aparencia(QWidget& janela);

@@ -1,6 +1,8 @@
 // Message boxes shown as modal QMessageBox.
 #include "common/qt/caixas_mensagem.hpp"
 
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
@@ -37,6 +39,17 @@ void mostrar(const mensagens::Mensagem& mensagem) {
     if (!mensagem.detalhes.empty()) {
         caixa.setDetailedText(QString::fromStdString(mensagem.detalhes));
     }
+    // The message's own buttons, named by their place; their action runs
+    // once the box is gone.
+    std::vector<QAbstractButton*> botoes_acao;
+    for (const mensagens::Acao& acao : mensagem.acoes) {
+        QPushButton* botao =
+            caixa.addButton(QString::fromStdString(acao.texto), QMessageBox::ActionRole);
+        botao->setObjectName(QStringLiteral("botao_acao_%1").arg(botoes_acao.size() + 1));
+        botoes_acao.push_back(botao);
+    }
+    // Escape is OK's, also beside the action buttons (Qt would find none).
+    caixa.setEscapeButton(QMessageBox::Ok);
     caixa.setStyleSheet(folha_estilo());
     // The theme's buttons carry text only. Return presses OK, never the
     // details button, whichever has the focus.
@@ -48,10 +61,18 @@ void mostrar(const mensagens::Mensagem& mensagem) {
     }
     caixa.setDefaultButton(QMessageBox::Ok);
     caixa.exec();
+    for (std::size_t i = 0; i < botoes_acao.size(); ++i) {
+        if (caixa.clickedButton() == botoes_acao[i] && mensagem.acoes[i].executar) {
+            mensagem.acoes[i].executar();
+        }
+    }
 }
 
 }  // namespace
 
-void instalar_caixas_mensagem() { mensagens::definir_destino(mostrar); }
+void instalar_caixas_mensagem() {
+    aplicar_fonte_programa();
+    mensagens::definir_destino(mostrar);
+}
 
 }  // namespace saldora::qt

@@ -2,6 +2,7 @@
 // title and, for a sub-window, the input grab.
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include <QString>
@@ -43,5 +44,10 @@ W* criar_subjanela(QWidget* mae, const char* nome, Args&&... args) {
 // takes the input grab once shown. Call it before creating the widgets.
 void configurar_janela(QWidget& janela, int largura, int altura, const QString& titulo,
                        Modalidade modalidade);
+
+// From now on Escape pressed in `janela` or any of its widgets runs `fechar`,
+// the action of the window's close or cancel button. A box or dialog open
+// over the window takes its own Escape.
+void fechar_com_escape(QWidget& janela, std::function<void()> fechar);
 
 }  // namespace saldora::qt

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,28 @@
 #include "common/qt/janela.hpp"
 
 namespace saldora::qt {
+
+namespace {
+
+// A push button that Return or Enter presses while it has the keyboard
+// focus, as Space does. It is never a default button: Return in an entry of
+// its window does not reach it.
+class Botao : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override {
+        if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+            evento->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(evento);
+    }
+};
+
+}  // namespace
 
 QFrame* criar_frame(QWidget* mae, const char* nome, QPoint pos, QSize tamanho) {
     auto* frame = criar_filho<QFrame>(mae, nome);
@@ -42,7 +65,7 @@ QLineEdit* criar_entrada(QWidget* mae, const char* nome, QPoint pos, QSize taman
 
 QPushButton* criar_botao(QWidget* mae, const char* nome, const QString& texto, QPoint pos,
                          QSize tamanho) {
-    auto* botao = criar_filho<QPushButton>(mae, nome, texto);
+    QPushButton* botao = criar_filho<Botao>(mae, nome, texto);
     botao->setGeometry(QRect(pos, tamanho));
     // Windows are plain widgets, but a button must never become a default
     // button that Return in an entry would press.
@@ -52,13 +75,14 @@ QPushButton* criar_botao(QWidget* mae, const char* nome, const QString& texto, Q
 }
 
 QPushButton* criar_botao_link(QWidget* mae, const char* nome, const QString& texto, QPoint pos) {
-    auto* botao = criar_filho<QPushButton>(mae, nome, texto);
+    QPushButton* botao = criar_filho<Botao>(mae, nome, texto);
     botao->setAutoDefault(false);
     botao->setFlat(true);
     botao->setCursor(Qt::PointingHandCursor);
-    botao->setStyleSheet(QStringLiteral(
-        "QPushButton, QPushButton:hover, QPushButton:pressed {"
-        " color: blue; background-color: transparent; border: 0; padding: 0 2px; }"));
+    botao->setStyleSheet(
+        QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed {"
+                       " color: blue; background-color: transparent; border: 0; padding: 0 2px; }"
+                       "QPushButton:focus { text-decoration: underline; }"));
     botao->move(pos);
     botao->ensurePolished();
     botao->resize(botao->sizeHint().width(), altura_padrao);

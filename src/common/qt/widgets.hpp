@@ -31,12 +31,14 @@ QLineEdit* criar_entrada(QWidget* mae, const char* nome, QPoint pos,
                          QSize tamanho = {largura_entrada_padrao, altura_padrao},
                          const QString& dica = {});
 
-// A push button; a "\n" in `texto` gives two lines.
+// A push button; a "\n" in `texto` gives two lines. With the keyboard focus,
+// Space, Return and Enter press it.
 QPushButton* criar_botao(QWidget* mae, const char* nome, const QString& texto, QPoint pos,
                          QSize tamanho = {largura_botao_padrao, altura_padrao});
 
 // A button that reads as a line of link text: blue text, transparent fill, no
-// border, no change under the pointer; as large as its text.
+// border, no change under the pointer, underlined while it has the keyboard
+// focus; as large as its text. Return presses it as it does a push button.
 QPushButton* criar_botao_link(QWidget* mae, const char* nome, const QString& texto, QPoint pos);
 
 }  // namespace saldora::qt

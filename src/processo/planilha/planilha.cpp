@@ -1,7 +1,8 @@
 // The declaration workbook "conciliação.xlsx": a heading, the declaration
 // text, the title and one table row per recognised statement (bank account in
 // C, balance in E). The workbook is built in memory and reaches the folder in
-// one step at the end, through a provisional file renamed over the old one.
+// one step at the end, through a provisional file renamed over the old one;
+// an old one somebody changed is kept beside it.
 #include "processo/planilha/planilha.hpp"
 
 #include <xlsxwriter.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "common/texto_utf8.hpp"
+#include "processo/planilha/marca_planilha.hpp"
+#include "processo/planilha/numeros_formato_arquivo.hpp"
 #include "processo/planilha/pasta_trabalho.hpp"
 #include "processo/planilha/planilha_interna.hpp"
 #include "processo/planilha/substituicao_arquivo.hpp"
@@ -202,21 +205,10 @@ void formata_vazias(lxw_worksheet* folha, const Formatos& formatos,
     }
 }
 
-// Writes the package into the private folder, reads it back, and only then
-// lets it replace an earlier workbook.
-void grava(PastaTrabalho& pasta, SubstituicaoArquivo& arquivo) {
-    arquivo.criar();
-    pasta.close();
-    verifica_pacote(arquivo.provisorio());
-    arquivo.concluir();
-}
-
-}  // namespace
-
-void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora) {
-    SubstituicaoArquivo arquivo(diretorio, nome_planilha);
-
-    PastaTrabalho pasta(arquivo.provisorio());
+// The whole sheet, built in a new workbook that `caminho` is to receive.
+PastaTrabalho monta(const std::string& caminho, const DadosTemporarios& dados,
+                    const std::string& titulo) {
+    PastaTrabalho pasta(caminho);
     lxw_worksheet* folha = workbook_add_worksheet(pasta.get(), "Conciliação");
     if (folha == nullptr) {
         throw ErroPlanilha(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
@@ -224,10 +216,6 @@ void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, 
     for (const lxw_row_t mesclada : {0, 1, 3}) {
         verifica(worksheet_merge_range(folha, mesclada, 0, mesclada, colunas - 1, "", nullptr));
     }
-
-    seleciona_locale_tempo();
-    const std::string titulo = titulo_planilha(ano_atual(agora));
-
     // libxlsxwriter stores a width w as (7w + 5) / 7 rounded to whole pixels;
     // handing it w - 5/7 stores w itself.
     for (lxw_col_t c = 0; c < colunas; ++c) {
@@ -238,11 +226,46 @@ void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, 
     const std::vector<LinhaTabela> tabela = escreve_tabela(folha, formatos, dados);
     define_alturas(folha, tabela);
     formata_vazias(folha, formatos, tabela);
-    grava(pasta, arquivo);
+    return pasta;
 }
 
-void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio) {
-    cria_planilha(dados, diretorio, std::time(nullptr));
+// An earlier workbook that may hold somebody's work is kept beside the new
+// one under a name of its own; one this program wrote and nobody changed is
+// simply replaced.
+std::string guarda_editada(const ArquivoAnterior& anterior) {
+    return alterada_desde_a_gravacao(anterior.caminho) ? nome_planilha_editada(anterior.modificado)
+                                                       : std::string();
+}
+
+}  // namespace
+
+std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                          std::time_t agora) {
+    SubstituicaoArquivo arquivo(diretorio, nome_planilha);
+    seleciona_locale_tempo();
+    const std::string titulo = titulo_planilha(ano_atual(agora));
+    // From here to the write, numbers reach the file in its own form.
+    const NumerosFormatoArquivo numeros;
+
+    // The mark is the digest of the content that a first writing of the
+    // workbook gives; the second writing, with the mark, has the same content.
+    PastaTrabalho sem_marca = monta(arquivo.provisorio(), dados, titulo);
+    arquivo.criar();
+    sem_marca.close();
+    const std::optional<std::string> resumo = resumo_conteudo(arquivo.provisorio());
+    if (!resumo) {
+        verifica_pacote(arquivo.provisorio());
+        throw ErroPlanilha(lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE));
+    }
+    PastaTrabalho marcada = monta(arquivo.provisorio(), dados, titulo);
+    marcar(marcada.get(), *resumo);
+    marcada.close();
+    verifica_pacote(arquivo.provisorio());
+    return arquivo.concluir(guarda_editada);
+}
+
+std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio) {
+    return cria_planilha(dados, diretorio, std::time(nullptr));
 }
 
 }  // namespace saldora::processo

@@ -9,6 +9,7 @@
 
 namespace saldora::processo {
 
-void cria_planilha(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora);
+std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                          std::time_t agora);
 
 }  // namespace saldora::processo

@@ -8,10 +8,23 @@
 // whole implementation behind this interface.
 #pragma once
 
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace saldora::processo {
+
+// An earlier file under the target's name, as concluir() finds it just
+// before replacing it: a regular file, not a link.
+struct ArquivoAnterior {
+    std::string caminho;     // a path that reads that very file
+    std::time_t modificado;  // its last change
+};
+
+// The name, in the same folder, under which to keep an earlier file rather
+// than let it be replaced; empty to replace it.
+using GuardaAnterior = std::function<std::string(const ArquivoAnterior&)>;
 
 class SubstituicaoArquivo {
 public:
@@ -36,7 +49,12 @@ public:
     // Throws ErroPlanilha with the system's text, or, for another user's file
     // that a folder with the sticky bit keeps from being replaced, a text
     // naming its owner.
-    void concluir();
+    //
+    // Before that, an earlier file that `guarda` names a keeping name for is
+    // renamed to it (to the first free of nome_variante's names, never over
+    // another file) and the folder flushed; a failure then throws and leaves
+    // the earlier file in place. Returns the name it was kept under, or empty.
+    std::string concluir(const GuardaAnterior& guarda = {});
 
     // Private folders of this naming that are this user's and older than an
     // hour: left by a run that was killed; removed after a successful write.

@@ -197,6 +197,52 @@ std::string nome_do_usuario(uid_t uid) {
     falha_sistema(erro);
 }
 
+// Renames `de` to `para` in the folder open as `pasta` unless `para` exists
+// (errno EEXIST then). File systems without RENAME_NOREPLACE get a test
+// first, which only a concurrent writer of that very name could outrun.
+bool mover_sem_substituir(int pasta, const std::string& de, const std::string& para) {
+    if (::renameat2(pasta, de.c_str(), pasta, para.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstatat(pasta, para.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(pasta, de.c_str(), pasta, para.c_str()) == 0;
+}
+
+// Keeps the earlier file `nome` of `pasta` under the name `guarda` gives it.
+// The file is opened without following a link and read through its own
+// descriptor; the rename moves the entry itself, never through a link.
+std::string guardar_anterior(int pasta, const std::string& nome, const GuardaAnterior& guarda) {
+    const Descritor anterior(
+        ::openat(pasta, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!anterior || ::fstat(anterior.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return {};
+    }
+    const std::string base =
+        guarda(ArquivoAnterior{"/proc/self/fd/" + std::to_string(anterior.get()), st.st_mtime});
+    if (base.empty()) {
+        return {};
+    }
+    for (int n = 1; n <= substituicao::variantes; ++n) {
+        const std::string candidato = substituicao::nome_variante(base, n);
+        if (mover_sem_substituir(pasta, nome, candidato)) {
+            ::fsync(pasta);
+            return candidato;
+        }
+        if (errno != EEXIST) {
+            falha_sistema(errno);
+        }
+    }
+    falha_sistema(EEXIST);
+}
+
 }  // namespace
 
 class SubstituicaoArquivo::Estado {
@@ -337,7 +383,7 @@ void SubstituicaoArquivo::criar() {
     }
 }
 
-void SubstituicaoArquivo::concluir() {
+std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
     Estado& e = *estado_;
     e.trazer_do_local();
     // The earlier workbook's read and write permissions, if it is a file (not
@@ -356,6 +402,7 @@ void SubstituicaoArquivo::concluir() {
     if (const int erro = e.arquivo.close(); erro != 0) {
         falha_sistema(erro);
     }
+    const std::string guardado = guarda ? guardar_anterior(e.pasta.get(), e.nome, guarda) : "";
     if (::renameat(e.privada.get(), e.nome.c_str(), e.pasta.get(), e.nome.c_str()) != 0) {
         falha_ao_substituir(e.pasta.get(), e.nome, errno);
     }
@@ -366,6 +413,7 @@ void SubstituicaoArquivo::concluir() {
     ::fsync(e.pasta.get());
     remover_privada(e.pasta.get(), e.nome_privada, e.privada.get(), e.nome);
     remover_sobras(e.pasta.get(), e.nome, e.sem_permissoes);
+    return guardado;
 }
 
 }  // namespace saldora::processo

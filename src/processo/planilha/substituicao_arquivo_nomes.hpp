@@ -37,4 +37,18 @@ inline bool nome_de_privada(std::string_view nome, std::string_view destino) {
     return true;
 }
 
+// The `n`-th choice of name for keeping a file as `nome`: `nome` itself, then
+// "nome (2).ext", "nome (3).ext" and so on.
+inline std::string nome_variante(const std::string& nome, int n) {
+    if (n <= 1) {
+        return nome;
+    }
+    const std::size_t ponto = nome.rfind('.');
+    const std::size_t corte = ponto == std::string::npos ? nome.size() : ponto;
+    return nome.substr(0, corte) + " (" + std::to_string(n) + ")" + nome.substr(corte);
+}
+
+// How many names nome_variante offers before keeping gives up.
+inline constexpr int variantes = 100;
+
 }  // namespace saldora::processo::substituicao

@@ -96,11 +96,48 @@ void remover_sobras(const std::wstring& pasta, const std::string& destino) {
     } while (::FindNextFileW(busca.get(), &achado));
 }
 
+// A file time as seconds since 1970.
+std::time_t tempo_unix(const FILETIME& t) {
+    const unsigned long long valor =
+        (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    return static_cast<std::time_t>((valor - 116444736000000000ULL) / 10000000ULL);
+}
+
+// Keeps the earlier file `destino` (UTF-8 `caminho`, in folder `pasta`)
+// under the name `guarda` gives it. A folder or a link under the target's
+// name is not a file to keep; MoveFileExW without replacing refuses a name
+// that is taken.
+std::string guardar_anterior(const std::wstring& pasta, const std::wstring& destino,
+                             const std::string& caminho, const GuardaAnterior& guarda) {
+    WIN32_FILE_ATTRIBUTE_DATA dados{};
+    if (!::GetFileAttributesExW(destino.c_str(), GetFileExInfoStandard, &dados) ||
+        (dados.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return {};
+    }
+    const std::string base = guarda(ArquivoAnterior{caminho, tempo_unix(dados.ftLastWriteTime)});
+    if (base.empty()) {
+        return {};
+    }
+    for (int n = 1; n <= substituicao::variantes; ++n) {
+        const std::string candidato = substituicao::nome_variante(base, n);
+        const std::wstring novo = pasta + L"\\" + windows::largo(candidato);
+        if (::MoveFileExW(destino.c_str(), novo.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return candidato;
+        }
+        const DWORD erro = ::GetLastError();
+        if (erro != ERROR_ALREADY_EXISTS && erro != ERROR_FILE_EXISTS) {
+            falha_sistema(erro);
+        }
+    }
+    falha_sistema(ERROR_ALREADY_EXISTS);
+}
+
 }  // namespace
 
 class SubstituicaoArquivo::Estado {
 public:
     std::string nome;        // the target's name, UTF-8
+    std::string diretorio;   // the target's folder, UTF-8
     std::wstring pasta;      // the target's folder
     std::wstring destino;    // the target
     std::wstring privada;    // the private folder
@@ -111,7 +148,7 @@ public:
     bool concluido = false;
 
     // Makes the private folder; returns 0 or the system's error.
-    DWORD preparar(const std::string& diretorio) {
+    DWORD preparar() {
         pasta = windows::largo(diretorio);
         destino = pasta + L"\\" + windows::largo(nome);
         const DescritorPrivado descritor;
@@ -137,7 +174,8 @@ public:
 SubstituicaoArquivo::SubstituicaoArquivo(const std::string& diretorio, const std::string& nome)
     : estado_(std::make_unique<Estado>()) {
     estado_->nome = nome;
-    estado_->erro = estado_->preparar(diretorio);
+    estado_->diretorio = diretorio;
+    estado_->erro = estado_->preparar();
 }
 
 SubstituicaoArquivo::~SubstituicaoArquivo() {
@@ -164,7 +202,7 @@ void SubstituicaoArquivo::criar() {
     }
 }
 
-void SubstituicaoArquivo::concluir() {
+std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
     Estado& e = *estado_;
     {
         // Closed before the rename, which an open handle without sharing
@@ -186,6 +224,8 @@ void SubstituicaoArquivo::concluir() {
         (atributos & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         throw ErroPlanilha(std::strerror(EISDIR));
     }
+    const std::string guardado =
+        guarda ? guardar_anterior(e.pasta, e.destino, e.diretorio + "\\" + e.nome, guarda) : "";
     if (!::MoveFileExW(e.arquivo.c_str(), e.destino.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         falha_sistema(::GetLastError());
@@ -194,6 +234,7 @@ void SubstituicaoArquivo::concluir() {
     ::RemoveDirectoryW(e.privada.c_str());
     e.privada_criada = false;
     remover_sobras(e.pasta, e.nome);
+    return guardado;
 }
 
 }  // namespace saldora::processo

@@ -1,22 +1,14 @@
-// Read-back check of a workbook package with minizip.
+// Read-back check of a workbook package.
 #include "processo/planilha/verificacao_pacote.hpp"
 
-#include <unzip.h>
-
-#include <memory>
 #include <string_view>
-#include <type_traits>
 
+#include "processo/planilha/partes_zip.hpp"
 #include "processo/planilha/planilha.hpp"
 
 namespace saldora::processo {
 
 namespace {
-
-struct FecharZip {
-    void operator()(unzFile zip) const { unzClose(zip); }
-};
-using Zip = std::unique_ptr<std::remove_pointer_t<unzFile>, FecharZip>;
 
 [[noreturn]] void incompleto() {
     throw ErroPlanilha(
@@ -57,38 +49,12 @@ bool xml_completo(std::string_view xml) {
 }  // namespace
 
 void verifica_pacote(const std::string& caminho) {
-    const Zip zip(unzOpen64(caminho.c_str()));
-    if (!zip) {
-        incompleto();
-    }
-    int passo = unzGoToFirstFile(zip.get());
-    std::size_t partes = 0;
-    std::string conteudo;
-    char bloco[16384];
-    while (passo == UNZ_OK) {
-        char nome[512];
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip.get(), &info, nome, sizeof nome, nullptr, 0, nullptr, 0) !=
-                UNZ_OK ||
-            unzOpenCurrentFile(zip.get()) != UNZ_OK) {
+    const bool lido = ler_partes_zip(caminho, [](std::string_view parte, const std::string& xml) {
+        if ((termina_com(parte, ".xml") || termina_com(parte, ".rels")) && !xml_completo(xml)) {
             incompleto();
         }
-        conteudo.clear();
-        int lidos = 0;
-        while ((lidos = unzReadCurrentFile(zip.get(), bloco, sizeof bloco)) > 0) {
-            conteudo.append(bloco, static_cast<std::size_t>(lidos));
-        }
-        // Closing the part compares its checksum with the data read.
-        const int fechamento = unzCloseCurrentFile(zip.get());
-        const std::string_view parte(nome);
-        const bool xml = termina_com(parte, ".xml") || termina_com(parte, ".rels");
-        if (lidos < 0 || fechamento != UNZ_OK || (xml && !xml_completo(conteudo))) {
-            incompleto();
-        }
-        ++partes;
-        passo = unzGoToNextFile(zip.get());
-    }
-    if (passo != UNZ_END_OF_LIST_OF_FILE || partes == 0) {
+    });
+    if (!lido) {
         incompleto();
     }
 }

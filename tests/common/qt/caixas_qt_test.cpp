@@ -3,8 +3,11 @@
 // dismissed; the folder chooser opens Qt's folder dialog at the start folder
 // with the title and yields empty text when cancelled.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,6 +44,23 @@ private slots:
         QVERIFY(saldora::qt::instalar_traducao_qt());
         saldora::qt::instalar_caixas_mensagem();
         saldora::qt::instalar_seletor_pasta();
+    }
+
+    // No window has been built in this process: the box alone has the
+    // program's font, as the boxes shown before the login window do.
+    void caixa_antes_de_qualquer_janela_tem_a_fonte_do_programa() {
+        QString familia;
+        int pixels = 0;
+        QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            const QFontInfo fonte(
+                caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font());
+            familia = fonte.family();
+            pixels = fonte.pixelSize();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        m::aviso("Aviso do sistema", "Arquivo de configuração ausente.");
+        QCOMPARE(familia, QStringLiteral("Roboto"));
+        QCOMPARE(pixels, 13);
     }
 
     void caixa_de_cada_tipo_data() {
@@ -121,6 +141,52 @@ private slots:
             m::informacao("Aviso do sistema", "Processo concluido!", "a.pdf — sem registro");
             QVERIFY2(fechou, foco_nos_detalhes ? "foco nos detalhes" : "foco inicial");
         }
+    }
+
+    // A message's actions are buttons beside OK, in order; the one pressed
+    // closes the box and then runs its action, OK and Escape run none.
+    void acoes_sao_botoes_ao_lado_do_ok_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("executadas");
+        QTest::newRow("Abrir planilha") << "botao_acao_1"
+                                        << "planilha";
+        QTest::newRow("Abrir pasta") << "botao_acao_2"
+                                     << "pasta";
+        QTest::newRow("OK") << ""
+                            << "";
+        QTest::newRow("Escape") << "escape"
+                                << "";
+    }
+    void acoes_sao_botoes_ao_lado_do_ok() {
+        QFETCH(QString, botao);
+        QFETCH(QString, executadas);
+        QStringList textos;
+        bool aberta_durante_acao = false;
+        QString feitas;
+        QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            for (QAbstractButton* b : caixa->buttons()) {
+                textos << b->text();
+            }
+            if (botao == QLatin1String("escape")) {
+                QTest::keyClick(caixa, Qt::Key_Escape);
+                return;
+            }
+            QAbstractButton* alvo = botao.isEmpty() ? caixa->button(QMessageBox::Ok)
+                                                    : caixa->findChild<QPushButton*>(botao);
+            QTest::mouseClick(alvo, Qt::LeftButton);
+        });
+        const auto acao = [&](const char* nome) {
+            return [&, nome] {
+                aberta_durante_acao = QApplication::activeModalWidget() != nullptr;
+                feitas += QString::fromUtf8(nome);
+            };
+        };
+        m::informacao("Aviso do sistema", "Processo concluido!", "",
+                      {{"Abrir planilha", acao("planilha")}, {"Abrir pasta", acao("pasta")}});
+        textos.sort();
+        QCOMPARE(textos, (QStringList{"Abrir pasta", "Abrir planilha", "OK"}));
+        QCOMPARE(feitas, executadas);
+        QVERIFY(!aberta_durante_acao);
     }
 
     void seletor_abre_na_pasta_inicial_e_cancelado_da_texto_vazio() {

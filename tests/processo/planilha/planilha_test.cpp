@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -146,6 +147,18 @@ std::string erro_de(const DadosTemporarios& dados, const std::string& pasta) {
 }
 
 std::string locale_tempo() { return std::setlocale(LC_TIME, nullptr); }
+
+// Types `texto` into A6 of the workbook at `p` and saves it, as the
+// accountant would, last changed at `quando`.
+void editar(const fs::path& p, const std::string& texto, std::time_t quando) {
+    const t::ResultadoComando r =
+        t::executar({SALDORA_PYTHON, EDITAR_PLANILHA, t::caminho_de_ferramenta(p), "A6", texto,
+                     std::to_string(quando)},
+                    true);
+    if (r.codigo != 0) {
+        throw std::runtime_error("editar_planilha.py falhou: " + r.saida);
+    }
+}
 
 }  // namespace
 
@@ -497,5 +510,63 @@ TEST(Planilha, SegundaExecucaoSubstituiAPrimeira) {
     EXPECT_EQ(pasta.nomes(), std::set<std::string>{"conciliação.xlsx"});
     if (!t::no_windows) {  // the earlier file's permissions, which Windows lacks
         EXPECT_EQ(fs::status(pasta.planilha()).permissions() & fs::perms::mask, fs::perms(0640));
+    }
+}
+
+// A workbook the accountant changed is kept beside the new one, named after
+// its last change; one nobody changed since the program wrote it is replaced;
+// a second change kept in the same minute takes the next free name.
+TEST(Planilha, PlanilhaEditadaEGuardadaAoLadoDaNova) {
+    PastaTeste pasta;
+    const std::time_t quando = instante_local(2026, 12, 18, 14, 30, 59);
+    const std::string editada = "conciliação (editada em 18-12-2026 14h30).xlsx";
+    const std::string editada2 = "conciliação (editada em 18-12-2026 14h30) (2).xlsx";
+
+    EXPECT_EQ(cria_planilha({r1}, pasta.str()), "");
+    editar(pasta.planilha(), "1.1.1.01", quando);
+    EXPECT_EQ(cria_planilha({r2}, pasta.str()), editada);
+    EXPECT_EQ(pasta.nomes(), (std::set<std::string>{"conciliação.xlsx", editada}));
+    const QJsonObject guardada =
+        ler(pasta.planilha().parent_path() / saldora::caminho_utf8(editada));
+    EXPECT_EQ(valor(guardada, "A6"), "1.1.1.01");
+    EXPECT_EQ(valor(guardada, "C6"), "CEF - CONTA CORRENTE - 1234-5/000.123.456-7");
+    EXPECT_EQ(valor(ler(pasta.planilha()), "C6"),
+              "BANRISUL - FUNDO DE INVESTIMENTO - 06.1234567.0-8");
+
+    EXPECT_EQ(cria_planilha({r1}, pasta.str()), "");
+    EXPECT_EQ(pasta.nomes(), (std::set<std::string>{"conciliação.xlsx", editada}));
+
+    editar(pasta.planilha(), "2.2.2.02", quando);
+    EXPECT_EQ(cria_planilha({r2}, pasta.str()), editada2);
+    EXPECT_EQ(pasta.nomes(), (std::set<std::string>{"conciliação.xlsx", editada, editada2}));
+    EXPECT_EQ(valor(ler(pasta.planilha().parent_path() / saldora::caminho_utf8(editada2)), "A6"),
+              "2.2.2.02");
+}
+
+// A file of that name that the program did not write (no mark, or not a
+// workbook at all) may be somebody's work too: it is kept, byte for byte.
+TEST(Planilha, ArquivoSemMarcaTambemEGuardado) {
+    const std::string sem_marca = [] {
+        PastaTeste outra;
+        const fs::path p = outra.planilha();
+        const t::ResultadoComando r =
+            t::executar({SALDORA_PYTHON, "-c",
+                         "import sys, openpyxl\nwb = openpyxl.Workbook()\nwb.active['A1'] = 'x'\n"
+                         "wb.save(sys.argv[1])",
+                         t::caminho_de_ferramenta(p)});
+        return r.codigo == 0 ? t::ler_arquivo(p) : std::string("falhou");
+    }();
+    for (const std::string& conteudo : {sem_marca, std::string("anotações do contador\n")}) {
+        PastaTeste pasta;
+        t::gravar_arquivo(pasta.planilha(), conteudo);
+        const std::time_t quando = instante_local(2027, 1, 5, 9, 7, 0);
+        fs::last_write_time(pasta.planilha(), fs::file_time_type::clock::from_sys(
+                                                  std::chrono::system_clock::from_time_t(quando)));
+        const std::string nome = "conciliação (editada em 05-01-2027 09h07).xlsx";
+        EXPECT_EQ(cria_planilha({r1}, pasta.str()), nome);
+        EXPECT_TRUE(t::ler_arquivo(pasta.planilha().parent_path() / saldora::caminho_utf8(nome)) ==
+                    conteudo);
+        EXPECT_EQ(valor(ler(pasta.planilha()), "C6"),
+                  "CEF - CONTA CORRENTE - 1234-5/000.123.456-7");
     }
 }

@@ -1,0 +1,34 @@
+// saldora-aviso TEXTO: one warning box "Aviso do sistema" in the program's
+// look, for the local database's launcher, whose failures a user who opened
+// the program from the menu would otherwise never see. Returns once the box
+// is dismissed.
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "common/linha_comando.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/caixas_mensagem.hpp"
+#include "common/qt/escala.hpp"
+#include "common/qt/fontes_programa.hpp"
+#include "common/qt/mensagens_qt.hpp"
+#include "common/qt/traducao.hpp"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> argumentos = saldora::argumentos_utf8(argc, argv);
+    if (argumentos.size() != 2) {
+        return 2;
+    }
+    saldora::qt::calar_mensagens_qt();
+    saldora::qt::desligar_escala_automatica();
+    char nome[] = "saldora-aviso";
+    char* qt_argv[] = {nome, nullptr};
+    int qt_argc = 1;
+    QApplication aplicacao(qt_argc, qt_argv);
+    saldora::qt::carregar_fontes_programa();
+    saldora::qt::instalar_traducao_qt();
+    saldora::qt::instalar_caixas_mensagem();
+    saldora::mensagens::aviso("Aviso do sistema", argumentos[1]);
+    return 0;
+}
