@@ -237,7 +237,7 @@ std::string guardar_anterior(int pasta, const std::string& nome, const GuardaAnt
             return candidato;
         }
         if (errno != EEXIST) {
-            falha_sistema(errno);
+            falha_ao_substituir(pasta, nome, errno);
         }
     }
     falha_sistema(EEXIST);

@@ -481,7 +481,8 @@ std::string gravar_como(uid_t usuario, const fs::path& pasta, const fs::path& tm
 }
 
 // On a FAT or NTFS stick, as root and as the ordinary user the stick is
-// mounted for: the workbook replaces the earlier one; a killed run's leftover
+// mounted for: the workbook takes the earlier one's place (kept beside it,
+// as no workbook of this program); a killed run's leftover
 // of an hour (the empty folder the earlier program left at every try, too)
 // is swept, a recent one stays; the writer's local folder is gone. A try that
 // fails (a folder holds the workbook's name) leaves nothing behind.
@@ -505,8 +506,20 @@ TEST(SubstituicaoArquivo, GravaEmFatENtfsSemPermissoesUnix) {
 
             EXPECT_EQ(gravar_como(usuario, pasta, tmp.caminho()), "");
             saldora::processo::verifica_pacote((pasta / nome_planilha).string());
-            EXPECT_EQ(nomes(pasta),
+            // The earlier file is no workbook this program wrote: it is kept.
+            std::set<std::string> presentes = nomes(pasta);
+            EXPECT_EQ(std::erase_if(presentes,
+                                    [](const std::string& n) {
+                                        return n.starts_with("conciliação (editada em ");
+                                    }),
+                      1u);
+            EXPECT_EQ(presentes,
                       (std::set<std::string>{nome_planilha, ".conciliação.xlsx.recent"}));
+            for (const std::string& n : nomes(pasta)) {
+                if (n.starts_with("conciliação (editada em ")) {
+                    fs::remove(pasta / n);
+                }
+            }
             EXPECT_TRUE(nomes(tmp.caminho()).empty());
 
             fs::remove(pasta / nome_planilha);
