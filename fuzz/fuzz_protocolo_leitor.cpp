@@ -16,25 +16,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         return 0;
     }
     namespace l = saldora::processo::leitor;
-    using Estado = l::Recepcao::Estado;
+    using Estado = l::Recepção::Estado;
     const std::size_t pedaco = std::size_t{dados[0]} + 1;
     std::string_view resto(reinterpret_cast<const char*>(dados) + 1, tamanho - 1);
-    l::Recepcao recepcao(std::size_t{1} << 16);
+    l::Recepção recepção(std::size_t{1} << 16);
     while (!resto.empty()) {
         const std::string_view parte = resto.substr(0, pedaco);
         resto.remove_prefix(parte.size());
-        const Estado estado = recepcao.receber(parte);
-        if (estado == Estado::invalido) {
+        const Estado estado = recepção.receber(parte);
+        if (estado == Estado::inválido) {
             break;
         }
-        if (estado == Estado::pronto && !saldora::utf8::valido(recepcao.tomar_texto())) {
+        if (estado == Estado::pronto && !saldora::utf8::valido(recepção.tomar_texto())) {
             std::abort();
         }
-        if (estado == Estado::falhou && !saldora::utf8::valido(recepcao.motivo())) {
+        if (estado == Estado::falhou && !saldora::utf8::valido(recepção.motivo())) {
             std::abort();
         }
         if (estado != Estado::lendo) {
-            recepcao.recomecar();
+            recepção.recomeçar();
         }
     }
     return 0;

@@ -78,12 +78,12 @@ public:
     Montagem(const std::vector<std::string>& nomes, ObservadorPasta* observador)
         : nomes_(nomes), observador_(observador), resultados_(nomes.size()) {}
 
-    void por(std::size_t indice, Resultado resultado) {
-        resultados_[indice] = std::move(resultado);
-        while (proximo_ < resultados_.size() && resultados_[proximo_]) {
-            entregar(nomes_[proximo_], std::move(*resultados_[proximo_]));
-            resultados_[proximo_].reset();
-            ++proximo_;
+    void por(std::size_t índice, Resultado resultado) {
+        resultados_[índice] = std::move(resultado);
+        while (próximo_ < resultados_.size() && resultados_[próximo_]) {
+            entregar(nomes_[próximo_], std::move(*resultados_[próximo_]));
+            resultados_[próximo_].reset();
+            ++próximo_;
         }
     }
 
@@ -121,7 +121,7 @@ private:
     const std::vector<std::string>& nomes_;
     ObservadorPasta* observador_;
     std::vector<std::optional<Resultado>> resultados_;
-    std::size_t proximo_ = 0;
+    std::size_t próximo_ = 0;
     DadosTemporarios dados_;
 };
 
@@ -139,11 +139,11 @@ bool verifica_arquivo_csv(const fs::path& pasta, std::string_view nome_arquivo) 
 }
 
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador) {
-    return ler_arquivos_pdf(diretorio, observador, OpcoesLeitores{});
+    return ler_arquivos_pdf(diretorio, observador, OpçõesLeitores{});
 }
 
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
-                      const OpcoesLeitores& opcoes) {
+                      const OpçõesLeitores& opções) {
     const fs::path pasta = caminho_utf8(diretorio);
     try {
         if (!fs::exists(pasta)) {
@@ -162,8 +162,8 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
             }
         }
         Montagem montagem(nomes, observador);
-        ler_pdfs(caminhos, opcoes, [&](std::size_t indice, Leitura&& leitura) {
-            montagem.por(indice, reconhecer(std::move(leitura)));
+        ler_pdfs(caminhos, opções, [&](std::size_t índice, Leitura&& leitura) {
+            montagem.por(índice, reconhecer(std::move(leitura)));
         });
         const std::string guardada = cria_planilha(montagem.dados(), diretorio);
         if (observador && !guardada.empty()) {

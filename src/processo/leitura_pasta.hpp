@@ -37,6 +37,6 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador 
 
 // The same with the readers' program, number and budget set by the caller.
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
-                      const OpcoesLeitores& opcoes);
+                      const OpçõesLeitores& opções);
 
 }  // namespace saldora::processo

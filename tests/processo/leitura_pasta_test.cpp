@@ -33,7 +33,7 @@ namespace m = saldora::mensagens;
 namespace t = saldora::teste;
 using saldora::processo::InfExtraida;
 using saldora::processo::ler_arquivos_pdf;
-using saldora::processo::OpcoesLeitores;
+using saldora::processo::OpçõesLeitores;
 
 const std::string planilha = "conciliação.xlsx";
 
@@ -446,10 +446,10 @@ TEST(LeituraPasta, LeitorQuePenduraOuFalhaDeixaSoOSeuPdfDeFora) {
 
     // The shipped budget: the hooks hang for ever, and it leaves good files
     // room even under the sanitizers on a busy machine.
-    const OpcoesLeitores opcoes{.executavel = SALDORA_LEITOR_TESTE, .quantidade = 2};
+    const OpçõesLeitores opções{.executável = SALDORA_LEITOR_TESTE, .quantidade = 2};
     m::Gravador caixas;
     Observador obs;
-    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opcoes));
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opções));
     EXPECT_TRUE(caixas.mensagens().empty());
     EXPECT_EQ(obs.eventos, esperado_obs.eventos);
     EXPECT_EQ(obs.motivos, esperado_obs.motivos);
@@ -474,9 +474,9 @@ TEST(LeituraPasta, LeitorQueAbusaDoOrcamentoOuDoTextoFicaDeFora) {
     t::gravar_arquivo(pasta / "banca.pdf", std::string(400 * 1024, ' '));
     t::ExtratosDeExemplo::copiar("layout2", pasta / "layout2.pdf");
 
-    const OpcoesLeitores opcoes{.executavel = SALDORA_LEITOR_TESTE, .quantidade = 2};
+    const OpçõesLeitores opções{.executável = SALDORA_LEITOR_TESTE, .quantidade = 2};
     Observador obs;
-    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opcoes));
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opções));
     if (fs::exists(pasta / "neto.pdf.pid")) {
         const int pid = std::stoi(t::ler_arquivo(pasta / "neto.pdf.pid"));
         t::encerrar_processo(pid);
@@ -502,7 +502,7 @@ TEST(LeituraPasta, LeitorAusenteMostraErro) {
     t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
     m::Gravador caixas;
     EXPECT_FALSE(ler_arquivos_pdf(pasta.caminho().string(), nullptr,
-                                  {.executavel = pasta / "saldora-leitor-ausente"}));
+                                  {.executável = pasta / "saldora-leitor-ausente"}));
     espera_caixa_de_erro(caixas);
     EXPECT_FALSE(fs::exists(pasta / planilha));
 }

@@ -20,7 +20,7 @@ namespace {
 bool ler_exato(char* destino, std::size_t n) { return std::fread(destino, 1, n, stdin) == n; }
 
 // The next request's path; false when the input ends or is no request.
-bool proximo_pedido(std::string& caminho) {
+bool próximo_pedido(std::string& caminho) {
     unsigned char tamanho[4];
     if (!ler_exato(reinterpret_cast<char*>(tamanho), 4)) {
         return false;
@@ -65,9 +65,9 @@ bool atender(const std::string& caminho, const Ganchos* ganchos) {
             enviar(quadro_aberto(static_cast<std::uint32_t>(total)));
         } else {
             enviar(quadro('P'));
-            if (ganchos && ganchos->depois_da_pagina) {
+            if (ganchos && ganchos->depois_da_página) {
                 std::fflush(stdout);
-                ganchos->depois_da_pagina(caminho, lidas);
+                ganchos->depois_da_página(caminho, lidas);
             }
         }
         const auto agora = std::chrono::steady_clock::now();
@@ -94,7 +94,7 @@ int principal(std::uint64_t limite_memoria, const Ganchos* ganchos) {
     preparar_processo(limite_memoria);
     pdf::silenciar_poppler();
     std::string caminho;
-    while (proximo_pedido(caminho)) {
+    while (próximo_pedido(caminho)) {
         if (!atender(caminho, ganchos)) {
             return 1;
         }

@@ -15,7 +15,7 @@ struct Ganchos {
     // Before the PDF at `caminho` is read.
     std::function<void(const std::string& caminho)> antes_de_ler;
     // After page `lidas` (1 for the first) of that PDF.
-    std::function<void(const std::string& caminho, int lidas)> depois_da_pagina;
+    std::function<void(const std::string& caminho, int lidas)> depois_da_página;
 };
 
 // The reader's whole life; returns its exit status. `limite_memoria` as for

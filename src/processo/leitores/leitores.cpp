@@ -26,7 +26,7 @@ using Relogio = PrazoLeitura::Relogio;
 // A piece of a reader's output; empty when the output has closed.
 struct Chegada {
     std::size_t vaga;
-    unsigned geracao;
+    unsigned geração;
     std::string bytes;
 };
 
@@ -66,14 +66,14 @@ private:
 // One reader process and the thread that forwards its output.
 class Leitor {
 public:
-    Leitor(const std::filesystem::path& executavel, std::size_t vaga, unsigned geracao,
+    Leitor(const std::filesystem::path& executável, std::size_t vaga, unsigned geração,
            Caixa& caixa)
-        : processo_(executavel) {
-        thread_ = std::thread([this, vaga, geracao, &caixa] {
+        : processo_(executável) {
+        thread_ = std::thread([this, vaga, geração, &caixa] {
             std::string bloco(65536, '\0');
             for (;;) {
                 const std::size_t n = processo_.ler(bloco.data(), bloco.size());
-                caixa.por({vaga, geracao, bloco.substr(0, n)});
+                caixa.por({vaga, geração, bloco.substr(0, n)});
                 if (n == 0) {
                     return;
                 }
@@ -97,16 +97,16 @@ private:
 // A reader's place in the pool and the PDF it is reading.
 struct Vaga {
     std::unique_ptr<Leitor> leitor;
-    unsigned geracao = 0;
+    unsigned geração = 0;
     std::optional<std::size_t> arquivo;
     std::optional<PrazoLeitura> prazo;
-    std::uint32_t paginas = 0;  // pages already paid into the deadline
-    leitor::Recepcao recepcao;
+    std::uint32_t páginas = 0;  // pages already paid into the deadline
+    leitor::Recepção recepção;
 };
 
-unsigned quantidade_de_leitores(const OpcoesLeitores& opcoes, std::size_t arquivos) {
+unsigned quantidade_de_leitores(const OpçõesLeitores& opções, std::size_t arquivos) {
     const unsigned quantidade =
-        opcoes.quantidade > 0 ? opcoes.quantidade : std::min(processadores_disponiveis(), 8u);
+        opções.quantidade > 0 ? opções.quantidade : std::min(processadores_disponíveis(), 8u);
     return static_cast<unsigned>(std::min<std::size_t>(quantidade, arquivos));
 }
 
@@ -121,11 +121,11 @@ leitor::LimitesRecepcao limites_do_arquivo(const std::string& caminho, const Lim
     if (erro) {
         return limites;
     }
-    constexpr std::uintmax_t bytes_por_pagina = 4;
+    constexpr std::uintmax_t bytes_por_página = 4;
     constexpr std::uintmax_t texto_por_byte = 64;
     constexpr std::uintmax_t texto_livre = std::uintmax_t{1} << 20;
     limites.páginas = static_cast<std::uint32_t>(
-        std::min<std::uintmax_t>(tamanho / bytes_por_pagina, UINT32_MAX));
+        std::min<std::uintmax_t>(tamanho / bytes_por_página, UINT32_MAX));
     if (tamanho < (limites.texto - texto_livre) / texto_por_byte) {
         limites.texto = static_cast<std::size_t>(texto_livre + tamanho * texto_por_byte);
     }
@@ -136,20 +136,20 @@ leitor::LimitesRecepcao limites_do_arquivo(const std::string& caminho, const Lim
 
 void PoolLeitores::ler(const std::vector<std::string>& caminhos,
                        const std::function<void(std::size_t, Leitura&&)>& pronta) {
-    const std::filesystem::path executavel =
-        opcoes_.executavel.empty() ? executavel_vizinho("saldora-leitor") : opcoes_.executavel;
+    const std::filesystem::path executável =
+        opções_.executável.empty() ? executável_vizinho("saldora-leitor") : opções_.executável;
     Caixa caixa;
-    std::vector<Vaga> vagas(quantidade_de_leitores(opcoes_, caminhos.size()));
-    std::size_t proximo = 0;
+    std::vector<Vaga> vagas(quantidade_de_leitores(opções_, caminhos.size()));
+    std::size_t próximo = 0;
     std::size_t feitos = 0;
 
     const auto concluir = [&](Vaga& vaga, Leitura leitura) {
-        const std::size_t indice = *vaga.arquivo;
+        const std::size_t índice = *vaga.arquivo;
         vaga.arquivo.reset();
         vaga.prazo.reset();
-        vaga.recepcao.recomecar();
+        vaga.recepção.recomeçar();
         ++feitos;
-        pronta(indice, std::move(leitura));
+        pronta(índice, std::move(leitura));
     };
     // Gives the PDF up and the reader with it.
     const auto desistir = [&](Vaga& vaga, const char* motivo) {
@@ -159,7 +159,7 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
     const auto retidos = [&] {
         std::size_t total = 0;
         for (const Vaga& vaga : vagas) {
-            total += vaga.recepcao.retidos();
+            total += vaga.recepção.retidos();
         }
         return total;
     };
@@ -167,7 +167,7 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
     // A piece of a reader's output, or its end.
     const auto receber = [&](const Chegada& chegada) {
         Vaga& vaga = vagas[chegada.vaga];
-        if (chegada.geracao != vaga.geracao || !vaga.leitor) {
+        if (chegada.geração != vaga.geração || !vaga.leitor) {
             return;  // the last words of a reader already replaced
         }
         if (chegada.bytes.empty() || !vaga.arquivo) {
@@ -178,29 +178,29 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
             }
             return;
         }
-        using Estado = leitor::Recepcao::Estado;
-        const Estado estado = vaga.recepcao.receber(chegada.bytes);
+        using Estado = leitor::Recepção::Estado;
+        const Estado estado = vaga.recepção.receber(chegada.bytes);
         const auto agora = PrazoLeitura::Relogio::now();
-        if (vaga.recepcao.aberto()) {
+        if (vaga.recepção.aberto()) {
             vaga.prazo->abriu(agora);
-            vaga.prazo->leu(vaga.recepcao.páginas_lidas() - vaga.paginas, agora);
-            vaga.paginas = vaga.recepcao.páginas_lidas();
+            vaga.prazo->leu(vaga.recepção.páginas_lidas() - vaga.páginas, agora);
+            vaga.páginas = vaga.recepção.páginas_lidas();
         }
         switch (estado) {
             case Estado::pronto:
-                concluir(vaga, Leitura{vaga.recepcao.tomar_texto(), {}});
+                concluir(vaga, Leitura{vaga.recepção.tomar_texto(), {}});
                 break;
             case Estado::falhou:
-                concluir(vaga, Leitura{std::nullopt, vaga.recepcao.motivo()});
+                concluir(vaga, Leitura{std::nullopt, vaga.recepção.motivo()});
                 break;
-            case Estado::invalido:
+            case Estado::inválido:
                 desistir(vaga, motivo_leitor_falhou);
                 break;
             case Estado::grande_demais:
                 desistir(vaga, motivo_texto_grande);
                 break;
             case Estado::lendo:
-                if (retidos() > opcoes_.texto.ao_mesmo_tempo) {
+                if (retidos() > opções_.texto.ao_mesmo_tempo) {
                     desistir(vaga, motivo_texto_junto);
                 }
                 break;
@@ -208,19 +208,19 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
     };
 
     while (feitos < caminhos.size()) {
-        for (std::size_t i = 0; i < vagas.size() && proximo < caminhos.size(); ++i) {
+        for (std::size_t i = 0; i < vagas.size() && próximo < caminhos.size(); ++i) {
             Vaga& vaga = vagas[i];
             if (vaga.arquivo) {
                 continue;
             }
             if (!vaga.leitor) {
-                vaga.leitor = std::make_unique<Leitor>(executavel, i, ++vaga.geracao, caixa);
+                vaga.leitor = std::make_unique<Leitor>(executável, i, ++vaga.geração, caixa);
             }
-            vaga.arquivo = proximo++;
+            vaga.arquivo = próximo++;
             const std::string& caminho = caminhos[*vaga.arquivo];
-            vaga.recepcao.recomecar(limites_do_arquivo(caminho, opcoes_.texto));
-            vaga.prazo.emplace(opcoes_.orcamento, PrazoLeitura::Relogio::now());
-            vaga.paginas = 0;
+            vaga.recepção.recomeçar(limites_do_arquivo(caminho, opções_.texto));
+            vaga.prazo.emplace(opções_.orçamento, PrazoLeitura::Relogio::now());
+            vaga.páginas = 0;
             if (!vaga.leitor->pedir(caminho)) {
                 desistir(vaga, motivo_leitor_falhou);
             }
@@ -248,9 +248,9 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
     }
 }
 
-void ler_pdfs(const std::vector<std::string>& caminhos, const OpcoesLeitores& opcoes,
+void ler_pdfs(const std::vector<std::string>& caminhos, const OpçõesLeitores& opções,
               const std::function<void(std::size_t, Leitura&&)>& pronta) {
-    PoolLeitores(opcoes).ler(caminhos, pronta);
+    PoolLeitores(opções).ler(caminhos, pronta);
 }
 
 }  // namespace saldora::processo

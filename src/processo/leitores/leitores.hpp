@@ -24,12 +24,12 @@ struct LimitesTexto {
     std::size_t ao_mesmo_tempo = std::size_t{128} << 20;
 };
 
-struct OpcoesLeitores {
+struct OpçõesLeitores {
     // The reader program; empty for saldora-leitor beside this program.
-    std::filesystem::path executavel{};
+    std::filesystem::path executável{};
     // How many readers at most; 0 for one per processor, up to 8.
     unsigned quantidade = 0;
-    OrcamentoLeitura orcamento{};
+    OrçamentoLeitura orçamento{};
     LimitesTexto texto{};
 };
 
@@ -49,20 +49,20 @@ inline constexpr const char* motivo_texto_junto =
 // answers, keeps each PDF's deadline (PrazoLeitura) and the text limits.
 class PoolLeitores {
 public:
-    explicit PoolLeitores(const OpcoesLeitores& opcoes) : opcoes_(opcoes) {}
+    explicit PoolLeitores(const OpçõesLeitores& opções) : opções_(opções) {}
 
     // As ler_pdfs.
     void ler(const std::vector<std::string>& caminhos,
              const std::function<void(std::size_t, Leitura&&)>& pronta);
 
 private:
-    OpcoesLeitores opcoes_;
+    OpçõesLeitores opções_;
 };
 
 // Reads every path of `caminhos` and calls `pronta(índice, leitura)` once for
 // each, on the calling thread, in the order they finish. Throws
 // std::runtime_error when no reader can be started.
-void ler_pdfs(const std::vector<std::string>& caminhos, const OpcoesLeitores& opcoes,
+void ler_pdfs(const std::vector<std::string>& caminhos, const OpçõesLeitores& opções,
               const std::function<void(std::size_t, Leitura&&)>& pronta);
 
 }  // namespace saldora::processo

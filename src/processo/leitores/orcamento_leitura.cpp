@@ -12,7 +12,7 @@ void PrazoLeitura::abriu(Relogio::time_point agora) {
     }
     aberto_ = true;
     ultimo_ = agora;
-    ate_paginas_ = agora + orcamento_.folga;
+    ate_páginas_ = agora + orçamento_.folga;
 }
 
 void PrazoLeitura::leu(std::uint32_t novas, Relogio::time_point agora) {
@@ -20,14 +20,14 @@ void PrazoLeitura::leu(std::uint32_t novas, Relogio::time_point agora) {
         return;
     }
     const Relogio::duration tomado = std::max(agora - ultimo_, Relogio::duration::zero());
-    const Relogio::duration devido = orcamento_.por_pagina * novas;
-    ate_paginas_ += std::min(tomado, devido);
+    const Relogio::duration devido = orçamento_.por_página * novas;
+    ate_páginas_ += std::min(tomado, devido);
     ultimo_ = agora;
 }
 
 PrazoLeitura::Relogio::time_point PrazoLeitura::prazo() const {
-    const Relogio::time_point teto = pedido_ + orcamento_.teto;
-    return std::min(teto, aberto_ ? ate_paginas_ : pedido_ + orcamento_.abertura);
+    const Relogio::time_point teto = pedido_ + orçamento_.teto;
+    return std::min(teto, aberto_ ? ate_páginas_ : pedido_ + orçamento_.abertura);
 }
 
 }  // namespace saldora::processo

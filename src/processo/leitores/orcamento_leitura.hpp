@@ -9,13 +9,13 @@ namespace saldora::processo {
 
 // The wall-clock budget of one PDF. From the request, `abertura` until the
 // document is open. Once it is open, `folga` of spare time, which pages that
-// take longer than `por_pagina` each use up and no page can add to: a page
+// take longer than `por_página` each use up and no page can add to: a page
 // earns back at most the time it really took, so quick pages bank nothing.
 // And never more than `teto` in all from the request.
-struct OrcamentoLeitura {
+struct OrçamentoLeitura {
     std::chrono::milliseconds abertura{3000};
     std::chrono::milliseconds folga{2000};
-    std::chrono::milliseconds por_pagina{100};
+    std::chrono::milliseconds por_página{100};
     std::chrono::seconds teto{60};
 };
 
@@ -25,24 +25,24 @@ class PrazoLeitura {
 public:
     using Relogio = std::chrono::steady_clock;
 
-    PrazoLeitura(const OrcamentoLeitura& orcamento, Relogio::time_point pedido)
-        : orcamento_(orcamento), pedido_(pedido) {}
+    PrazoLeitura(const OrçamentoLeitura& orçamento, Relogio::time_point pedido)
+        : orçamento_(orçamento), pedido_(pedido) {}
 
     // The document was reported open at `agora`.
     void abriu(Relogio::time_point agora);
 
     // `novas` more pages were reported at `agora`. They earn the time since
-    // the last report, but no more than `por_pagina` each.
+    // the last report, but no more than `por_página` each.
     void leu(std::uint32_t novas, Relogio::time_point agora);
 
     Relogio::time_point prazo() const;
 
 private:
-    OrcamentoLeitura orcamento_;
+    OrçamentoLeitura orçamento_;
     Relogio::time_point pedido_;
     bool aberto_ = false;
     Relogio::time_point ultimo_{};       // the last report
-    Relogio::time_point ate_paginas_{};  // open + folga + what pages earned
+    Relogio::time_point ate_páginas_{};  // open + folga + what pages earned
 };
 
 }  // namespace saldora::processo

@@ -44,9 +44,9 @@ private:
 
 // The program `nome` in the folder of this program's executable ("nome.exe"
 // on Windows).
-std::filesystem::path executavel_vizinho(std::string_view nome);
+std::filesystem::path executável_vizinho(std::string_view nome);
 
 // How many processors this process may run on; at least 1.
-unsigned processadores_disponiveis();
+unsigned processadores_disponíveis();
 
 }  // namespace saldora::processo

@@ -156,11 +156,11 @@ void ProcessoFilho::matar() {
     (void)!::write(estado_->parar.get(), &sinal, 1);
 }
 
-std::filesystem::path executavel_vizinho(std::string_view nome) {
+std::filesystem::path executável_vizinho(std::string_view nome) {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / nome;
 }
 
-unsigned processadores_disponiveis() {
+unsigned processadores_disponíveis() {
     cpu_set_t conjunto;
     CPU_ZERO(&conjunto);
     if (::sched_getaffinity(0, sizeof conjunto, &conjunto) == 0) {

@@ -185,7 +185,7 @@ void ProcessoFilho::matar() {
     ::CancelIoEx(estado_->saida.get(), nullptr);
 }
 
-std::filesystem::path executavel_vizinho(std::string_view nome) {
+std::filesystem::path executável_vizinho(std::string_view nome) {
     std::wstring caminho(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n =
@@ -205,7 +205,7 @@ std::filesystem::path executavel_vizinho(std::string_view nome) {
     return vizinho;
 }
 
-unsigned processadores_disponiveis() {
+unsigned processadores_disponíveis() {
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? n : 1;
 }

@@ -9,7 +9,7 @@ namespace saldora::processo::leitor {
 
 namespace {
 
-constexpr std::size_t cabecalho = 5;
+constexpr std::size_t cabeçalho = 5;
 
 void anexar_u32(std::string& saída, std::uint32_t valor) {
     for (int i = 0; i < 4; ++i) {
@@ -47,7 +47,7 @@ std::string quadro_aberto(std::uint32_t páginas) {
     return quadro('A', carga);
 }
 
-bool Recepcao::cabecalho_valido(char tipo, std::uint32_t tamanho) const {
+bool Recepção::cabeçalho_valido(char tipo, std::uint32_t tamanho) const {
     switch (tipo) {
         case 'A':
             return !aberto_ && tamanho == 4;
@@ -64,13 +64,13 @@ bool Recepcao::cabecalho_valido(char tipo, std::uint32_t tamanho) const {
     }
 }
 
-void Recepcao::tratar(char tipo, std::string_view carga) {
+void Recepção::tratar(char tipo, std::string_view carga) {
     switch (tipo) {
         case 'A':
             aberto_ = true;
             total_ = ler_u32(carga.data());
             if (total_ > limites_.páginas) {
-                estado_ = Estado::invalido;
+                estado_ = Estado::inválido;
             }
             break;
         case 'P':
@@ -85,39 +85,39 @@ void Recepcao::tratar(char tipo, std::string_view carga) {
             }
             break;
         case 'F':
-            estado_ = utf8::valido(texto_) ? Estado::pronto : Estado::invalido;
+            estado_ = utf8::valido(texto_) ? Estado::pronto : Estado::inválido;
             break;
         case 'E':
             motivo_.assign(carga);
-            estado_ = utf8::valido(motivo_) ? Estado::falhou : Estado::invalido;
+            estado_ = utf8::valido(motivo_) ? Estado::falhou : Estado::inválido;
             break;
         default:
-            estado_ = Estado::invalido;
+            estado_ = Estado::inválido;
     }
 }
 
-Recepcao::Estado Recepcao::receber(std::string_view bytes) {
+Recepção::Estado Recepção::receber(std::string_view bytes) {
     if (bytes.empty()) {
         return estado_;
     }
     if (estado_ != Estado::lendo) {
-        estado_ = Estado::invalido;
+        estado_ = Estado::inválido;
         return estado_;
     }
     pendente_ += bytes;
     std::size_t pos = 0;
-    while (estado_ == Estado::lendo && pendente_.size() - pos >= cabecalho) {
+    while (estado_ == Estado::lendo && pendente_.size() - pos >= cabeçalho) {
         const char tipo = pendente_[pos];
         const std::uint32_t tamanho = ler_u32(pendente_.data() + pos + 1);
-        if (!cabecalho_valido(tipo, tamanho)) {
-            estado_ = Estado::invalido;
+        if (!cabeçalho_valido(tipo, tamanho)) {
+            estado_ = Estado::inválido;
             break;
         }
-        if (pendente_.size() - pos - cabecalho < tamanho) {
+        if (pendente_.size() - pos - cabeçalho < tamanho) {
             break;
         }
-        tratar(tipo, std::string_view(pendente_).substr(pos + cabecalho, tamanho));
-        pos += cabecalho + tamanho;
+        tratar(tipo, std::string_view(pendente_).substr(pos + cabeçalho, tamanho));
+        pos += cabeçalho + tamanho;
     }
     // Bytes after the last frame of a PDF are a fault of the reader (after
     // a text too long, the rest of it is simply not wanted).
@@ -126,12 +126,12 @@ Recepcao::Estado Recepcao::receber(std::string_view bytes) {
         return estado_;
     }
     if (estado_ != Estado::lendo && pos < pendente_.size()) {
-        estado_ = Estado::invalido;
+        estado_ = Estado::inválido;
     }
     pendente_.erase(0, pos);
     return estado_;
 }
 
-void Recepcao::recomecar(LimitesRecepcao limites) { *this = Recepcao(limites); }
+void Recepção::recomeçar(LimitesRecepcao limites) { *this = Recepção(limites); }
 
 }  // namespace saldora::processo::leitor

@@ -46,14 +46,14 @@ struct LimitesRecepcao {
 // size, and checks them: kinds, lengths, order, the page count, valid UTF-8
 // and silence after the end. A text longer than the limit is `grande_demais`;
 // an announced page count above it is the reader's fault.
-class Recepcao {
+class Recepção {
 public:
-    enum class Estado { lendo, pronto, falhou, invalido, grande_demais };
+    enum class Estado { lendo, pronto, falhou, inválido, grande_demais };
 
-    explicit Recepcao(LimitesRecepcao limites = {}) : limites_(limites) {}
+    explicit Recepção(LimitesRecepcao limites = {}) : limites_(limites) {}
 
     // Takes the next bytes and returns the state after them. Once the state
-    // is no longer `lendo`, any further byte makes it `invalido`.
+    // is no longer `lendo`, any further byte makes it `inválido`.
     Estado receber(std::string_view bytes);
 
     Estado estado() const { return estado_; }
@@ -67,11 +67,11 @@ public:
     // The bytes of text held so far, pieces not yet complete included.
     std::size_t retidos() const { return texto_.size() + pendente_.size(); }
     // Ready for the reader's next PDF, under `limites`.
-    void recomecar(LimitesRecepcao limites = {});
+    void recomeçar(LimitesRecepcao limites = {});
 
 private:
     // Checks a frame's header against the state; false when it cannot come.
-    bool cabecalho_valido(char tipo, std::uint32_t tamanho) const;
+    bool cabeçalho_valido(char tipo, std::uint32_t tamanho) const;
     void tratar(char tipo, std::string_view carga);
 
     LimitesRecepcao limites_;

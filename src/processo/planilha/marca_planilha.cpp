@@ -80,7 +80,7 @@ std::optional<std::string> resumir(const std::string& caminho, std::string* cust
 
 }  // namespace
 
-std::optional<std::string> resumo_conteudo(const std::string& caminho) {
+std::optional<std::string> resumo_conteúdo(const std::string& caminho) {
     return resumir(caminho, nullptr);
 }
 

@@ -18,7 +18,7 @@ inline constexpr const char* propriedade_marca = "Saldora: resumo do conteúdo";
 
 // The digest ("sha256:" and 64 hexadecimal digits) of the content parts of
 // the package at `caminho`; nothing when it cannot be read as a package.
-std::optional<std::string> resumo_conteudo(const std::string& caminho);
+std::optional<std::string> resumo_conteúdo(const std::string& caminho);
 
 // Sets the mark on a workbook not yet written. Throws ErroPlanilha.
 void marcar(lxw_workbook* pasta, const std::string& resumo);

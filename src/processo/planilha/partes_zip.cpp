@@ -17,16 +17,16 @@ using Zip = std::unique_ptr<std::remove_pointer_t<unzFile>, FecharZip>;
 
 // The current part's content; false when it cannot be read whole or its
 // checksum (compared when the part is closed) is wrong.
-bool ler_parte(unzFile zip, std::string& conteudo) {
+bool ler_parte(unzFile zip, std::string& conteúdo) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         return false;
     }
-    conteudo.clear();
+    conteúdo.clear();
     char bloco[16384];
     int lidos = 0;
     while ((lidos = unzReadCurrentFile(zip, bloco, sizeof bloco)) > 0 &&
-           conteudo.size() <= limite_parte_zip) {
-        conteudo.append(bloco, static_cast<std::size_t>(lidos));
+           conteúdo.size() <= limite_parte_zip) {
+        conteúdo.append(bloco, static_cast<std::size_t>(lidos));
     }
     const int fechamento = unzCloseCurrentFile(zip);
     return lidos == 0 && fechamento == UNZ_OK;
@@ -36,23 +36,23 @@ bool ler_parte(unzFile zip, std::string& conteudo) {
 
 bool ler_partes_zip(
     const std::string& caminho,
-    const std::function<void(std::string_view nome, const std::string& conteudo)>& parte) {
+    const std::function<void(std::string_view nome, const std::string& conteúdo)>& parte) {
     const Zip zip(unzOpen64(caminho.c_str()));
     if (!zip) {
         return false;
     }
     int passo = unzGoToFirstFile(zip.get());
     std::size_t partes = 0;
-    std::string conteudo;
+    std::string conteúdo;
     while (passo == UNZ_OK) {
         char nome[512];
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zip.get(), &info, nome, sizeof nome, nullptr, 0, nullptr, 0) !=
                 UNZ_OK ||
-            !ler_parte(zip.get(), conteudo)) {
+            !ler_parte(zip.get(), conteúdo)) {
             return false;
         }
-        parte(nome, conteudo);
+        parte(nome, conteúdo);
         ++partes;
         passo = unzGoToNextFile(zip.get());
     }

@@ -19,6 +19,6 @@ inline constexpr std::size_t limite_parte_zip = std::size_t{256} << 20;
 // been handed over by then).
 bool ler_partes_zip(
     const std::string& caminho,
-    const std::function<void(std::string_view nome, const std::string& conteudo)>& parte);
+    const std::function<void(std::string_view nome, const std::string& conteúdo)>& parte);
 
 }  // namespace saldora::processo

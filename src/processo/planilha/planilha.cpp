@@ -27,7 +27,7 @@ namespace saldora::processo {
 namespace {
 
 constexpr int colunas = 7;                // A to G
-constexpr lxw_row_t linha_cabecalho = 4;  // row 5, counted from 0
+constexpr lxw_row_t linha_cabeçalho = 4;  // row 5, counted from 0
 constexpr lxw_col_t coluna_conta = 2;     // C
 constexpr lxw_col_t coluna_saldo = 4;     // E
 
@@ -137,10 +137,10 @@ double altura_linha(const LinhaTabela& linha) {
 
 // The format of an empty cell of the used block, by its place.
 lxw_format* formato_vazio(const Formatos& f, lxw_row_t linha, lxw_col_t coluna) {
-    if (linha < linha_cabecalho) {
+    if (linha < linha_cabeçalho) {
         return f.texto;
     }
-    if (linha > linha_cabecalho && coluna == coluna_saldo) {
+    if (linha > linha_cabeçalho && coluna == coluna_saldo) {
         return f.saldo;
     }
     return f.tabela;
@@ -148,7 +148,7 @@ lxw_format* formato_vazio(const Formatos& f, lxw_row_t linha, lxw_col_t coluna) 
 
 // Rows 1 to 4 and the column widths: the merged heading, declaration and
 // title rows, row 3 left empty.
-void escreve_cabecalho(lxw_worksheet* folha, const Formatos& formatos, const std::string& titulo) {
+void escreve_cabeçalho(lxw_worksheet* folha, const Formatos& formatos, const std::string& titulo) {
     escreve(folha, 0, 0, "DECLARAÇÃO", formatos.a1);
     escreve(folha, 1, 0, declaracao, formatos.texto);
     escreve(folha, 3, 0, titulo, formatos.a4);
@@ -161,9 +161,9 @@ std::vector<LinhaTabela> escreve_tabela(lxw_worksheet* folha, const Formatos& fo
     std::vector<LinhaTabela> tabela(1);
     for (lxw_col_t c = 0; c < colunas; ++c) {
         tabela[0][c] = cabecalhos[c];
-        escreve(folha, linha_cabecalho, c, tabela[0][c], formatos.tabela);
+        escreve(folha, linha_cabeçalho, c, tabela[0][c], formatos.tabela);
     }
-    lxw_row_t linha = linha_cabecalho;
+    lxw_row_t linha = linha_cabeçalho;
     for (const std::optional<InfExtraida>& item : dados) {
         if (!item) {
             continue;
@@ -178,9 +178,9 @@ std::vector<LinhaTabela> escreve_tabela(lxw_worksheet* folha, const Formatos& fo
     return tabela;
 }
 
-// The table row `indice` (0: the headings) as a sheet row, counted from 0.
-lxw_row_t linha_da_tabela(std::size_t indice) {
-    return linha_cabecalho + static_cast<lxw_row_t>(indice);
+// The table row `índice` (0: the headings) as a sheet row, counted from 0.
+lxw_row_t linha_da_tabela(std::size_t índice) {
+    return linha_cabeçalho + static_cast<lxw_row_t>(índice);
 }
 
 void define_alturas(lxw_worksheet* folha, const std::vector<LinhaTabela>& tabela) {
@@ -197,7 +197,7 @@ void formata_vazias(lxw_worksheet* folha, const Formatos& formatos,
     for (lxw_row_t r = 0; r <= ultima; ++r) {
         for (lxw_col_t c = 0; c < colunas; ++c) {
             const bool tem_texto =
-                r < linha_cabecalho ? (c == 0 && r != 2) : !tabela[r - linha_cabecalho][c].empty();
+                r < linha_cabeçalho ? (c == 0 && r != 2) : !tabela[r - linha_cabeçalho][c].empty();
             if (!tem_texto) {
                 verifica(worksheet_write_blank(folha, r, c, formato_vazio(formatos, r, c)));
             }
@@ -222,7 +222,7 @@ PastaTrabalho monta(const std::string& caminho, const DadosTemporarios& dados,
         verifica(worksheet_set_column(folha, c, c, larguras[c] - 5.0 / 7.0, nullptr));
     }
     const Formatos formatos = cria_formatos(pasta.get());
-    escreve_cabecalho(folha, formatos, titulo);
+    escreve_cabeçalho(folha, formatos, titulo);
     const std::vector<LinhaTabela> tabela = escreve_tabela(folha, formatos, dados);
     define_alturas(folha, tabela);
     formata_vazias(folha, formatos, tabela);
@@ -252,7 +252,7 @@ std::string cria_planilha(const DadosTemporarios& dados, const std::string& dire
     PastaTrabalho sem_marca = monta(arquivo.provisorio(), dados, titulo);
     arquivo.criar();
     sem_marca.close();
-    const std::optional<std::string> resumo = resumo_conteudo(arquivo.provisorio());
+    const std::optional<std::string> resumo = resumo_conteúdo(arquivo.provisorio());
     if (!resumo) {
         verifica_pacote(arquivo.provisorio());
         throw ErroPlanilha(lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE));

@@ -54,9 +54,9 @@ void enviar(const std::string& bytes) {
 }
 
 void banca(const std::string& caminho) {
-    const auto paginas = static_cast<std::uint32_t>(std::filesystem::file_size(caminho) / 4);
-    std::string quadros = l::quadro_aberto(paginas);
-    for (std::uint32_t i = 0; i < paginas; ++i) {
+    const auto páginas = static_cast<std::uint32_t>(std::filesystem::file_size(caminho) / 4);
+    std::string quadros = l::quadro_aberto(páginas);
+    for (std::uint32_t i = 0; i < páginas; ++i) {
         quadros += l::quadro('P');
     }
     enviar(quadros);
@@ -85,11 +85,11 @@ int main() {
         }
         if (comeca(caminho, "inunda_paginas")) {
             enviar(l::quadro_aberto(UINT32_MAX));
-            std::string paginas;
+            std::string páginas;
             for (int i = 0; i < 1000; ++i) {
-                paginas += l::quadro('P');
+                páginas += l::quadro('P');
             }
-            sem_fim(paginas);
+            sem_fim(páginas);
         }
         if (comeca(caminho, "inunda_texto")) {
             enviar(l::quadro_aberto(0));
@@ -103,7 +103,7 @@ int main() {
             std::fwrite("Z\0\0\0\0", 1, 5, stdout);
         }
     };
-    ganchos.depois_da_pagina = [](const std::string& caminho, int lidas) {
+    ganchos.depois_da_página = [](const std::string& caminho, int lidas) {
         if (lidas == 1 && comeca(caminho, "pendura_pagina")) {
             pendurar();
         }

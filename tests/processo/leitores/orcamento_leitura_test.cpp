@@ -10,7 +10,7 @@
 
 namespace {
 
-using saldora::processo::OrcamentoLeitura;
+using saldora::processo::OrçamentoLeitura;
 using saldora::processo::PrazoLeitura;
 using namespace std::chrono_literals;
 using ms = std::chrono::milliseconds;
@@ -18,7 +18,7 @@ using ms = std::chrono::milliseconds;
 // A report: so long after the previous one, so many more pages.
 struct Relato {
     ms depois;
-    std::uint32_t paginas;
+    std::uint32_t páginas;
 };
 
 struct Caso {
@@ -32,8 +32,8 @@ struct Caso {
 // `repeticoes` reports alike.
 std::vector<Relato> iguais(int repeticoes, Relato r) { return std::vector<Relato>(repeticoes, r); }
 
-TEST(OrcamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
-    const OrcamentoLeitura orcamento;  // 3 s to open, 2 s spare, 100 ms a page, 60 s ceiling
+TEST(OrçamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
+    const OrçamentoLeitura orçamento;  // 3 s to open, 2 s spare, 100 ms a page, 60 s ceiling
     const std::vector<Caso> casos = {
         {"abrindo", 0ms, {}, 0ms, 3000ms},
         {"aberto sem páginas", 500ms, {}, 500ms, 2500ms},
@@ -50,7 +50,7 @@ TEST(OrcamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const auto pedido = PrazoLeitura::Relogio::time_point{} + 1h;
-        PrazoLeitura prazo(orcamento, pedido);
+        PrazoLeitura prazo(orçamento, pedido);
         auto agora = pedido;
         if (!caso.relatos.empty() || caso.abre_em > 0ms) {
             agora += caso.abre_em;
@@ -58,7 +58,7 @@ TEST(OrcamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
         }
         for (const Relato& r : caso.relatos) {
             agora += r.depois;
-            prazo.leu(r.paginas, agora);
+            prazo.leu(r.páginas, agora);
         }
         EXPECT_EQ(agora - pedido, caso.agora);
         EXPECT_EQ(prazo.prazo() - pedido, caso.prazo);

@@ -11,7 +11,7 @@
 namespace {
 
 namespace l = saldora::processo::leitor;
-using Estado = l::Recepcao::Estado;
+using Estado = l::Recepção::Estado;
 
 struct Caso {
     const char* nome;
@@ -43,27 +43,27 @@ std::vector<Caso> casos() {
          "x"},
         {"incompleto", concat({l::quadro_aberto(2), P}), Estado::lendo, ""},
         {"cabeçalho pela metade", std::string("A\x04\0", 3), Estado::lendo, ""},
-        {"tipo desconhecido", l::quadro('Z'), Estado::invalido, ""},
-        {"página antes de abrir", P, Estado::invalido, ""},
-        {"abre duas vezes", concat({l::quadro_aberto(0), l::quadro_aberto(0)}), Estado::invalido,
+        {"tipo desconhecido", l::quadro('Z'), Estado::inválido, ""},
+        {"página antes de abrir", P, Estado::inválido, ""},
+        {"abre duas vezes", concat({l::quadro_aberto(0), l::quadro_aberto(0)}), Estado::inválido,
          ""},
-        {"página a mais", concat({l::quadro_aberto(1), P, P}), Estado::invalido, ""},
+        {"página a mais", concat({l::quadro_aberto(1), P, P}), Estado::inválido, ""},
         {"texto antes da última página", concat({l::quadro_aberto(1), l::quadro('T', "a")}),
-         Estado::invalido, ""},
-        {"fim antes da última página", concat({l::quadro_aberto(1), F}), Estado::invalido, ""},
+         Estado::inválido, ""},
+        {"fim antes da última página", concat({l::quadro_aberto(1), F}), Estado::inválido, ""},
         {"texto que não é UTF-8", concat({l::quadro_aberto(0), l::quadro('T', "\xC3"), F}),
-         Estado::invalido, ""},
-        {"motivo que não é UTF-8", l::quadro('E', "\xFF"), Estado::invalido, ""},
+         Estado::inválido, ""},
+        {"motivo que não é UTF-8", l::quadro('E', "\xFF"), Estado::inválido, ""},
         {"motivo longo demais", l::quadro('E', std::string(l::máximo_motivo + 1, 'a')),
-         Estado::invalido, ""},
+         Estado::inválido, ""},
         // The length alone condemns a frame: nothing waits for 4 GiB.
         {"pedaço longo demais", concat({l::quadro_aberto(0), std::string("T\xFF\xFF\xFF\xFF")}),
-         Estado::invalido, ""},
-        {"bytes depois do fim", concat({l::quadro('E', "x"), "A"}), Estado::invalido, ""},
+         Estado::inválido, ""},
+        {"bytes depois do fim", concat({l::quadro('E', "x"), "A"}), Estado::inválido, ""},
     };
 }
 
-void conferir(const Caso& caso, l::Recepcao& r, Estado estado) {
+void conferir(const Caso& caso, l::Recepção& r, Estado estado) {
     EXPECT_EQ(estado, caso.estado) << caso.nome;
     if (estado == Estado::pronto) {
         EXPECT_EQ(r.tomar_texto(), caso.texto_ou_motivo) << caso.nome;
@@ -74,10 +74,10 @@ void conferir(const Caso& caso, l::Recepcao& r, Estado estado) {
 
 TEST(ProtocoloLeitor, CadaSequenciaDaSeuEstadoDeUmaVezOuByteAByte) {
     for (const Caso& caso : casos()) {
-        l::Recepcao inteira;
+        l::Recepção inteira;
         conferir(caso, inteira, inteira.receber(caso.bytes));
 
-        l::Recepcao aos_poucos;
+        l::Recepção aos_poucos;
         Estado estado = Estado::lendo;
         for (const char c : caso.bytes) {
             estado = aos_poucos.receber(std::string_view(&c, 1));
@@ -88,10 +88,10 @@ TEST(ProtocoloLeitor, CadaSequenciaDaSeuEstadoDeUmaVezOuByteAByte) {
 
 // Silence after the end of one PDF, then the next PDF from scratch.
 TEST(ProtocoloLeitor, RecomecarAtendeOProximoPdf) {
-    l::Recepcao r;
+    l::Recepção r;
     EXPECT_EQ(r.receber(l::quadro('E', "x")), Estado::falhou);
-    EXPECT_EQ(r.receber(F), Estado::invalido);
-    r.recomecar();
+    EXPECT_EQ(r.receber(F), Estado::inválido);
+    r.recomeçar();
     EXPECT_FALSE(r.aberto());
     EXPECT_EQ(r.receber(concat({l::quadro_aberto(1), P})), Estado::lendo);
     EXPECT_TRUE(r.aberto());
@@ -104,19 +104,19 @@ TEST(ProtocoloLeitor, RecomecarAtendeOProximoPdf) {
 // it is not wanted), a page count past what the file can hold is the
 // reader's fault.
 TEST(ProtocoloLeitor, TextoEPaginasAcimaDosLimites) {
-    l::Recepcao r({.texto = 4, .páginas = 2});
+    l::Recepção r({.texto = 4, .páginas = 2});
     EXPECT_EQ(r.receber(concat({l::quadro_aberto(0), l::quadro('T', "abcd")})), Estado::lendo);
     EXPECT_EQ(r.retidos(), 4u);
     EXPECT_EQ(r.receber(concat({l::quadro('T', "e"), l::quadro('T', "mais")})),
               Estado::grande_demais);
     EXPECT_EQ(r.retidos(), 0u);
 
-    r.recomecar({.texto = 4, .páginas = 2});
+    r.recomeçar({.texto = 4, .páginas = 2});
     EXPECT_EQ(r.receber(concat({l::quadro_aberto(2), P, P, F})), Estado::pronto);
-    r.recomecar({.texto = 4, .páginas = 2});
-    EXPECT_EQ(r.receber(l::quadro_aberto(3)), Estado::invalido);
-    r.recomecar({.texto = 4, .páginas = 2});
-    EXPECT_EQ(r.receber(l::quadro_aberto(UINT32_MAX)), Estado::invalido);
+    r.recomeçar({.texto = 4, .páginas = 2});
+    EXPECT_EQ(r.receber(l::quadro_aberto(3)), Estado::inválido);
+    r.recomeçar({.texto = 4, .páginas = 2});
+    EXPECT_EQ(r.receber(l::quadro_aberto(UINT32_MAX)), Estado::inválido);
 }
 
 TEST(ProtocoloLeitor, PedidoLevaOTamanhoEmQuatroBytes) {

@@ -25,10 +25,10 @@ namespace t = saldora::teste;
 // gone, every line ending in a line feed, pages run together.
 std::string texto_esperado(const std::string& fonte) {
     std::string saida;
-    std::istringstream paginas(fonte);
-    std::string pagina;
-    while (std::getline(paginas, pagina, '\f')) {
-        std::istringstream linhas(pagina);
+    std::istringstream páginas(fonte);
+    std::string página;
+    while (std::getline(páginas, página, '\f')) {
+        std::istringstream linhas(página);
         std::string linha;
         while (std::getline(linhas, linha)) {
             std::istringstream palavras(linha);
@@ -46,9 +46,9 @@ std::string texto_esperado(const std::string& fonte) {
 }
 
 std::string extrair_de(const t::PastaTemporaria& pasta, const std::string& texto,
-                       const t::OpcoesPdf& opcoes = {}) {
+                       const t::OpcoesPdf& opções = {}) {
     const auto pdf = pasta / "extrato.pdf";
-    t::gerar_pdf(pdf, texto, opcoes);
+    t::gerar_pdf(pdf, texto, opções);
     return extração_texto(pdf.string());
 }
 

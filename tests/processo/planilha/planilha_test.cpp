@@ -556,16 +556,16 @@ TEST(Planilha, ArquivoSemMarcaTambemEGuardado) {
                          t::caminho_de_ferramenta(p)});
         return r.codigo == 0 ? t::ler_arquivo(p) : std::string("falhou");
     }();
-    for (const std::string& conteudo : {sem_marca, std::string("anotações do contador\n")}) {
+    for (const std::string& conteúdo : {sem_marca, std::string("anotações do contador\n")}) {
         PastaTeste pasta;
-        t::gravar_arquivo(pasta.planilha(), conteudo);
+        t::gravar_arquivo(pasta.planilha(), conteúdo);
         const std::time_t quando = instante_local(2027, 1, 5, 9, 7, 0);
         fs::last_write_time(pasta.planilha(), fs::file_time_type::clock::from_sys(
                                                   std::chrono::system_clock::from_time_t(quando)));
         const std::string nome = "conciliação (editada em 05-01-2027 09h07).xlsx";
         EXPECT_EQ(cria_planilha({r1}, pasta.str()), nome);
         EXPECT_TRUE(t::ler_arquivo(pasta.planilha().parent_path() / saldora::caminho_utf8(nome)) ==
-                    conteudo);
+                    conteúdo);
         EXPECT_EQ(valor(ler(pasta.planilha()), "C6"),
                   "CEF - CONTA CORRENTE - 1234-5/000.123.456-7");
     }

@@ -347,7 +347,7 @@ public:
         fs::permissions(raiz_.caminho(),
                         fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
         fs::create_directory(ponto_);
-        const std::string opcoes =
+        const std::string opções =
             "uid=" + std::to_string(dono) + ",gid=" + std::to_string(dono) + ",umask=" + mascara;
         const std::string ponto = ponto_.string();
         std::string falhas;
@@ -369,7 +369,7 @@ public:
         };
         if (tipo == "FAT") {
             montada_ = tentar({"mkfs.vfat", imagem_.string()}, [&](const std::string& img) {
-                return montar_com({"mount", "-t", "vfat", "-o", "loop,utf8," + opcoes, img, ponto});
+                return montar_com({"mount", "-t", "vfat", "-o", "loop,utf8," + opções, img, ponto});
             });
             if (!montada_) {
                 montada_ = tentar({"mkfs.exfat", imagem_.string()}, [&](const std::string& img) {
@@ -381,13 +381,13 @@ public:
                     }
                     dispositivo_ = l.saida.substr(0, l.saida.find('\n'));
                     return montar_com(
-                        {"mount.exfat-fuse", "-o", "allow_other," + opcoes, dispositivo_, ponto});
+                        {"mount.exfat-fuse", "-o", "allow_other," + opções, dispositivo_, ponto});
                 });
             }
         } else {
             montada_ =
                 tentar({"mkntfs", "-F", "-Q", "-q", imagem_.string()}, [&](const std::string& img) {
-                    return montar_com({"ntfs-3g", "-o", opcoes, img, ponto});
+                    return montar_com({"ntfs-3g", "-o", opções, img, ponto});
                 });
         }
         if (!montada_) {

@@ -398,7 +398,7 @@ TEST(ReconhecimentoPadroes, CompromissoNaoMudaResultado) {
 // Statements of several pages, joined as the text extractor joins them.
 // Layout 5 repeats its heading on every page: each search takes the first
 // page's value only, up to the nearest closing text.
-std::vector<Caso> casos_de_paginas() {
+std::vector<Caso> casos_de_páginas() {
     const std::string página_1 = l5(cabeça_l5, "01  DUODECIMO PREFEITURA  85.000,00 +\n");
     const std::string página_2 =
         l5(cabeça_l5, "30  PAGTO TITULO  3.760,00 -\nSALDO NA DATA 1,00\n");
@@ -408,7 +408,7 @@ std::vector<Caso> casos_de_paginas() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Paginas, Reconhecimento, testing::ValuesIn(casos_de_paginas()),
+INSTANTIATE_TEST_SUITE_P(Paginas, Reconhecimento, testing::ValuesIn(casos_de_páginas()),
                          [](const testing::TestParamInfo<Caso>& i) { return i.param.nome; });
 
 }  // namespace
