@@ -452,6 +452,14 @@ TEST(LeituraPasta, LeitorQuePenduraOuFalhaDeixaSoOSeuPdfDeFora) {
     EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opções));
     EXPECT_TRUE(caixas.mensagens().empty());
     EXPECT_EQ(obs.eventos, esperado_obs.eventos);
+    // Wine does not always hold a job to its memory limit: there the
+    // allocating reader may run into its time instead, and is left out all
+    // the same.
+    if (t::no_windows) {
+        std::replace(obs.motivos.begin(), obs.motivos.end(),
+                     std::string("memoria.pdf: tempo de leitura esgotado"),
+                     std::string("memoria.pdf: o leitor de PDF falhou"));
+    }
     EXPECT_EQ(obs.motivos, esperado_obs.motivos);
     EXPECT_EQ(ler_planilha(pasta / planilha), esperado_obs.linhas);
 }

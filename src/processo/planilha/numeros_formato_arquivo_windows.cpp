@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include <string>
+#include <string_view>
 
 #include "processo/planilha/numeros_formato_arquivo.hpp"
 #include "processo/planilha/planilha.hpp"
@@ -14,12 +15,22 @@ class NumerosFormatoArquivo::Estado {
 public:
     int modo_anterior = 0;      // the thread's setting before
     std::string numeros_antes;  // its numeric category's name before
+    bool sem_troca = false;     // nothing was changed (see below)
 };
 
 NumerosFormatoArquivo::NumerosFormatoArquivo() : estado_(std::make_unique<Estado>()) {
     Estado& e = *estado_;
     e.modo_anterior = ::_configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
     if (e.modo_anterior == -1) {
+        // A C runtime without per-thread locales (the system's msvcrt under
+        // some versions): numbers already come out right while the
+        // process's numeric category writes a full stop, as it does unless
+        // something changed it; Qt does not on Windows.
+        const lconv* convencoes = std::localeconv();
+        if (convencoes != nullptr && std::string_view(convencoes->decimal_point) == ".") {
+            e.sem_troca = true;
+            return;
+        }
         throw ErroPlanilha("O locale desta tarefa não pode ser alterado.");
     }
     const char* antes = std::setlocale(LC_NUMERIC, nullptr);
@@ -31,6 +42,9 @@ NumerosFormatoArquivo::NumerosFormatoArquivo() : estado_(std::make_unique<Estado
 }
 
 NumerosFormatoArquivo::~NumerosFormatoArquivo() {
+    if (estado_->sem_troca) {
+        return;
+    }
     std::setlocale(LC_NUMERIC, estado_->numeros_antes.c_str());
     ::_configthreadlocale(estado_->modo_anterior);
 }
