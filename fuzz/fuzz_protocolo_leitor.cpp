@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     using Estado = l::Recepção::Estado;
     const std::size_t pedaco = std::size_t{dados[0]} + 1;
     std::string_view resto(reinterpret_cast<const char*>(dados) + 1, tamanho - 1);
-    l::Recepção recepção(std::size_t{1} << 16);
+    const l::LimitesRecepção limites{.texto = std::size_t{1} << 16};
+    l::Recepção recepção(limites);
     while (!resto.empty()) {
         const std::string_view parte = resto.substr(0, pedaco);
         resto.remove_prefix(parte.size());
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
             std::abort();
         }
         if (estado != Estado::lendo) {
-            recepção.recomeçar();
+            recepção.recomeçar(limites);
         }
     }
     return 0;

@@ -114,8 +114,8 @@ unsigned quantidade_de_leitores(const OpçõesLeitores& opções, std::size_t ar
 // least the few bytes of a reference to it, and text, even drawn again and
 // again from shared streams, is held to 64 bytes for every byte of the file
 // over a first MiB. A size the system cannot tell leaves the run's limits.
-leitor::LimitesRecepcao limites_do_arquivo(const std::string& caminho, const LimitesTexto& texto) {
-    leitor::LimitesRecepcao limites{.texto = texto.por_pdf};
+leitor::LimitesRecepção limites_do_arquivo(const std::string& caminho, const LimitesTexto& texto) {
+    leitor::LimitesRecepção limites{.texto = texto.por_pdf};
     std::error_code erro;
     const std::uintmax_t tamanho = std::filesystem::file_size(caminho_utf8(caminho), erro);
     if (erro) {

@@ -132,6 +132,6 @@ Recepção::Estado Recepção::receber(std::string_view bytes) {
     return estado_;
 }
 
-void Recepção::recomeçar(LimitesRecepcao limites) { *this = Recepção(limites); }
+void Recepção::recomeçar(LimitesRecepção limites) { *this = Recepção(limites); }
 
 }  // namespace saldora::processo::leitor

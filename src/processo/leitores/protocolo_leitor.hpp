@@ -37,7 +37,7 @@ std::string quadro_aberto(std::uint32_t páginas);
 
 // What one PDF may bring back: the most text, and the most pages its
 // opening may announce (what the file's size allows).
-struct LimitesRecepcao {
+struct LimitesRecepção {
     std::size_t texto = máximo_texto_pdf;
     std::uint32_t páginas = UINT32_MAX;
 };
@@ -50,7 +50,7 @@ class Recepção {
 public:
     enum class Estado { lendo, pronto, falhou, inválido, grande_demais };
 
-    explicit Recepção(LimitesRecepcao limites = {}) : limites_(limites) {}
+    explicit Recepção(LimitesRecepção limites = {}) : limites_(limites) {}
 
     // Takes the next bytes and returns the state after them. Once the state
     // is no longer `lendo`, any further byte makes it `inválido`.
@@ -67,14 +67,14 @@ public:
     // The bytes of text held so far, pieces not yet complete included.
     std::size_t retidos() const { return texto_.size() + pendente_.size(); }
     // Ready for the reader's next PDF, under `limites`.
-    void recomeçar(LimitesRecepcao limites = {});
+    void recomeçar(LimitesRecepção limites = {});
 
 private:
     // Checks a frame's header against the state; false when it cannot come.
     bool cabeçalho_valido(char tipo, std::uint32_t tamanho) const;
     void tratar(char tipo, std::string_view carga);
 
-    LimitesRecepcao limites_;
+    LimitesRecepção limites_;
     Estado estado_ = Estado::lendo;
     std::string pendente_;
     bool aberto_ = false;
