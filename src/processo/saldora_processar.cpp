@@ -3,6 +3,7 @@
 // boxes go to stderr.
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/linha_comando.hpp"
@@ -14,6 +15,37 @@ namespace {
 
 using saldora::processo::InfExtraida;
 
+// Outside text (file names, what a PDF printed, the system's words) as it may
+// reach a terminal or a script: a tab or line feed in it cannot forge a
+// field or a line, and no control character (C0, DEL, C1) can steer the
+// terminal. Each is written as \t, \n, \r or \xHH (\u{HH} for C1).
+std::string visível(std::string_view texto) {
+    static constexpr char hexa[] = "0123456789abcdef";
+    std::string saída;
+    saída.reserve(texto.size());
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        if (c == '\t' || c == '\n' || c == '\r') {
+            saída += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            saída += "\\x";
+            saída += hexa[c >> 4];
+            saída += hexa[c & 0xF];
+        } else if (c == 0xC2 && i + 1 < texto.size() &&
+                   static_cast<unsigned char>(texto[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(texto[i + 1]) <= 0x9F) {
+            const auto c1 = static_cast<unsigned char>(texto[++i]);
+            saída += "\\u{";
+            saída += hexa[c1 >> 4];
+            saída += hexa[c1 & 0xF];
+            saída += '}';
+        } else {
+            saída += static_cast<char>(c);
+        }
+    }
+    return saída;
+}
+
 // One line per listed PDF: "nome<TAB>coluna C<TAB>coluna E" for a row, or
 // "nome<TAB>sem registro" / "nome<TAB>ignorado: motivo"; a PDF of several
 // accounts has a line per row, and one of several statements read as one
@@ -21,30 +53,31 @@ using saldora::processo::InfExtraida;
 // not read, gets "nome<TAB>não foi lido: …" before the PDFs. A key that the
 // record lacks shows as "?" with its name, as the workbook would refuse it. An
 // earlier workbook kept because it had been changed gets a line of its own.
+// Outside text is printed through visível().
 class Relatorio : public saldora::processo::ObservadorPasta {
 public:
     void registro(const std::string& nome_arquivo, const InfExtraida& inf) override {
         ++registros;
-        std::cout << nome_arquivo << '\t' << inf.origem
-                  << inf.conta_referencia.value_or("?conta_referencia") << '\t'
-                  << inf.saldo.value_or("?saldo") << '\n';
+        std::cout << visível(nome_arquivo) << '\t' << inf.origem
+                  << visível(inf.conta_referencia.value_or("?conta_referencia")) << '\t'
+                  << visível(inf.saldo.value_or("?saldo")) << '\n';
     }
     void sem_registro(const std::string& nome_arquivo) override {
         ++sem_registros;
-        std::cout << nome_arquivo << "\tsem registro\n";
+        std::cout << visível(nome_arquivo) << "\tsem registro\n";
     }
     void ignorado(const std::string& nome_arquivo, const std::string& motivo) override {
         ++ignorados;
-        std::cout << nome_arquivo << "\tignorado: " << motivo << '\n';
+        std::cout << visível(nome_arquivo) << "\tignorado: " << visível(motivo) << '\n';
     }
     void aviso(const std::string& nome_arquivo, const std::string& aviso) override {
-        std::cout << nome_arquivo << "\taviso: " << aviso << '\n';
+        std::cout << visível(nome_arquivo) << "\taviso: " << aviso << '\n';
     }
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override {
-        std::cout << nome_arquivo << '\t' << motivo << '\n';
+        std::cout << visível(nome_arquivo) << '\t' << visível(motivo) << '\n';
     }
     void planilha_anterior_guardada(const std::string& nome) override {
-        std::cout << saldora::processo::aviso_planilha_guardada(nome) << '\n';
+        std::cout << visível(saldora::processo::aviso_planilha_guardada(nome)) << '\n';
     }
 
     int registros = 0;

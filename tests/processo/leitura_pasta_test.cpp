@@ -645,4 +645,22 @@ TEST(SaldoraProcessar, DizQueAPlanilhaEditadaFoiGuardada) {
     EXPECT_EQ(de_novo.saida.find("planilha anterior"), std::string::npos) << de_novo.saida;
 }
 
+// A file name with a tab, a line feed and a terminal escape cannot forge a
+// line or a field of the batch command's report, nor reach the terminal.
+TEST(SaldoraProcessar, NomeComCaracteresDeControleNaoForjaLinhas) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o Windows não aceita esses caracteres em nomes";
+    }
+    t::PastaTemporaria pasta;
+    const std::string nome = "a\tBANCO FALSO\t9.999,99\nforjado\x1b[31m.pdf";
+    t::gravar_arquivo(pasta / nome, "não é PDF");
+    const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()});
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    EXPECT_NE(r.saida.find("a\\tBANCO FALSO\\t9.999,99\\nforjado\\x1b[31m.pdf\tignorado: "),
+              std::string::npos)
+        << r.saida;
+    EXPECT_EQ(r.saida.find('\x1b'), std::string::npos);
+    EXPECT_EQ(std::count(r.saida.begin(), r.saida.end(), '\n'), 2) << r.saida;
+}
+
 }  // namespace
