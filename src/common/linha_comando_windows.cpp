@@ -2,6 +2,8 @@
 // are read again from the wide command line.
 #include "common/linha_comando.hpp"
 
+#include "common/utf16_windows.hpp"
+
 #include <windows.h>
 
 #include <fcntl.h>
@@ -15,16 +17,6 @@
 namespace saldora {
 
 namespace {
-
-std::string utf8_de(const wchar_t* texto) {
-    const int tamanho = WideCharToMultiByte(CP_UTF8, 0, texto, -1, nullptr, 0, nullptr, nullptr);
-    if (tamanho <= 1) {
-        return {};
-    }
-    std::string saida(static_cast<std::size_t>(tamanho - 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, texto, -1, saida.data(), tamanho, nullptr, nullptr);
-    return saida;
-}
 
 struct LiberarLocal {
     void operator()(wchar_t** p) const { LocalFree(p); }

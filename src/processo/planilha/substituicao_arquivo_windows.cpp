@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "common/utf16_windows.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/planilha/substituicao_arquivo.hpp"
 #include "processo/planilha/substituicao_arquivo_nomes.hpp"
@@ -79,11 +80,7 @@ void remover_sobras(const std::wstring& pasta, const std::string& destino) {
     const std::wstring nome_destino = windows::largo(destino);
     do {
         const std::wstring nome = achado.cFileName;
-        const int n = ::WideCharToMultiByte(CP_UTF8, 0, nome.data(), static_cast<int>(nome.size()),
-                                            nullptr, 0, nullptr, nullptr);
-        std::string nome_utf8(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, nome.data(), static_cast<int>(nome.size()),
-                              nome_utf8.data(), n, nullptr, nullptr);
+        const std::string nome_utf8 = utf8_de(nome);
         const DWORD a = achado.dwFileAttributes;
         if ((a & FILE_ATTRIBUTE_DIRECTORY) == 0 || (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
             !substituicao::nome_de_privada(nome_utf8, destino) ||
