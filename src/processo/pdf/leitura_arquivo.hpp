@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace saldora::processo {
@@ -25,6 +26,14 @@ struct LeituraArquivo {
     Falha falha = Falha::nenhuma;
     std::string sistema;  // the system's text for Falha::estado
     std::vector<char> bytes;
+
+    // A read that failed for `motivo` (with the system's text for `estado`).
+    static LeituraArquivo falhou(Falha motivo, std::string sistema = {}) {
+        LeituraArquivo resultado;
+        resultado.falha = motivo;
+        resultado.sistema = std::move(sistema);
+        return resultado;
+    }
 };
 
 // The bytes of the regular file at `caminho` (UTF-8), at most `limite` of them.

@@ -16,41 +16,30 @@
 
 namespace saldora::processo {
 
-namespace {
-
-LeituraArquivo falha(LeituraArquivo::Falha motivo, std::string sistema = {}) {
-    LeituraArquivo resultado;
-    resultado.falha = motivo;
-    resultado.sistema = std::move(sistema);
-    return resultado;
-}
-
-}  // namespace
-
 LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite) {
     using Falha = LeituraArquivo::Falha;
     struct stat st {};
     if (::lstat(caminho.c_str(), &st) != 0) {
-        return falha(Falha::estado, std::strerror(errno));
+        return LeituraArquivo::falhou(Falha::estado, std::strerror(errno));
     }
     if (S_ISLNK(st.st_mode)) {
-        return falha(Falha::link);
+        return LeituraArquivo::falhou(Falha::link);
     }
     if (!S_ISREG(st.st_mode)) {
-        return falha(Falha::nao_regular);
+        return LeituraArquivo::falhou(Falha::nao_regular);
     }
     // O_NONBLOCK: should the name have become a pipe since, opening it must
     // not wait for a writer.
     const Descritor fd(
         ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
-        return falha(errno == ELOOP ? Falha::link : Falha::abertura);
+        return LeituraArquivo::falhou(errno == ELOOP ? Falha::link : Falha::abertura);
     }
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return falha(Falha::nao_regular);
+        return LeituraArquivo::falhou(Falha::nao_regular);
     }
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limite) {
-        return falha(Falha::grande_demais);
+        return LeituraArquivo::falhou(Falha::grande_demais);
     }
     LeituraArquivo resultado;
     resultado.bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -60,7 +49,7 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
             return ::read(fd.get(), resultado.bytes.data() + lidos, resultado.bytes.size() - lidos);
         });
         if (n < 0) {
-            return falha(Falha::leitura);
+            return LeituraArquivo::falhou(Falha::leitura);
         }
         if (n == 0) {
             break;  // the file shrank since: what is left is all there is

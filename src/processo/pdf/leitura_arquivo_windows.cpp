@@ -13,13 +13,6 @@ namespace saldora::processo {
 
 namespace {
 
-LeituraArquivo falha(LeituraArquivo::Falha motivo, std::string sistema = {}) {
-    LeituraArquivo resultado;
-    resultado.falha = motivo;
-    resultado.sistema = std::move(sistema);
-    return resultado;
-}
-
 // The file opened for reading. A symbolic link or a junction is opened as
 // itself, to be refused; other reparse points (cloud and deduplicated files)
 // are opened again as usual, which reads their contents.
@@ -56,26 +49,26 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     const std::wstring nome = windows::largo(caminho);
     const DWORD atributos = ::GetFileAttributesW(nome.c_str());
     if (atributos == INVALID_FILE_ATTRIBUTES) {
-        return falha(Falha::estado, windows::texto_erro(::GetLastError()));
+        return LeituraArquivo::falhou(Falha::estado, windows::texto_erro(::GetLastError()));
     }
     if ((atributos & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return falha(Falha::nao_regular);
+        return LeituraArquivo::falhou(Falha::nao_regular);
     }
     Abertura aberto = abrir(nome);
     if (aberto.link) {
-        return falha(Falha::link);
+        return LeituraArquivo::falhou(Falha::link);
     }
     const Handle arquivo = std::move(aberto.arquivo);
     if (!arquivo) {
-        return falha(Falha::abertura);
+        return LeituraArquivo::falhou(Falha::abertura);
     }
     LARGE_INTEGER tamanho{};
     if (::GetFileType(arquivo.get()) != FILE_TYPE_DISK ||
         !::GetFileSizeEx(arquivo.get(), &tamanho)) {
-        return falha(Falha::nao_regular);
+        return LeituraArquivo::falhou(Falha::nao_regular);
     }
     if (tamanho.QuadPart < 0 || static_cast<unsigned long long>(tamanho.QuadPart) > limite) {
-        return falha(Falha::grande_demais);
+        return LeituraArquivo::falhou(Falha::grande_demais);
     }
     LeituraArquivo resultado;
     resultado.bytes.resize(static_cast<std::size_t>(tamanho.QuadPart));
@@ -85,7 +78,7 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
         const DWORD pedido = resta > 0x40000000 ? 0x40000000 : static_cast<DWORD>(resta);
         DWORD n = 0;
         if (!::ReadFile(arquivo.get(), resultado.bytes.data() + lidos, pedido, &n, nullptr)) {
-            return falha(Falha::leitura);
+            return LeituraArquivo::falhou(Falha::leitura);
         }
         if (n == 0) {
             break;  // the file shrank since: what is left is all there is
