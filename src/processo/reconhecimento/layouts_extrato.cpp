@@ -103,6 +103,8 @@ using Registro = std::optional<InfExtraida>;
 }  // namespace
 
 const std::vector<Layout>& tabela() {
+    // Layout 5's balance runs up to the line feed right before its end marker.
+    static const std::string saldo_l5 = "(.*?)\n" + std::string(fim_l5);
     static const std::vector<Layout> layouts = {
         {
             .número = 1,
@@ -200,8 +202,8 @@ const std::vector<Layout>& tabela() {
                     {"conta não encontrada", "CONTA..:", "(.*?)\nNOME...:", ponto_total,
                      primeira_decide},
                     // In the balance window.
-                    {"saldo não encontrado", "SALDO NA DATA",
-                     "(.*?)\n----------------------- EMITIDO", ponto_total, primeira_decide},
+                    {"saldo não encontrado", "SALDO NA DATA", saldo_l5, ponto_total,
+                     primeira_decide},
                 },
             .extrair = [](const Buscas& b, std::string_view texto, std::string_view) -> Registro {
                 const std::string agência = aparar(b.buscar(0, texto));
