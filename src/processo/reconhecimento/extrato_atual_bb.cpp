@@ -49,6 +49,25 @@ std::vector<Marca> contas(std::string_view extrato, const Padrão& cabeçalho,
     return marcas;
 }
 
+// The rows of a print whose statements open with `cabeçalho` and close with
+// `saldo` (the amount in group 1; with `com_natureza`, a "D" in group 2 makes
+// it a debit); nothing when no header is there.
+std::optional<std::vector<InfExtraida>> linhas_bb(std::string_view extrato, std::string_view origem,
+                                                  const Padrão& cabeçalho, const Padrão& saldo,
+                                                  bool com_natureza, std::string_view texto) {
+    const std::vector<Marca> marcas_contas = contas(extrato, cabeçalho, texto);
+    if (marcas_contas.empty()) {
+        return std::nullopt;
+    }
+    std::vector<Marca> saldos;
+    for (const regex::Casamento& c : todos(saldo, texto)) {
+        // A debit balance is written with a leading minus sign.
+        const bool débito = com_natureza && c.grupo(2) == "D";
+        saldos.push_back({c.início(), (débito ? "-" : "") + std::string(c.grupo(1))});
+    }
+    return linhas_por_conta(extrato, origem, marcas_contas, saldos);
+}
+
 }  // namespace
 
 std::optional<std::vector<InfExtraida>> bb_conta_corrente(std::string_view texto) {
@@ -69,16 +88,7 @@ std::optional<std::vector<InfExtraida>> bb_conta_corrente(std::string_view texto
     if (!título.buscar(texto)) {
         return std::nullopt;
     }
-    const std::vector<Marca> marcas_contas = contas(extrato, cabeçalho, texto);
-    if (marcas_contas.empty()) {
-        return std::nullopt;
-    }
-    std::vector<Marca> saldos;
-    for (const regex::Casamento& c : todos(saldo, texto)) {
-        // A debit balance is written with a leading minus sign.
-        saldos.push_back({c.início(), (c.grupo(2) == "D" ? "-" : "") + std::string(c.grupo(1))});
-    }
-    return linhas_por_conta(extrato, origem_cc, marcas_contas, saldos);
+    return linhas_bb(extrato, origem_cc, cabeçalho, saldo, true, texto);
 }
 
 std::optional<std::vector<InfExtraida>> bb_fundos(std::string_view texto) {
@@ -89,15 +99,7 @@ std::optional<std::vector<InfExtraida>> bb_fundos(std::string_view texto) {
     if (texto.find("- Investimentos Fundos -") == std::string_view::npos || !saldo.buscar(texto)) {
         return std::nullopt;
     }
-    const std::vector<Marca> marcas_contas = contas(extrato, cabeçalho, texto);
-    if (marcas_contas.empty()) {
-        return std::nullopt;
-    }
-    std::vector<Marca> saldos;
-    for (const regex::Casamento& c : todos(saldo, texto)) {
-        saldos.push_back({c.início(), std::string(c.grupo(1))});
-    }
-    return linhas_por_conta(extrato, origem_fundos, marcas_contas, saldos);
+    return linhas_bb(extrato, origem_fundos, cabeçalho, saldo, false, texto);
 }
 
 }  // namespace saldora::processo::atuais

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "falha_esperada.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 
 namespace sp = saldora::processo;
@@ -174,12 +175,7 @@ class ExtratosDeHoje : public testing::TestWithParam<Caso> {};
 TEST_P(ExtratosDeHoje, Resultado) {
     const Caso& c = GetParam();
     if (const auto* falha = std::get_if<Falha>(&c.esperado)) {
-        try {
-            const sp::ExtratoReconhecido r = sp::reconhecer_extrato(c.texto);
-            FAIL() << "esperava falha, vieram " << r.registros.size() << " linha(s)";
-        } catch (const sp::FalhaReconhecimento& e) {
-            EXPECT_NE(std::string(e.what()).find(falha->motivo), std::string::npos) << e.what();
-        }
+        saldora::teste::esperar_falha(c.texto, falha->motivo);
         return;
     }
     const sp::ExtratoReconhecido r = sp::reconhecer_extrato(c.texto);

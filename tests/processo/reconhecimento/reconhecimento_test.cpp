@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "falha_esperada.hpp"
 #include "processo/reconhecimento/layouts_extrato.hpp"
 #include "processo/reconhecimento/regex_pcre2.hpp"
 #include "processo/texto/texto_unicode.hpp"
@@ -419,12 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Paginas, Reconhecimento, testing::ValuesIn(casos_de_pá
 TEST_P(Reconhecimento, ExtratosDeHojeNaoMudamOsSeis) {
     const Caso& c = GetParam();
     if (const auto* falha = std::get_if<Falha>(&c.esperado)) {
-        try {
-            const sp::ExtratoReconhecido r = sp::reconhecer_extrato(c.texto);
-            FAIL() << "esperava falha, vieram " << r.registros.size() << " linha(s)";
-        } catch (const sp::FalhaReconhecimento& e) {
-            EXPECT_NE(std::string(e.what()).find(falha->motivo), std::string::npos) << e.what();
-        }
+        saldora::teste::esperar_falha(c.texto, falha->motivo);
         return;
     }
     const sp::ExtratoReconhecido r = sp::reconhecer_extrato(c.texto);
