@@ -165,6 +165,10 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
         ler_pdfs(caminhos, opções, [&](std::size_t índice, Leitura&& leitura) {
             montagem.por(índice, reconhecer(std::move(leitura)));
         });
+        // A stopped run writes nothing: the earlier workbook stays as it was.
+        if (opções.parada.stop_requested()) {
+            return false;
+        }
         const std::string guardada = cria_planilha(montagem.dados(), diretorio);
         if (observador && !guardada.empty()) {
             observador->planilha_anterior_guardada(guardada);

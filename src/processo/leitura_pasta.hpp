@@ -36,6 +36,8 @@ public:
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador = nullptr);
 
 // The same with the readers' program, number and budget set by the caller.
+// When `opções.parada` is stopped during the run, it ends as soon as its
+// readers do, writes no workbook, shows no box and returns false.
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
                       const OpçõesLeitores& opções);
 

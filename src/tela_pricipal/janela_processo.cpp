@@ -2,11 +2,16 @@
 // PDFs that the run left out.
 #include "tela_pricipal/janela_processo.hpp"
 
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 
 #include "common/abertura.hpp"
@@ -14,6 +19,7 @@
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
+#include "common/qt/encaminhar_caixas.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 #include "processo/leitura_pasta.hpp"
@@ -44,6 +50,34 @@ std::vector<mensagens::Acao> acoes_da_planilha(const std::string& diretorio) {
 
 }  // namespace
 
+// One run: the folder run on a worker thread, the window's event loop kept
+// turning until it ends, and the stop that "Cancelar" requests.
+class JanelaProcesso::Execucao {
+public:
+    // Runs the folder run on `diretorio` and returns once it has ended.
+    bool rodar(const std::string& diretorio, ResumoExecucao& resumo,
+               const std::filesystem::path& leitor) {
+        const qt::EncaminharCaixas caixas_no_thread_da_janela;
+        QEventLoop laço;
+        bool gerada = false;
+        processo::OpçõesLeitores opções{.executável = leitor, .parada = parada_.get_token()};
+        std::jthread trabalho([&] {
+            gerada = processo::ler_arquivos_pdf(diretorio, &resumo, opções);
+            QMetaObject::invokeMethod(
+                &laço, [&laço] { laço.quit(); }, Qt::QueuedConnection);
+        });
+        laço.exec();
+        trabalho.join();
+        return gerada;
+    }
+
+    void cancelar() { parada_.request_stop(); }
+    bool cancelada() const { return parada_.stop_requested(); }
+
+private:
+    std::stop_source parada_;
+};
+
 void JanelaProcesso::construir() {
     qt::configurar_janela(*this, 500, 105, QStringLiteral("Processar extratos"),
                           qt::Modalidade::modal);
@@ -57,9 +91,9 @@ void JanelaProcesso::construir() {
     diretorio_ = qt::criar_entrada(frame_processo, "diretorio", {5, 35}, {455, qt::altura_padrao});
     diretorio_->setEnabled(false);
 
-    auto* botao_selecionar = qt::criar_botao(frame_processo, "botao_selecionar",
-                                             QStringLiteral("+"), {465, 35}, {30, 30});
-    QObject::connect(botao_selecionar, &QPushButton::clicked, this, [this] { seleciona_arq(); });
+    botao_selecionar_ = qt::criar_botao(frame_processo, "botao_selecionar", QStringLiteral("+"),
+                                        {465, 35}, {30, 30});
+    QObject::connect(botao_selecionar_, &QPushButton::clicked, this, [this] { seleciona_arq(); });
 
     status_ = qt::criar_rotulo(frame_processo, "status", QString(), {150, 70});
     status_->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
@@ -67,10 +101,15 @@ void JanelaProcesso::construir() {
     // ends before the run button at x = 290.
     status_->setFont(qt::fonte_roboto(qt::tamanho_fonte_padrao - 1));
 
-    auto* botao_executar =
-        qt::criar_botao(frame_processo, "botao_executar", QStringLiteral("Executar"), {290, 70},
-                        {100, qt::altura_padrao});
-    QObject::connect(botao_executar, &QPushButton::clicked, this, [this] { executar(); });
+    botao_executar_ = qt::criar_botao(frame_processo, "botao_executar", QStringLiteral("Executar"),
+                                      {290, 70}, {100, qt::altura_padrao});
+    QObject::connect(botao_executar_, &QPushButton::clicked, this, [this] { executar(); });
+
+    // In the run button's place while a run works.
+    botao_cancelar_ = qt::criar_botao(frame_processo, "botao_cancelar", QStringLiteral("Cancelar"),
+                                      {290, 70}, {100, qt::altura_padrao});
+    botao_cancelar_->hide();
+    QObject::connect(botao_cancelar_, &QPushButton::clicked, this, [this] { cancelar(); });
 
     auto* botao_fechar = qt::criar_botao(frame_processo, "botao_fechar", QStringLiteral("Fechar"),
                                          {395, 70}, {100, qt::altura_padrao});
@@ -100,9 +139,27 @@ void JanelaProcesso::executar() {
             "Favor selecionar a pasta onde estão os extratos para poder executar o processo.");
         return;
     }
+    if (execucao_ != nullptr) {
+        return;
+    }
     atualizar_status(QStringLiteral("Processando, aguarde...."));
     ResumoExecucao resumo;
-    if (processo::ler_arquivos_pdf(diretorio, &resumo)) {
+    Execucao execucao;
+    execucao_ = &execucao;
+    botao_executar_->hide();
+    botao_selecionar_->setEnabled(false);
+    botao_cancelar_->setEnabled(true);
+    botao_cancelar_->show();
+    const bool gerada = execucao.rodar(diretorio, resumo, leitor_);
+    execucao_ = nullptr;
+    botao_cancelar_->hide();
+    botao_selecionar_->setEnabled(true);
+    botao_executar_->show();
+    if (execucao.cancelada()) {
+        mensagens::informacao("Aviso do sistema",
+                              "Processamento cancelado. Nenhuma planilha foi gravada, e uma "
+                              "planilha anterior na pasta ficou como estava.");
+    } else if (gerada) {
         std::string texto =
             "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma pasta onde estão "
             "os extrados.";
@@ -117,8 +174,30 @@ void JanelaProcesso::executar() {
                               "gerada nenhuma planilha.");
     }
     atualizar_status(QString());
+    if (fechar_ao_terminar_) {
+        close();
+    }
+}
+
+void JanelaProcesso::cancelar() {
+    if (execucao_ != nullptr) {
+        botao_cancelar_->setEnabled(false);
+        atualizar_status(QStringLiteral("Cancelando, aguarde...."));
+        execucao_->cancelar();
+    }
 }
 
 void JanelaProcesso::fechar() { close(); }
+
+void JanelaProcesso::closeEvent(QCloseEvent* evento) {
+    // The run's thread works for this window: it closes once the run ends.
+    if (execucao_ != nullptr) {
+        fechar_ao_terminar_ = true;
+        cancelar();
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
+}
 
 }  // namespace saldora::tela_pricipal

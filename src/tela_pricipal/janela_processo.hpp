@@ -2,10 +2,15 @@
 // folder run on it, and tell the outcome.
 #pragma once
 
+#include <filesystem>
+#include <memory>
+
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace saldora::tela_pricipal {
 
@@ -25,15 +30,38 @@ public:
     // chooser empties the field.
     void seleciona_arq();
 
-    // The "Executar" button: runs the folder run on the chosen folder.
+    // The "Executar" button: runs the folder run on the chosen folder. The
+    // run works on a thread of its own while the window stays alive, with
+    // "Cancelar" in place of "Executar"; this returns once the outcome box
+    // has been dismissed.
     void executar();
 
-    // The "Fechar" button.
+    // The "Cancelar" button during a run: the run stops, writes nothing and
+    // says so.
+    void cancelar();
+
+    // The "Fechar" button; during a run, cancels it and closes at its end.
     void fechar();
 
+    // For tests: the PDF reader program of the runs (saldora-leitor beside
+    // the program when empty).
+    void definir_leitor(std::filesystem::path leitor) { leitor_ = std::move(leitor); }
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
+    class Execucao;
+
     QLineEdit* diretorio_ = nullptr;
     QLabel* status_ = nullptr;
+    QPushButton* botao_selecionar_ = nullptr;
+    QPushButton* botao_executar_ = nullptr;
+    QPushButton* botao_cancelar_ = nullptr;
+    std::filesystem::path leitor_;
+    // The run in progress, if any.
+    Execucao* execucao_ = nullptr;
+    bool fechar_ao_terminar_ = false;
 };
 
 }  // namespace saldora::tela_pricipal

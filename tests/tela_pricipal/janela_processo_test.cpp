@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "common/abertura.hpp"
 #include "common/escolha_pasta.hpp"
@@ -242,6 +243,47 @@ private slots:
     // workbook, and lists in its details, in name order, each one with its
     // reason (damaged, unrecognised, another fund, a name in capitals) and
     // each PDF that holds more statements than its row.
+    // During a run the window stays alive with "Cancelar" in the run
+    // button's place; cancelling ends the run (here a reader that hangs),
+    // writes nothing, leaves an earlier workbook as it was and says so.
+    // "Fechar" during a run cancels it and closes the window at its end.
+    void cancelar_durante_a_execucao_nao_grava_nada() {
+        for (const bool pelo_fechar : {false, true}) {
+            t::PastaTemporaria pasta;
+            t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+            t::ExtratosDeExemplo::copiar("layout1", pasta / "pendura_abrindo.pdf");
+            t::gravar_arquivo(pasta / planilha, "planilha anterior");
+            Processo p;
+            static_cast<saldora::tela_pricipal::JanelaProcesso*>(p.janela.data())
+                ->definir_leitor(SALDORA_LEITOR_TESTE);
+            p.escolher(pasta.caminho());
+            bool viva = false;
+            QTimer::singleShot(500, [&] {
+                auto* cancelar =
+                    p.janela->findChild<QPushButton*>(QStringLiteral("botao_cancelar"));
+                auto* executar =
+                    p.janela->findChild<QPushButton*>(QStringLiteral("botao_executar"));
+                viva = cancelar->isVisible() && !executar->isVisible() &&
+                       p.status->text() == QStringLiteral("Processando, aguarde....");
+                p.clicar(pelo_fechar ? "botao_fechar" : "botao_cancelar");
+            });
+            m::Gravador gravador;
+            p.clicar("botao_executar");
+            QVERIFY(viva);
+            const m::Mensagem cancelada{m::Tipo::informacao, "Aviso do sistema",
+                                        "Processamento cancelado. Nenhuma planilha foi gravada, "
+                                        "e uma planilha anterior na pasta ficou como estava."};
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{cancelada});
+            QCOMPARE(t::ler_arquivo(pasta / planilha), std::string("planilha anterior"));
+            QCOMPARE(p.janela.isNull() || !p.janela->isVisible(), pelo_fechar);
+            if (!pelo_fechar) {
+                QVERIFY(p.janela->findChild<QPushButton*>(QStringLiteral("botao_executar"))
+                            ->isVisible());
+                QCOMPARE(p.status->text(), QString());
+            }
+        }
+    }
+
     void pdfs_deixados_de_fora_vao_nos_detalhes_da_caixa() {
         t::PastaTemporaria pasta;
         t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");

@@ -41,16 +41,29 @@ public:
         aviso_.notify_one();
     }
 
-    // The next piece, waiting at most until `ate` (for ever without it).
+    // Wakes a waiting tirar(), which then returns nothing.
+    void acordar() {
+        {
+            const std::lock_guard trava(mutex_);
+            acordada_ = true;
+        }
+        aviso_.notify_one();
+    }
+
+    // The next piece, waiting at most until `ate` (for ever without it) or
+    // until acordar().
     std::optional<Chegada> tirar(std::optional<Relogio::time_point> ate) {
         std::unique_lock trava(mutex_);
-        const auto tem = [this] { return !fila_.empty(); };
+        const auto tem = [this] { return !fila_.empty() || acordada_; };
         if (ate) {
             if (!aviso_.wait_until(trava, *ate, tem)) {
                 return std::nullopt;
             }
         } else {
             aviso_.wait(trava, tem);
+        }
+        if (fila_.empty()) {
+            return std::nullopt;
         }
         Chegada chegada = std::move(fila_.front());
         fila_.pop_front();
@@ -61,6 +74,7 @@ private:
     std::mutex mutex_;
     std::condition_variable aviso_;
     std::deque<Chegada> fila_;
+    bool acordada_ = false;
 };
 
 // One reader process and the thread that forwards its output.
@@ -207,7 +221,9 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
         }
     };
 
-    while (feitos < caminhos.size()) {
+    // A stop wakes the wait below; the readers end with their slots.
+    const std::stop_callback ao_parar(opções_.parada, [&caixa] { caixa.acordar(); });
+    while (feitos < caminhos.size() && !opções_.parada.stop_requested()) {
         for (std::size_t i = 0; i < vagas.size() && próximo < caminhos.size(); ++i) {
             Vaga& vaga = vagas[i];
             if (vaga.arquivo) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct OpçõesLeitores {
     unsigned quantidade = 0;
     OrçamentoLeitura orçamento{};
     LimitesTexto texto{};
+    // Once a stop is requested, the readers are ended and the PDFs not read
+    // yet get no call.
+    std::stop_token parada{};
 };
 
 // One PDF's outcome: its text, or why it has none.
