@@ -150,11 +150,14 @@ void JanelaProcesso::executar() {
     botao_selecionar_->setEnabled(false);
     botao_cancelar_->setEnabled(true);
     botao_cancelar_->show();
+    // The keyboard stays on the run's own button, never on Fechar.
+    botao_cancelar_->setFocus();
     const bool gerada = execucao.rodar(diretorio, resumo, leitor_);
     execucao_ = nullptr;
     botao_cancelar_->hide();
     botao_selecionar_->setEnabled(true);
     botao_executar_->show();
+    botao_executar_->setFocus();
     if (execucao.cancelada()) {
         mensagens::informacao("Aviso do sistema",
                               "Processamento cancelado. Nenhuma planilha foi gravada, e uma "

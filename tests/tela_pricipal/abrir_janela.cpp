@@ -2,10 +2,9 @@
 // screenshots: login, login-preenchido (both entries typed in), login-foco
 // (the keyboard focus on LOGIN), aviso (a warning box over the login window),
 // aviso-inicio (a box before any window), principal, processo, processo-foco
-// (the keyboard focus on "Executar"),
-// processo-executando (a folder chosen and the status line showing) and
-// processo-bloqueado (the status line set, then the event loop blocked for
-// four seconds, as during a run), processo-omitidos and processo-detalhes
+// (the keyboard focus on "Executar"), processo-executando (a run in
+// progress, the window alive with "Cancelar"), processo-omitidos and
+// processo-detalhes
 // (the outcome box of a run that left PDFs out, its details hidden and
 // shown), seletor (the folder chooser opened with "+" from the processing
 // window) and seletor-depois (the chooser opened again after a first one was
@@ -129,26 +128,25 @@ int main(int argc, char** argv) {
         if (std::strncmp(qual, "processo", 8) == 0) {
             principal->processar_extratos();
         }
+        // processo-executando: a real run, on a PDF whose (test) reader hangs,
+        // so that the window is seen alive with "Cancelar" in its run.
         if (std::strcmp(qual, "processo-executando") == 0) {
             auto* janela = static_cast<saldora::tela_pricipal::JanelaProcesso*>(
                 janela_por_nome("janela_processo"));
-            auto* diretorio = janela->findChild<QLineEdit*>(QStringLiteral("diretorio"));
-            diretorio->setText(QStringLiteral("/home/contabilidade/extratos/2025-12"));
-            janela->atualizar_status(QStringLiteral("Processando, aguarde...."));
+            static QTemporaryDir pasta;
+            QFile pendura(pasta.filePath(QStringLiteral("pendura_abrindo.pdf")));
+            pendura.open(QIODevice::WriteOnly);
+            pendura.write("%PDF-1.4\n");
+            pendura.close();
+            janela->definir_leitor(SALDORA_LEITOR_TESTE);
+            janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))->setText(pasta.path());
+            QTimer::singleShot(200, [janela] { janela->executar(); });
         }
         if (std::strcmp(qual, "processo-foco") == 0) {
             QTimer::singleShot(200, [] {
                 QWidget* janela = janela_por_nome("janela_processo");
                 janela->activateWindow();
                 janela->findChild<QPushButton*>(QStringLiteral("botao_executar"))->setFocus();
-            });
-        }
-        if (std::strcmp(qual, "processo-bloqueado") == 0) {
-            QTimer::singleShot(300, [] {
-                auto* janela = static_cast<saldora::tela_pricipal::JanelaProcesso*>(
-                    janela_por_nome("janela_processo"));
-                janela->atualizar_status(QStringLiteral("Processando, aguarde...."));
-                std::this_thread::sleep_for(std::chrono::seconds(4));
             });
         }
         // processo-omitidos / processo-detalhes: a run on a folder of two
