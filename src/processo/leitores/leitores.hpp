@@ -65,7 +65,7 @@ private:
 
 // Reads every path of `caminhos` and calls `pronta(índice, leitura)` once for
 // each, on the calling thread, in the order they finish. Throws
-// std::runtime_error when no reader can be started.
+// std::system_error when no reader can be started.
 void ler_pdfs(const std::vector<std::string>& caminhos, const OpçõesLeitores& opções,
               const std::function<void(std::size_t, Leitura&&)>& pronta);
 

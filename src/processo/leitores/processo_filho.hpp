@@ -14,7 +14,7 @@ namespace saldora::processo {
 // process; its standard error is this process's.
 class ProcessoFilho {
 public:
-    // Starts `executável` without arguments. Throws std::runtime_error when
+    // Starts `executável` without arguments. Throws std::system_error when
     // it cannot be started.
     explicit ProcessoFilho(const std::filesystem::path& executável);
     // Kills the child if it still runs and waits for its end. Only once no

@@ -31,8 +31,9 @@ namespace saldora::processo {
 
 namespace {
 
+// An operating system failure, as std::system_error with its errno.
 [[noreturn]] void falhar(const std::string& o_que, int erro) {
-    throw std::runtime_error(o_que + ": " + std::generic_category().message(erro));
+    throw std::system_error(erro, std::generic_category(), o_que);
 }
 
 // A descriptor above the standard three: dup2 onto itself would keep the

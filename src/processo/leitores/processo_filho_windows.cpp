@@ -9,6 +9,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,8 +21,9 @@ namespace saldora::processo {
 
 namespace {
 
+// An operating system failure, as std::system_error with Windows' own code.
 [[noreturn]] void falhar(const std::string& o_que) {
-    throw std::runtime_error(o_que + ": erro " + std::to_string(::GetLastError()));
+    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), o_que);
 }
 
 // A pipe whose `filho` end the child inherits.
