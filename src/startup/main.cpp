@@ -1,7 +1,9 @@
-// The program's entry: scaling off, the Qt boxes and chooser, the connection
-// settings, then the login.
+// The program's entry: scaling off, the Qt boxes and chooser, the local
+// database where the program keeps its own, the connection settings, then
+// the login.
 #include <QApplication>
 
+#include "banco/banco_local.hpp"
 #include "banco/configuracao.hpp"
 #include "banco/dados_conexao.hpp"
 #include "common/mensagens.hpp"
@@ -29,6 +31,14 @@ int main() {
     saldora::qt::instalar_seletor_pasta();
 
     namespace banco = saldora::banco;
+    // Held until the program ends: the local server runs while it lives.
+    std::optional<banco::UsoBancoLocal> uso_banco_local;
+    if (const auto lugar = banco::lugar_banco_local_padrao()) {
+        uso_banco_local = banco::usar_banco_local(*lugar);
+        if (!uso_banco_local) {
+            return 1;
+        }
+    }
     const auto dados = banco::ler_configuracao(banco::caminho_configuracao_padrao());
     if (!dados) {
         // The reader has named the file and what is wrong with it; the

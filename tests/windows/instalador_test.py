@@ -9,8 +9,9 @@ settings file must quote:
    program and writes no settings file; the uninstaller removes it all;
 2. an interactive install, typed into the database page, writes the settings
    file in the reader's format, installs the program folder and the
-   Start-menu entry; the installed saldora.exe opens the login window, sized
-   and centred by the program's rule on the screen;
+   Start-menu entry (saldora.exe a windowed program, saldora-processar.exe a
+   console one); the installed saldora.exe opens the login window, with the
+   program's icon, sized and centred by the program's rule on the screen;
 3. the silent uninstaller removes every file, folder, shortcut and registry
    key the installer made, and the settings file it wrote;
 4. a silent install (/S) takes the connection from the environment and
@@ -230,6 +231,13 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
     verificar(amb.c("ProgramData/Microsoft/Windows/Start Menu/Programs/Saldora.lnk").is_file(),
               f"{como}: o atalho do menu Iniciar existe")
     verificar(amb.chave_registro_existe(), f"{como}: o desinstalador está registrado")
+    # The program opens no console window; the batch command is one.
+    for programa, subsistema in [("saldora.exe", "(Windows GUI)"),
+                                 ("saldora-processar.exe", "(Windows CUI)")]:
+        cabecalho = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(pasta / programa)],
+                                   capture_output=True, text=True).stdout
+        linha = next((l for l in cabecalho.splitlines() if l.startswith("Subsystem")), "")
+        verificar(linha.endswith(subsistema), f"{como}: {programa} é {subsistema}", linha)
     ini = amb.appdata() / "Saldora/saldora.ini"
     if porta is None:
         verificar(not ini.exists(), f"{como}: nenhum saldora.ini foi gravado")
@@ -355,6 +363,7 @@ def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
                   "o Wine informa ao programa o tamanho da tela do X", str(medida["tela"]))
         verificar(medida["cliente"][2:] == [300, 280], "a janela de login tem 300 × 280",
                   str(medida["cliente"]))
+        verificar(medida["icone"] == [1], "a janela de login mostra o ícone do Saldora")
         # The rule places the window's outer edge. Qt on Windows leaves the
         # invisible resize borders at the sides out of it (as Windows 10 and
         # 11 draw them), so the top of the frame and the left of the client
