@@ -155,7 +155,7 @@ criar() {
         "create database valida_user owner saldora;" \
         '\connect valida_user' \
         'set role saldora;' \
-        'create table usuario (id_usuario serial primary key, nome text, usuario text, senha text);' |
+        'create table usuario (id_usuario serial primary key, nome text, usuario text unique, senha text);' |
         como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
             -U "$superusuario" -d postgres -f - >/dev/null
 

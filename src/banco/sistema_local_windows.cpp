@@ -63,7 +63,8 @@ int executar_oculto(const std::filesystem::path& programa,
     if (!nulo || !saida) {
         return -1;
     }
-    std::wstring linha = processo::windows::entre_aspas(programa.wstring());
+    const std::wstring caminho = std::filesystem::path(programa).make_preferred().wstring();
+    std::wstring linha = processo::windows::entre_aspas(caminho);
     for (const std::wstring& argumento : argumentos) {
         linha += L' ' + processo::windows::entre_aspas(argumento);
     }
@@ -93,7 +94,7 @@ int executar_oculto(const std::filesystem::path& programa,
     PROCESS_INFORMATION info{};
     // CREATE_NO_WINDOW: a console program gets a console without a window,
     // which the server that pg_ctl starts then shares.
-    if (!::CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, TRUE,
+    if (!::CreateProcessW(caminho.c_str(), linha.data(), nullptr, nullptr, TRUE,
                           EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW, nullptr, nullptr,
                           &inicio.StartupInfo, &info)) {
         return -1;

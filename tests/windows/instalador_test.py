@@ -5,10 +5,12 @@ In a private Wine prefix on a private Xvfb screen (1366x768), with the test
 PostgreSQL server on 127.0.0.1 whose role password is given the characters the
 settings file must quote:
 
-1. an interactive install with the database page unticked installs the
-   program and writes no settings file; the uninstaller removes it all;
-2. an interactive install, typed into the database page, writes the settings
-   file in the reader's format, installs the program folder and the
+1. an interactive install with the local database (the database page's
+   default) installs the program and writes no settings file (the program
+   makes its own at its first start); the uninstaller removes it all;
+2. an interactive install, with a server typed into the database page,
+   writes the settings file in the reader's format, installs the program
+   folder and the
    Start-menu entry (saldora.exe a windowed program, saldora-processar.exe a
    console one); the installed saldora.exe opens the login window, with the
    program's icon, sized and centred by the program's rule on the screen;
@@ -175,7 +177,8 @@ def instantaneo(amb: Ambiente):
 
 
 def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
-    """Clicks through the installer; without a port, unticks the database box."""
+    """Clicks through the installer; without a port, keeps the local database
+    chosen, with one, chooses the server and types it in."""
     processo = subprocess.Popen(["wine", str(instalador)], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
@@ -196,10 +199,9 @@ def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
         teclas("Return", "Return")  # welcome, folder
         # The database page: each label's access key moves to its entry.
         if porta is None:
-            teclas("alt+g", pausa=0.5)
-            amb.captura(janela, capturas / "instalador_banco_pulado.png")
+            amb.captura(janela, capturas / "instalador_banco_local.png")
         else:
-            teclas("alt+h", pausa=0.5)
+            teclas("alt+n", "alt+h", pausa=0.5)
             digitar("127.0.0.1")
             teclas("alt+p", "End", "shift+Home", pausa=0.3)
             digitar(str(porta))
@@ -481,8 +483,8 @@ def main():
         antes = instantaneo(amb)
 
         instalar_interativo(amb, instalador, None, capturas)
-        verificar_instalacao(amb, None, "instalação sem a página do banco")
-        desinstalar(amb, antes, "depois da instalação sem a página do banco")
+        verificar_instalacao(amb, None, "instalação com o banco neste computador")
+        desinstalar(amb, antes, "depois da instalação com o banco neste computador")
 
         instalar_interativo(amb, instalador, porta, capturas)
         verificar_instalacao(amb, porta, "instalação interativa")
