@@ -29,7 +29,9 @@ private:
 
 // Opens a new connection with exactly host, port, dbname, user and password.
 // On any failure shows the warning "Não foi possivel fazer a conexão com o
-// banco de dados. Favor verificar!" and returns an empty Conexao.
+// banco de dados. Favor verificar!" and returns an empty Conexao. A database
+// without the table `usuario` gets it when the role may make it; otherwise
+// a box says what to ask the administrator, and the Conexao is empty.
 Conexao conecta_ex();
 
 // The same connection as conecta_ex, from the given settings, without any
