@@ -108,8 +108,8 @@ public:
                 break;
             }
             const fs::path conf = dados_ / L"postgresql.auto.conf";
-            if (!gravar_arquivo(conf, local::conf_com_porta(ler_arquivo(conf),
-                                                            local::porta_aleatoria()))) {
+            if (!gravar_arquivo(
+                    conf, local::conf_com_porta(ler_arquivo(conf), local::porta_aleatoria()))) {
                 break;
             }
         }
@@ -127,10 +127,9 @@ public:
     int initdb(const fs::path& arquivo_senha) const {
         return windows::executar_oculto(
             lugar_.programas / L"initdb.exe",
-            {L"-D", largo(dados_), L"-U", std::wstring(local::superusuario.begin(),
-                                                      local::superusuario.end()),
-             L"-E", L"UTF8", L"--locale=C", L"--auth=scram-sha-256",
-             L"--pwfile=" + largo(arquivo_senha)},
+            {L"-D", largo(dados_), L"-U",
+             std::wstring(local::superusuario.begin(), local::superusuario.end()), L"-E", L"UTF8",
+             L"--locale=C", L"--auth=scram-sha-256", L"--pwfile=" + largo(arquivo_senha)},
             lugar_.base / L"initdb.log");
     }
 
@@ -155,10 +154,10 @@ std::string executar_sql(int porta, const std::string& banco, std::string_view u
                          const std::string& senha, const std::vector<std::string>& comandos) {
     const std::string texto_porta = std::to_string(porta);
     const std::string texto_usuario(usuario);
-    const char* const chaves[] = {"host",     "port",     "dbname", "user",
-                                  "password", "sslmode",  nullptr};
-    const char* const valores[] = {"127.0.0.1", texto_porta.c_str(), banco.c_str(),
-                                   texto_usuario.c_str(), senha.c_str(), "disable", nullptr};
+    const char* const chaves[] = {"host", "port", "dbname", "user", "password", "sslmode", nullptr};
+    const char* const valores[] = {
+        "127.0.0.1",   texto_porta.c_str(), banco.c_str(), texto_usuario.c_str(),
+        senha.c_str(), "disable",           nullptr};
     const std::unique_ptr<PGconn, FecharPg> conexao(PQconnectdbParams(chaves, valores, 0));
     if (PQstatus(conexao.get()) != CONNECTION_OK) {
         return PQerrorMessage(conexao.get());
@@ -197,7 +196,8 @@ bool criar(const LugarBancoLocal& lugar, const Cluster& cluster) {
     const fs::path conf = cluster.dados() / L"postgresql.auto.conf";
     if (!gravar_arquivo(conf, local::conf_com_porta(ler_arquivo(conf), local::porta_aleatoria())) ||
         !gravar_arquivo(cluster.dados() / L"pg_hba.conf", local::pg_hba())) {
-        avisar(falhou + ": os ajustes de " + exibir(cluster.dados()) + " não puderam ser gravados.");
+        avisar(falhou + ": os ajustes de " + exibir(cluster.dados()) +
+               " não puderam ser gravados.");
         return false;
     }
     const std::optional<int> porta = cluster.iniciar();
@@ -260,8 +260,7 @@ UsoBancoLocal::~UsoBancoLocal() = default;
 std::optional<LugarBancoLocal> lugar_banco_local_padrao() {
     std::wstring nome(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n =
-            ::GetModuleFileNameW(nullptr, nome.data(), static_cast<DWORD>(nome.size()));
+        const DWORD n = ::GetModuleFileNameW(nullptr, nome.data(), static_cast<DWORD>(nome.size()));
         if (n < nome.size()) {
             nome.resize(n);
             break;

@@ -39,9 +39,8 @@ public:
         if (memoria_.empty()) {
             return nullptr;
         }
-        return classe_ == TokenUser
-                   ? reinterpret_cast<const TOKEN_USER*>(memoria_.data())->User.Sid
-                   : reinterpret_cast<const TOKEN_OWNER*>(memoria_.data())->Owner;
+        return classe_ == TokenUser ? reinterpret_cast<const TOKEN_USER*>(memoria_.data())->User.Sid
+                                    : reinterpret_cast<const TOKEN_OWNER*>(memoria_.data())->Owner;
     }
 
 private:
@@ -119,16 +118,16 @@ Trava::Trava(const std::filesystem::path& arquivo)
 
 void Trava::travar(bool exclusiva) {
     OVERLAPPED inicio{};
-    if (::LockFileEx(arquivo_.get(), exclusiva ? LOCKFILE_EXCLUSIVE_LOCK : 0, 0, MAXDWORD,
-                     MAXDWORD, &inicio)) {
+    if (::LockFileEx(arquivo_.get(), exclusiva ? LOCKFILE_EXCLUSIVE_LOCK : 0, 0, MAXDWORD, MAXDWORD,
+                     &inicio)) {
         travada_ = true;
     }
 }
 
 bool Trava::tentar_exclusiva() {
     OVERLAPPED inicio{};
-    travada_ = ::LockFileEx(arquivo_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
-                            0, MAXDWORD, MAXDWORD, &inicio) != 0;
+    travada_ = ::LockFileEx(arquivo_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                            MAXDWORD, MAXDWORD, &inicio) != 0;
     return travada_;
 }
 
@@ -182,8 +181,9 @@ bool do_usuario_atual(const std::filesystem::path& caminho) {
         return false;
     }
     const std::unique_ptr<void, LiberarLocal> descritor(bruto);
-    return dono != nullptr && (::EqualSid(dono, usuario.sid()) ||
-                               (dono_padrao.sid() != nullptr && ::EqualSid(dono, dono_padrao.sid())));
+    return dono != nullptr &&
+           (::EqualSid(dono, usuario.sid()) ||
+            (dono_padrao.sid() != nullptr && ::EqualSid(dono, dono_padrao.sid())));
 }
 
 }  // namespace saldora::banco::windows

@@ -37,8 +37,9 @@ bool garantir_tabela_usuario(const Conexao& conexao, const DadosConexao& dados) 
                      "A tabela \"usuario\" não existe no banco de dados \"" + dados.banco +
                          "\", e o usuário \"" + dados.usuario +
                          "\" não tem permissão para criá-la. Peça ao administrador do banco de "
-                         "dados que a crie com\n\n" + sql_tabela_usuario +
-                         "\n\ne que dê ao usuário \"" + dados.usuario + "\" acesso a ela.");
+                         "dados que a crie com\n\n" +
+                         sql_tabela_usuario + "\n\ne que dê ao usuário \"" + dados.usuario +
+                         "\" acesso a ela.");
     return false;
 }
 

@@ -35,8 +35,9 @@ Pg conectar(int porta, const std::string& usuario, const std::string& senha,
     const std::string texto_porta = std::to_string(porta);
     const char* const chaves[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
                                   nullptr};
-    const char* const valores[] = {"127.0.0.1", texto_porta.c_str(), banco_dados.c_str(),
-                                   usuario.c_str(), senha.c_str(), "10", nullptr};
+    const char* const valores[] = {"127.0.0.1",     texto_porta.c_str(), banco_dados.c_str(),
+                                   usuario.c_str(), senha.c_str(),       "10",
+                                   nullptr};
     return Pg(PQconnectdbParams(chaves, valores, 0));
 }
 
@@ -116,12 +117,14 @@ TEST_F(BancoLocalWindows, CriadoCompartilhadoParadoPeloUltimoEMovidoDePorta) {
 
         const Pg conexao = conectar(d.porta_bd, d.usuario, d.senha);
         ASSERT_EQ(PQstatus(conexao.get()), CONNECTION_OK) << PQerrorMessage(conexao.get());
-        EXPECT_EQ(executar(conexao.get(), "insert into usuario (nome, usuario, senha) values "
-                                          "('Ana', 'ana', 'x')"),
+        EXPECT_EQ(executar(conexao.get(),
+                           "insert into usuario (nome, usuario, senha) values "
+                           "('Ana', 'ana', 'x')"),
                   PGRES_COMMAND_OK);
         // The column usuario is unique.
-        EXPECT_EQ(executar(conexao.get(), "insert into usuario (nome, usuario, senha) values "
-                                          "('Outra Ana', 'ana', 'y')"),
+        EXPECT_EQ(executar(conexao.get(),
+                           "insert into usuario (nome, usuario, senha) values "
+                           "('Outra Ana', 'ana', 'y')"),
                   PGRES_FATAL_ERROR);
 
         // Whoever knows the port but not the passwords gets nowhere.
@@ -163,9 +166,7 @@ TEST_F(BancoLocalWindows, CriadoCompartilhadoParadoPeloUltimoEMovidoDePorta) {
 TEST_F(BancoLocalWindows, OutroServidorOuClusterSemArquivo) {
     m::Gravador gravador;
     fs::create_directories(lugar().ini.parent_path());
-    {
-        std::ofstream(lugar().ini) << "host=servidor.da.prefeitura\nsenha=x\n";
-    }
+    { std::ofstream(lugar().ini) << "host=servidor.da.prefeitura\nsenha=x\n"; }
     EXPECT_TRUE(banco::usar_banco_local(lugar()));
     EXPECT_FALSE(fs::exists(lugar().base));
 

@@ -6,8 +6,10 @@ PostgreSQL server on 127.0.0.1 whose role password is given the characters the
 settings file must quote:
 
 1. an interactive install with the local database (the database page's
-   default) installs the program and writes no settings file (the program
-   makes its own at its first start); the uninstaller removes it all;
+   default) installs the program and writes no settings file; the program's
+   first start makes the local database and the settings file, its server
+   runs on 127.0.0.1 for the program's life and lets nobody in without the
+   password; the uninstaller removes all it installed;
 2. an interactive install, with a server typed into the database page,
    writes the settings file in the reader's format, installs the program
    folder and the
@@ -50,6 +52,8 @@ CHAVE_DESINSTALAR = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\S
 ARQUIVOS_INSTALADOS = [
     "saldora.exe", "saldora-processar.exe", "desinstalar.exe", "qt.conf",
     "plugins/platforms/qwindows.dll", "plugins/styles/qwindowsvistastyle.dll",
+    "pgsql/bin/initdb.exe", "pgsql/bin/pg_ctl.exe", "pgsql/bin/postgres.exe", "pgsql/bin/psql.exe",
+    "pgsql/share/postgres.bki",
     "translations/qtbase_pt_BR.qm", "fontes/Roboto-Regular.ttf",
 ]
 EXTRATOS = {
@@ -394,6 +398,51 @@ def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
     amb.esperar_wine()
 
 
+def psql_local(amb: Ambiente, ini, senha):
+    """Whether the role saldora logs in to the local cluster with `senha`."""
+    return subprocess.run([PSQL, "-X", "-q", "-h", "127.0.0.1", "-p", ini["porta_bd"], "-U",
+                           "saldora", "-d", "valida_user", "-c", "select count(*) from usuario"],
+                          env={**amb.env, "PGPASSWORD": senha, "PGCONNECT_TIMEOUT": "10"},
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+
+def verificar_primeira_abertura(amb: Ambiente, capturas: Path):
+    """The installed program's first start for a user makes the local
+    database and its settings file; the server runs while the program does
+    and stops when it closes. The user's data then stays, as on an upgrade,
+    and is removed by hand here."""
+    log = open(amb.pasta / "saldora_local.log", "wb")
+    processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    local = next(amb.c("users").glob("*/AppData/Local")) / "Saldora"
+    arquivo_ini = amb.appdata() / "Saldora/saldora.ini"
+    try:
+        janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
+                             timeout=180).split()[0]
+        time.sleep(2)
+        amb.captura(janela, capturas / "login_banco_local.png")
+        verificar((local / "dados/PG_VERSION").is_file() and arquivo_ini.is_file(),
+                  "a primeira abertura cria o banco local e o arquivo de configuração")
+        ini = dict(l.split("=", 1) for l in arquivo_ini.read_text().splitlines())
+        verificar(ini["host"] == "127.0.0.1" and int(ini["porta_bd"]) < 49152,
+                  "o banco local escuta em 127.0.0.1 numa porta abaixo de 49152", str(ini))
+        verificar(psql_local(amb, ini, ini["senha"]), "o papel saldora entra com a sua senha")
+        verificar(not psql_local(amb, ini, "errada"), "sem a senha ninguém entra")
+        amb.xdotool("windowactivate", "--sync", janela)
+        amb.xdotool("key", "--window", janela, "alt+F4")
+        processo.wait(timeout=60)
+        verificar(not psql_local(amb, ini, ini["senha"]),
+                  "o servidor local é desligado quando o programa fecha")
+    finally:
+        if processo.poll() is None:
+            processo.kill()
+            processo.wait()
+        log.close()
+    amb.esperar_wine()
+    shutil.rmtree(local, ignore_errors=True)
+    shutil.rmtree(arquivo_ini.parent, ignore_errors=True)
+
+
 def desinstalar(amb: Ambiente, antes, como: str):
     amb.wine_sem_saida(["wine", r"C:\Program Files\Saldora\desinstalar.exe", "/S"])
     amb.esperar_wine()
@@ -484,6 +533,7 @@ def main():
 
         instalar_interativo(amb, instalador, None, capturas)
         verificar_instalacao(amb, None, "instalação com o banco neste computador")
+        verificar_primeira_abertura(amb, capturas)
         desinstalar(amb, antes, "depois da instalação com o banco neste computador")
 
         instalar_interativo(amb, instalador, porta, capturas)
