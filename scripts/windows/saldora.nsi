@@ -39,6 +39,17 @@ ShowUninstDetails show
 !define MUI_UNICON "${ICONE}"
 !define MUI_ABORTWARNING
 
+!define MUI_WELCOMEPAGE_TEXT "O Saldora lê os extratos bancários em PDF de uma pasta e gera nela a planilha de conciliação (conciliação.xlsx), para a contabilidade de órgãos públicos.$\r$\n$\r$\nEste assistente instala o ${PRODUTO} ${VERSAO} neste computador.$\r$\n$\r$\nClique em Próximo para continuar."
+; The finish page offers to start the program and a desktop shortcut, both
+; left for the user to tick.
+!define MUI_FINISHPAGE_RUN "$INSTDIR\saldora.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Executar o Saldora"
+!define MUI_FINISHPAGE_RUN_NOTCHECKED
+!define MUI_FINISHPAGE_SHOWREADME ""
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Criar um atalho na área de trabalho"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION CriarAtalhoAreaDeTrabalho
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom PaginaBanco PaginaBancoSair
@@ -55,7 +66,8 @@ VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductName" "${PRODUTO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileDescription" "Instalador do ${PRODUTO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileVersion" "${VERSAO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductVersion" "${VERSAO}"
-VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" "${PRODUTO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "CompanyName" "${PRODUTO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" "© ${PRODUTO}"
 
 Var ArquivoIni
 Var EscreverIni
@@ -319,6 +331,12 @@ Function GravarConfiguracao
     DetailPrint "Configuração do banco de dados gravada: $ArquivoIni"
 FunctionEnd
 
+Function CriarAtalhoAreaDeTrabalho
+    SetShellVarContext all
+    CreateShortcut "$DESKTOP\Saldora.lnk" "$INSTDIR\saldora.exe" "" "$INSTDIR\saldora.exe" 0
+    SetShellVarContext current
+FunctionEnd
+
 Section "Saldora" SecPrograma
     SectionIn RO
     !include "${ARQUIVOS}"
@@ -330,6 +348,7 @@ Section "Saldora" SecPrograma
 
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayName" "${PRODUTO}"
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayVersion" "${VERSAO}"
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "Publisher" "${PRODUTO}"
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayIcon" "$INSTDIR\saldora.exe,0"
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
@@ -360,6 +379,7 @@ Section "Uninstall"
 
     SetShellVarContext all
     Delete "$SMPROGRAMS\Saldora.lnk"
+    Delete "$DESKTOP\Saldora.lnk"
     SetShellVarContext current
 
     !include "${ARQUIVOS_REMOVER}"
