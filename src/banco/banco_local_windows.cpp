@@ -56,9 +56,8 @@ bool gravar_arquivo(const fs::path& arquivo, const std::string& texto) {
             return false;
         }
     }
-    std::error_code falha;
-    fs::rename(temporario, arquivo, falha);
-    return !falha;
+    return ::MoveFileExW(temporario.c_str(), arquivo.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 // One key of a settings file written by this program (unquoted values).
