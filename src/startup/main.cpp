@@ -15,7 +15,9 @@
 #include "common/qt/traducao.hpp"
 #include "startup/login_sistema.hpp"
 
-int main() {
+// The arguments are unused, but Qt's Windows entry point (WinMain, for a
+// windowed program) calls main with them.
+int main(int, char**) {
     saldora::qt::calar_mensagens_qt();
     saldora::qt::desligar_escala_automatica();
 
