@@ -428,8 +428,8 @@ def verificar_primeira_abertura(amb: Ambiente, capturas: Path):
                   "o banco local escuta em 127.0.0.1 numa porta abaixo de 49152", str(ini))
         verificar(psql_local(amb, ini, ini["senha"]), "o papel saldora entra com a sua senha")
         verificar(not psql_local(amb, ini, "errada"), "sem a senha ninguém entra")
-        amb.xdotool("windowactivate", "--sync", janela)
-        amb.xdotool("key", "--window", janela, "alt+F4")
+        # taskkill without /F asks the window to close, as its close button does.
+        amb.wine_sem_saida(["wine", "taskkill", "/IM", "saldora.exe"])
         processo.wait(timeout=60)
         verificar(not psql_local(amb, ini, ini["senha"]),
                   "o servidor local é desligado quando o programa fecha")
