@@ -2,6 +2,7 @@
 // database where the program keeps its own, the connection settings, then
 // the login.
 #include <QApplication>
+#include <QIcon>
 
 #include "banco/banco_local.hpp"
 #include "banco/configuracao.hpp"
@@ -26,6 +27,7 @@ int main(int, char**) {
     char* argv[] = {nome, nullptr};
     int argc = 1;
     QApplication aplicacao(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/saldora/saldora.png")));
 
     saldora::qt::carregar_fontes_programa();
     saldora::qt::instalar_traducao_qt();
