@@ -286,6 +286,28 @@ def xwininfo_origem(amb: Ambiente, janela: str):
     return [int(valores["Absolute upper-left X"]), int(valores["Absolute upper-left Y"])]
 
 
+def icone_igual_ao_do_programa(amb: Ambiente, janela: str):
+    """Whether the 32 × 32 icon Wine gives the X window (_NET_WM_ICON, from
+    the window's Windows icon) is Saldora's: the same opaque pixels and mean
+    colour as the program's PNG at that size (Wine's default icon is
+    another picture)."""
+    from PIL import Image
+    texto = subprocess.run(["xprop", "-id", janela, "-notype", "32c", "_NET_WM_ICON"],
+                           env=amb.env, capture_output=True, text=True).stdout
+    valores = [int(v) for v in texto.partition("=")[2].replace(",", " ").split()]
+    if valores[:2] != [32, 32]:
+        return False
+    pixels = [((p >> 16) & 255, (p >> 8) & 255, p & 255) for p in valores[2:2 + 32 * 32]
+              if (p >> 24) & 255 > 128]
+    png = Image.open(RAIZ / "src/startup/recursos/saldora.png").convert("RGBA").resize((32, 32))
+    esperados = [p[:3] for p in png.getdata() if p[3] > 128]
+
+    def media(lista):
+        return [sum(p[k] for p in lista) / max(len(lista), 1) for k in range(3)]
+    return (abs(len(pixels) - len(esperados)) <= 32
+            and all(abs(a - b) <= 8 for a, b in zip(media(pixels), media(esperados))))
+
+
 def clicar(amb: Ambiente, medida, x, y):
     """Clicks at (x, y) inside a window's client area."""
     amb.xdotool("mousemove", str(medida["cliente"][0] + x), str(medida["cliente"][1] + y),
@@ -369,7 +391,8 @@ def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
                   "o Wine informa ao programa o tamanho da tela do X", str(medida["tela"]))
         verificar(medida["cliente"][2:] == [300, 280], "a janela de login tem 300 × 280",
                   str(medida["cliente"]))
-        verificar(medida["icone"] == [1], "a janela de login mostra o ícone do Saldora")
+        verificar(icone_igual_ao_do_programa(amb, janela),
+                  "a janela de login mostra o ícone do Saldora")
         # The rule places the window's outer edge. Qt on Windows leaves the
         # invisible resize borders at the sides out of it (as Windows 10 and
         # 11 draw them), so the top of the frame and the left of the client

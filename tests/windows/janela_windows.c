@@ -5,8 +5,6 @@
  *     -> tela W H
  *        moldura LEFT TOP RIGHT BOTTOM
  *        cliente X Y WIDTH HEIGHT
- *        icone 1|0        (whether the window has an icon of its own or of
- *                          its window class; Windows shows a blank one if not)
  *
  * Exits 1 when no such window exists. Built by the installer test. */
 #include <stdio.h>
@@ -30,8 +28,5 @@ int wmain(int argc, wchar_t** argv) {
     printf("tela %d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     printf("moldura %ld %ld %ld %ld\n", moldura.left, moldura.top, moldura.right, moldura.bottom);
     printf("cliente %ld %ld %ld %ld\n", origem.x, origem.y, cliente.right, cliente.bottom);
-    const int icone = SendMessageW(janela, WM_GETICON, ICON_BIG, 0) != 0 ||
-                      GetClassLongPtrW(janela, GCLP_HICON) != 0;
-    printf("icone %d\n", icone);
     return 0;
 }
