@@ -75,5 +75,5 @@ saldora_pacotes_instalador=(
 # shellcheck disable=SC2034  # read through the nameref in saldora_instalar
 saldora_pacotes_instalador_teste=(
   "${saldora_pacotes_instalador[@]}"
-  wine wine64 x11-utils xdotool xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab postgresql
+  wine wine64 x11-utils xdotool xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab python3-pil postgresql
 )

@@ -46,7 +46,7 @@ declare -A versao=(
 # Each package of the prefix: the source it is built from and what it builds on.
 declare -A fonte=(
   [pcre2]=pcre2 [libsodium]=libsodium [minizip]=zlib [libxlsxwriter]=libxlsxwriter
-  [openssl]=openssl [libpq]=postgresql-15 [icu]=icu [freetype]=freetype
+  [openssl]=openssl [libpq]=postgresql-15 [servidor_pg]=postgresql-15 [icu]=icu [freetype]=freetype
   [poppler]=poppler [googletest]=googletest [qt]=qt6-base
 )
 # Qt's own Brazilian Portuguese texts are the same files on every platform:
@@ -57,7 +57,7 @@ declare -A depende=(
 )
 # Qt builds beside the others, which build one after another.
 ordem_demais=(icu openssl libpq pcre2 libsodium minizip libxlsxwriter freetype poppler googletest
-  traducoes)
+  traducoes servidor_pg)
 
 log() { echo "[windows] $*" >&2; }
 
@@ -200,6 +200,34 @@ receita_libpq() {
   make -C src/interfaces/libpq -j "$jobs" >/dev/null
   make -C src/interfaces/libpq install >/dev/null
   make -C src/include install >/dev/null
+}
+
+# The embedded database's server and tools (initdb, pg_ctl, postgres, psql,
+# their libraries and data) in $prefixo/pgsql, the folder the installer ships
+# beside the programs. Without OpenSSL (they speak to 127.0.0.1 only), with
+# the MinGW zlib. Debian's per-version-dirs patch keeps upstream's relocatable
+# layout only for a prefix whose path holds "pgsql". The time-zone data is
+# compiled by the Debian zic, since the cross-built one cannot run here.
+receita_servidor_pg() {
+  cd "$obra/servidor_pg/src"
+  cross_env
+  local destino=$prefixo/pgsql d
+  ./configure --host=$mingw --prefix="$destino" --without-readline --without-icu --without-llvm \
+    --without-openssl --with-zlib >/dev/null
+  make -C src/backend generated-headers >/dev/null
+  local pastas=(src/port src/common src/backend src/timezone src/backend/snowball
+    src/backend/utils/mb/conversion_procs src/pl/plpgsql src/interfaces/libpq src/bin/initdb
+    src/bin/pg_ctl src/bin/psql)
+  for d in "${pastas[@]}"; do
+    make -C "$d" -j "$jobs" >/dev/null
+  done
+  rm -rf "$destino"
+  for d in "${pastas[@]:2}"; do
+    make -C "$d" install ZIC=/usr/sbin/zic >/dev/null
+  done
+  # What the programs do not load: headers, static and duplicate libraries.
+  rm -rf "$destino/include" "$destino/lib/pgxs" "$destino/lib/pkgconfig"
+  rm -f "$destino"/lib/*.a "$destino/lib/libpq.dll" "$destino/bin/postmaster.exe"
 }
 
 # ICU cross-builds with the tools of a native build of the same source.

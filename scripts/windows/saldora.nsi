@@ -1,7 +1,9 @@
 ; Saldora's Windows installer, in Brazilian Portuguese. Installs the staged
 ; program folder into C:\Program Files\Saldora, adds a Start-menu entry and an
-; uninstaller, and can write the database connection settings of the user who
-; installs it (%APPDATA%\Saldora\saldora.ini) when that user has none.
+; uninstaller. By default the program makes its own local database at its
+; first start, for each user; the installer can instead write the connection
+; settings of a PostgreSQL server for the user who installs it
+; (%APPDATA%\Saldora\saldora.ini) when that user has none.
 ;
 ; scripts/windows/build defines VERSAO, ARQUIVOS and ARQUIVOS_REMOVER (the
 ; generated lists of what to install and what to remove), ICONE and SAIDA.
@@ -41,6 +43,17 @@ ShowUninstDetails show
 !define MUI_UNICON "${ICONE}"
 !define MUI_ABORTWARNING
 
+!define MUI_WELCOMEPAGE_TEXT "O Saldora lê os extratos bancários em PDF de uma pasta e gera nela a planilha de conciliação (conciliação.xlsx), para a contabilidade de órgãos públicos.$\r$\n$\r$\nEste assistente instala o ${PRODUTO} ${VERSAO} neste computador.$\r$\n$\r$\nClique em Próximo para continuar."
+; The finish page offers to start the program and a desktop shortcut, both
+; left for the user to tick.
+!define MUI_FINISHPAGE_RUN "$INSTDIR\saldora.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Executar o Saldora"
+!define MUI_FINISHPAGE_RUN_NOTCHECKED
+!define MUI_FINISHPAGE_SHOWREADME ""
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Criar um atalho na área de trabalho"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION CriarAtalhoAreaDeTrabalho
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom PaginaBanco PaginaBancoSair
@@ -57,7 +70,8 @@ VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductName" "${PRODUTO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileDescription" "Instalador do ${PRODUTO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileVersion" "${VERSAO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductVersion" "${VERSAO}"
-VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" "${PRODUTO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "CompanyName" "${PRODUTO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" "© ${PRODUTO}"
 
 Var ArquivoIni
 Var EscreverIni
@@ -67,7 +81,8 @@ Var ValorBanco
 Var ValorUsuario
 Var ValorSenha
 Var Dialogo
-Var CaixaConfigurar
+Var OpcaoLocal
+Var OpcaoServidor
 Var CampoHost
 Var CampoPorta
 Var CampoBanco
@@ -124,57 +139,69 @@ Function .onInit
     ${EndIf}
 FunctionEnd
 
-; The database page: one page with the five connection values. It is not shown
-; when the user already has a settings file, and unticking its box skips it.
+; The database page: the local database (the default), or a server with its
+; five connection values. It is not shown when the user already has a
+; settings file.
 Function PaginaBanco
     ${If} ${FileExists} $ArquivoIni
         StrCpy $EscreverIni 0
         Abort
     ${EndIf}
-    !insertmacro MUI_HEADER_TEXT "Conexão com o banco de dados" \
-        "Servidor PostgreSQL onde fica a tabela de usuários do Saldora."
+    !insertmacro MUI_HEADER_TEXT "Banco de dados" \
+        "Onde o Saldora guarda as contas dos usuários."
     nsDialogs::Create 1018
     Pop $Dialogo
     ${If} $Dialogo == error
         Abort
     ${EndIf}
 
-    ${NSD_CreateCheckbox} 0 0 100% 12u "&Gravar agora a configuração do banco de dados"
-    Pop $CaixaConfigurar
-    ${NSD_Check} $CaixaConfigurar
-    ${NSD_OnClick} $CaixaConfigurar AlternarCampos
+    ${NSD_CreateRadioButton} 0 0 100% 12u \
+        "Usar um banco de dados neste compu&tador (recomendado)"
+    Pop $OpcaoLocal
+    ${NSD_OnClick} $OpcaoLocal AlternarCampos
+    ${NSD_CreateRadioButton} 0 14u 100% 12u "Co&nectar a um servidor PostgreSQL"
+    Pop $OpcaoServidor
+    ${NSD_OnClick} $OpcaoServidor AlternarCampos
 
-    ${NSD_CreateLabel} 0 20u 70u 12u "&Host:"
+    ${NSD_CreateLabel} 12u 32u 63u 12u "&Host:"
     Pop $0
-    ${NSD_CreateText} 75u 18u -75u 12u $ValorHost
+    ${NSD_CreateText} 75u 30u -75u 12u $ValorHost
     Pop $CampoHost
-    ${NSD_CreateLabel} 0 38u 70u 12u "&Porta:"
+    ${NSD_CreateLabel} 12u 48u 63u 12u "&Porta:"
     Pop $0
-    ${NSD_CreateNumber} 75u 36u 50u 12u $ValorPorta
+    ${NSD_CreateNumber} 75u 46u 50u 12u $ValorPorta
     Pop $CampoPorta
     ${NSD_SetTextLimit} $CampoPorta 5
-    ${NSD_CreateLabel} 0 56u 70u 12u "&Banco:"
+    ${NSD_CreateLabel} 12u 64u 63u 12u "&Banco:"
     Pop $0
-    ${NSD_CreateText} 75u 54u -75u 12u $ValorBanco
+    ${NSD_CreateText} 75u 62u -75u 12u $ValorBanco
     Pop $CampoBanco
-    ${NSD_CreateLabel} 0 74u 70u 12u "&Usuário:"
+    ${NSD_CreateLabel} 12u 80u 63u 12u "&Usuário:"
     Pop $0
-    ${NSD_CreateText} 75u 72u -75u 12u $ValorUsuario
+    ${NSD_CreateText} 75u 78u -75u 12u $ValorUsuario
     Pop $CampoUsuario
-    ${NSD_CreateLabel} 0 92u 70u 12u "&Senha:"
+    ${NSD_CreateLabel} 12u 96u 63u 12u "&Senha:"
     Pop $0
-    ${NSD_CreatePassword} 75u 90u -75u 12u $ValorSenha
+    ${NSD_CreatePassword} 75u 94u -75u 12u $ValorSenha
     Pop $CampoSenha
 
-    ${NSD_CreateLabel} 0 112u 100% 30u "A configuração será gravada em $ArquivoIni. Desmarque a caixa acima para configurar depois."
+    ${NSD_CreateLabel} 0 112u 100% 28u "Neste computador, o Saldora cria o seu próprio banco de dados na primeira vez que cada usuário o abrir. Os dados de um servidor (por exemplo, host servidor.da.prefeitura) serão gravados em $ArquivoIni."
     Pop $0
+    ; A server given by the environment is the choice already made.
+    ${If} $ValorHost != ""
+        ${NSD_Check} $OpcaoServidor
+    ${Else}
+        ${NSD_Check} $OpcaoLocal
+    ${EndIf}
+    Push $0
+    Call AlternarCampos
     nsDialogs::Show
 FunctionEnd
 
-; The entries follow the box: greyed out while it is unticked.
+; The entries follow the choice: greyed out with the local database.
 Function AlternarCampos
     Pop $0
-    ${NSD_GetState} $CaixaConfigurar $1
+    ${NSD_GetState} $OpcaoServidor $1
     ${If} $1 == ${BST_CHECKED}
         StrCpy $1 1
     ${Else}
@@ -190,7 +217,7 @@ FunctionEnd
 ; Takes the values; host and password are required and the port is 1 to 65535,
 ; as the program's settings reader demands.
 Function PaginaBancoSair
-    ${NSD_GetState} $CaixaConfigurar $0
+    ${NSD_GetState} $OpcaoServidor $0
     ${If} $0 != ${BST_CHECKED}
         StrCpy $EscreverIni 0
         Return
@@ -465,6 +492,12 @@ Function GravarConfiguracao
     DetailPrint "Configuração do banco de dados gravada: $ArquivoIni"
 FunctionEnd
 
+Function CriarAtalhoAreaDeTrabalho
+    SetShellVarContext all
+    CreateShortcut "$DESKTOP\Saldora.lnk" "$INSTDIR\saldora.exe" "" "$INSTDIR\saldora.exe" 0
+    SetShellVarContext current
+FunctionEnd
+
 Section "Saldora" SecPrograma
     SectionIn RO
     !include "${ARQUIVOS}"
@@ -476,6 +509,7 @@ Section "Saldora" SecPrograma
 
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayName" "${PRODUTO}"
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayVersion" "${VERSAO}"
+    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "Publisher" "${PRODUTO}"
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayIcon" "$INSTDIR\saldora.exe,0"
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
@@ -506,6 +540,7 @@ Section "Uninstall"
 
     SetShellVarContext all
     Delete "$SMPROGRAMS\Saldora.lnk"
+    Delete "$DESKTOP\Saldora.lnk"
     SetShellVarContext current
 
     !include "${ARQUIVOS_REMOVER}"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "banco/consulta.hpp"
+#include "banco/tabela_usuario.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {
@@ -59,6 +60,10 @@ Conexao conecta_ex() {
     if (!conexao) {
         mensagens::aviso("Aviso do sistema",
                          "Não foi possivel fazer a conexão com o banco de dados. Favor verificar!");
+        return conexao;
+    }
+    if (!garantir_tabela_usuario(conexao, dados_conexao())) {
+        return {};
     }
     return conexao;
 }

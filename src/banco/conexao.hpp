@@ -34,7 +34,9 @@ inline constexpr const char* espera_conexao_s = "10";
 // Opens a new connection with host, port, dbname, user and password, and a
 // bounded time (espera_conexao_s to connect, TCP keepalives). On any failure
 // shows the warning "Não foi possivel fazer a conexão com o banco de dados.
-// Favor verificar!" and returns an empty Conexao.
+// Favor verificar!" and returns an empty Conexao. A database without the
+// table `usuario` gets it when the role may make it; otherwise a box says
+// what to ask the administrator, and the Conexao is empty.
 Conexao conecta_ex();
 
 // The same connection as conecta_ex, from the given settings, without any

@@ -18,9 +18,10 @@ namespace {
 
 void avisar(const std::string& texto) { mensagens::aviso("Aviso do sistema", texto); }
 
-// The path in quotes, as UTF-8 on every platform.
-std::string citar(const std::filesystem::path& arquivo) {
-    const std::u8string texto = arquivo.u8string();
+// The path in quotes, as UTF-8 on every platform, with the system's own
+// separators ("C:\Users\…" on Windows, where Qt's paths use '/').
+std::string citar(std::filesystem::path arquivo) {
+    const std::u8string texto = arquivo.make_preferred().u8string();
     std::string citado(1, '"');
     citado.append(texto.begin(), texto.end());
     citado += '"';
@@ -94,6 +95,11 @@ bool valores_utilizaveis(const std::filesystem::path& arquivo) {
             avisar(início + " é longo demais (mais de " + std::to_string(tamanho_maximo_valor) +
                    " bytes).");
             break;
+        case Defeito::utf16:
+            avisar("O arquivo de configuração " + citar(arquivo) +
+                   " está gravado em UTF-16 (\"Unicode\"): salve o arquivo com a codificação "
+                   "UTF-8.");
+            break;
     }
     return false;
 }
@@ -133,7 +139,7 @@ std::filesystem::path caminho_configuracao_padrao() {
     // $XDG_CONFIG_HOME) on Linux, %APPDATA%\Saldora\saldora.ini on Windows.
     const QSettings local(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Saldora"),
                           QStringLiteral("saldora"));
-    return std::filesystem::path(local.fileName().toStdU16String());
+    return std::filesystem::path(local.fileName().toStdU16String()).make_preferred();
 }
 
 std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquivo) {

@@ -15,6 +15,7 @@ public:
     void acrescentar(char c, bool entre_aspas) {
         if (c == '\0') {
             nulo_ = true;
+            nulo_na_chave_ = !em_valor_;
         }
         std::string& parte = em_valor_ ? valor_ : chave_;
         if (!em_valor_ && !entre_aspas && c == '=') {
@@ -41,7 +42,9 @@ public:
             return std::nullopt;
         }
         std::optional<Defeito> qual;
-        if (nulo_) {
+        if (nulo_na_chave_) {
+            qual = Defeito::utf16;
+        } else if (nulo_) {
             qual = Defeito::nulo;
         } else if (longa_ || valor_.size() > tamanho_maximo_valor) {
             qual = Defeito::longo_demais;
@@ -61,6 +64,7 @@ private:
     std::string valor_;
     bool em_valor_ = false;
     bool nulo_ = false;
+    bool nulo_na_chave_ = false;
     bool longa_ = false;
 };
 

@@ -14,7 +14,9 @@ namespace saldora::banco {
 // name, role or password.
 inline constexpr std::size_t tamanho_maximo_valor = 4096;
 
-enum class Defeito { nulo, utf8_invalido, longo_demais };
+// utf16: a NUL byte within a key, which no INI key holds but every line of a
+// file saved as UTF-16 (Notepad's "Unicode") does.
+enum class Defeito { nulo, utf8_invalido, longo_demais, utf16 };
 
 // A value that cannot be used, and the key of its line as written there.
 struct ValorRecusado {
@@ -23,11 +25,11 @@ struct ValorRecusado {
 };
 
 // The first `key=value` line (comments and section headers aside) that holds
-// a NUL byte, bytes that are not UTF-8, or a value longer than
-// tamanho_maximo_valor; nothing when every line is sound. The lines are the
-// INI reader's, a continued line or a quoted value spanning lines checked
-// whole. Reads the stream once, keeping no more than one short line in
-// memory.
+// a NUL byte (in its key: Defeito::utf16), bytes that are not UTF-8, or a
+// value longer than tamanho_maximo_valor; nothing when every line is sound.
+// The lines are the INI reader's, a continued line or a quoted value spanning
+// lines checked whole. Reads the stream once, keeping no more than one short
+// line in memory.
 std::optional<ValorRecusado> primeiro_valor_recusado(std::istream& entrada);
 
 }  // namespace saldora::banco

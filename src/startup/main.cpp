@@ -1,7 +1,10 @@
-// The program's entry: scaling off, the Qt boxes and chooser, the connection
-// settings, then the login.
+// The program's entry: scaling off, the Qt boxes and chooser, the local
+// database where the program keeps its own, the connection settings, then
+// the login.
 #include <QApplication>
+#include <QIcon>
 
+#include "banco/banco_local.hpp"
 #include "banco/configuracao.hpp"
 #include "banco/dados_conexao.hpp"
 #include "common/mensagens.hpp"
@@ -14,7 +17,9 @@
 #include "common/qt/traducao.hpp"
 #include "startup/login_sistema.hpp"
 
-int main() {
+// The arguments are unused, but Qt's Windows entry point (WinMain, for a
+// windowed program) calls main with them.
+int main(int, char**) {
     saldora::qt::calar_mensagens_qt();
     saldora::qt::desligar_escala_automatica();
 
@@ -23,6 +28,7 @@ int main() {
     char* argv[] = {nome, nullptr};
     int argc = 1;
     QApplication aplicacao(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/saldora/saldora.png")));
 
     saldora::qt::carregar_fontes_programa();
     saldora::qt::instalar_traducao_qt();
@@ -31,6 +37,14 @@ int main() {
     saldora::qt::instalar_abridor_sistema();
 
     namespace banco = saldora::banco;
+    // Held until the program ends: the local server runs while it lives.
+    std::optional<banco::UsoBancoLocal> uso_banco_local;
+    if (const auto lugar = banco::lugar_banco_local_padrao()) {
+        uso_banco_local = banco::usar_banco_local(*lugar);
+        if (!uso_banco_local) {
+            return 1;
+        }
+    }
     const auto dados = banco::ler_configuracao(banco::caminho_configuracao_padrao());
     if (!dados) {
         // The reader has named the file and what is wrong with it; the

@@ -150,13 +150,13 @@ TEST(ExisteCadastro, IgualdadeExataDeNomeOuUsuario) {
 
 TEST(ExisteCadastro, ConsultaComFalhaDaOTextoDoErro) {
     t::BancoTeste banco_teste;
-    banco_teste.executar("drop table usuario");
+    banco_teste.executar(t::recusar_tabela);
     const banco::Conexao conexao = banco::conecta_ex();
     ASSERT_TRUE(conexao);
     const auto resposta = banco::existe_cadastro(conexao, "a", "b");
     ASSERT_EQ(resposta, banco::Falha::recusada);
     const std::string& texto = resposta.texto();
-    EXPECT_TRUE(texto.starts_with("ERROR:  relation \"usuario\" does not exist")) << texto;
+    EXPECT_TRUE(texto.starts_with("ERROR:  permission denied for table usuario")) << texto;
     EXPECT_NE(texto.back(), '\n');
 }
 

@@ -10,6 +10,7 @@
 
 #include "banco/consulta.hpp"
 #include "banco/contas.hpp"
+#include "banco/tabela_usuario.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
 #include "support/sistema.hpp"
@@ -104,6 +105,38 @@ TEST(Conexao, ConfirmarSoQuandoOServidorConfirma) {
 
     EXPECT_EQ(banco_teste.executar("select nome from usuario"),
               (std::vector<std::vector<std::string>>{{"confirmada"}}));
+}
+
+// A database without the table: the role that may create it gets it (with
+// usuario unique); one that may not gets the box with the statement for the
+// administrator, never the server's raw error, and no connection.
+TEST(Conexao, TabelaAusenteECriadaOuPedidaAoAdministrador) {
+    t::BancoTeste banco_teste;
+    banco_teste.executar("drop table usuario");
+    {
+        m::Gravador gravador;
+        const banco::Conexao conexao = banco::conecta_ex();
+        ASSERT_TRUE(conexao);
+        EXPECT_TRUE(gravador.mensagens().empty());
+        EXPECT_TRUE(banco::salva_cli_conciliação_BD("Ana", "ana", "senha"));
+        EXPECT_FALSE(banco::sucesso(banco::executar(
+            conexao, "insert into usuario (nome, usuario, senha) values ('Ana 2', 'ana', 'x')")));
+    }
+
+    banco_teste.executar("drop table usuario");
+    banco_teste.executar("revoke create on schema public from public, pg_database_owner");
+    m::Gravador gravador;
+    EXPECT_FALSE(banco::conecta_ex());
+    ASSERT_EQ(gravador.mensagens().size(), 1u);
+    const m::Mensagem& aviso = gravador.mensagens()[0];
+    EXPECT_EQ(aviso.tipo, m::Tipo::aviso);
+    const std::string& texto = aviso.texto;
+    EXPECT_TRUE(texto.starts_with("A tabela \"usuario\" não existe no banco de dados \"" +
+                                  banco_teste.dados().banco + "\", e o usuário \"saldora\""))
+        << texto;
+    EXPECT_NE(texto.find(banco::sql_tabela_usuario), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("permission denied"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("does not exist"), std::string::npos) << texto;
 }
 
 // Texts travel as UTF-8 whatever the database's own encoding: in a LATIN1

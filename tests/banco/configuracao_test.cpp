@@ -167,6 +167,36 @@ TEST_F(Configuracao, ValorQueOLeitorMudariaERecusado) {
     }
 }
 
+// A file saved as UTF-16 (Notepad's "Unicode", with or without its byte-order
+// mark) gets the advice to save it as UTF-8, not a warning about a key
+// garbled by the NUL bytes of every character.
+TEST_F(Configuracao, ArquivoEmUtf16RecebeOConselhoDeSalvarEmUtf8) {
+    const std::u16string texto = u"; conexão\r\nhost=h\r\nsenha=x\r\n";
+    const auto codificar = [&](bool big_endian, bool marca) {
+        std::string bytes = marca ? (big_endian ? "\xfe\xff" : "\xff\xfe") : "";
+        for (const char16_t c : texto) {
+            const char alto = static_cast<char>(c >> 8);
+            const char baixo = static_cast<char>(c & 0xff);
+            bytes += big_endian ? std::string{alto, baixo} : std::string{baixo, alto};
+        }
+        return bytes;
+    };
+    for (const bool big_endian : {false, true}) {
+        for (const bool marca : {true, false}) {
+            SCOPED_TRACE(std::string(big_endian ? "UTF-16BE" : "UTF-16LE") +
+                         (marca ? " com marca" : " sem marca"));
+            escrever(codificar(big_endian, marca));
+            m::Gravador gravador;
+            EXPECT_FALSE(banco::ler_configuracao(arquivo_));
+            ASSERT_EQ(gravador.mensagens().size(), 1u);
+            EXPECT_EQ(gravador.mensagens()[0].texto,
+                      "O arquivo de configuração \"" + arquivo_.string() +
+                          "\" está gravado em UTF-16 (\"Unicode\"): salve o arquivo com a "
+                          "codificação UTF-8.");
+        }
+    }
+}
+
 TEST_F(Configuracao, PastaNoLugarDoArquivoERecusada) {
     std::filesystem::create_directory(arquivo_);
     m::Gravador gravador;
@@ -184,7 +214,10 @@ TEST_F(Configuracao, CaminhoPadraoFicaNaPastaDeConfiguracaoDoUsuario) {
         // Set before Qt looks up the folder, which it does once per process.
         t::definir_variavel("XDG_CONFIG_HOME", saldora::texto_utf8(pasta_));
     }
-    EXPECT_EQ(banco::caminho_configuracao_padrao(), pasta_usuario / "Saldora" / "saldora.ini");
+    const std::filesystem::path caminho = banco::caminho_configuracao_padrao();
+    EXPECT_EQ(caminho, pasta_usuario / "Saldora" / "saldora.ini");
+    // Shown in the boxes as the system writes paths: "C:\Users\…" on Windows.
+    EXPECT_EQ(caminho.native(), std::filesystem::path(caminho).make_preferred().native());
 }
 
 }  // namespace

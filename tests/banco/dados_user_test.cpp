@@ -42,10 +42,10 @@ TEST(PegaDadosUser, FalhasDaConexaoEDaConsulta) {
         EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
     }
     t::BancoTeste banco_teste;
-    banco_teste.executar("drop table usuario");
+    banco_teste.executar(t::recusar_tabela);
     m::Gravador gravador;
     EXPECT_EQ(banco::pega_dados_user(1), banco::Falha::recusada);
-    t::esperar_erro_tabela_ausente(gravador, "Erro encontrato:\n");
+    t::esperar_erro_tabela_recusada(gravador, "Erro encontrato:\n");
 }
 
 TEST(SalvaDadosUser, TrocaUsuarioESenhaGuardandoOHash) {

@@ -42,12 +42,12 @@ TEST(VerificaUser, TabelaVaziaDaInformacaoComDos) {
     EXPECT_EQ(gravador.mensagens(), std::vector{t::informacao_sem_usuarios});
 }
 
-TEST(VerificaUser, TabelaAusenteDaErroComTextoDoServidor) {
+TEST(VerificaUser, TabelaRecusadaDaErroComTextoDoServidor) {
     t::BancoTeste banco_teste;
-    banco_teste.executar("drop table usuario");
+    banco_teste.executar(t::recusar_tabela);
     m::Gravador gravador;
     EXPECT_FALSE(banco::verifica_user());
-    t::esperar_erro_tabela_ausente(gravador, "O erro encontrado foi ");
+    t::esperar_erro_tabela_recusada(gravador, "O erro encontrado foi ");
 }
 
 TEST(VerificaUser, ServidorInalcancavelDaDoisAvisosEmOrdem) {
@@ -255,10 +255,10 @@ TEST(LoginBD, SemConexaoNaoDaResultado) {
 
 TEST(LoginBD, ConsultaComFalhaDaErroERecusada) {
     t::BancoTeste banco_teste;
-    banco_teste.executar("drop table usuario");
+    banco_teste.executar(t::recusar_tabela);
     m::Gravador gravador;
     EXPECT_EQ(banco::Login_BD("ana", "x"), banco::Falha::recusada);
-    t::esperar_erro_tabela_ausente(gravador, "O erro encontrado foi ");
+    t::esperar_erro_tabela_recusada(gravador, "O erro encontrado foi ");
 }
 
 }  // namespace

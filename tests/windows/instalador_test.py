@@ -5,12 +5,17 @@ In a private Wine prefix on a private Xvfb screen (1366x768), with the test
 PostgreSQL server on 127.0.0.1 whose role password is given the characters the
 settings file must quote:
 
-1. an interactive install with the database page unticked installs the
-   program and writes no settings file; the uninstaller removes it all;
-2. an interactive install, typed into the database page, writes the settings
-   file in the reader's format, installs the program folder and the
-   Start-menu entry; the installed saldora.exe opens the login window, sized
-   and centred by the program's rule on the screen;
+1. an interactive install with the local database (the database page's
+   default) installs the program and writes no settings file; the program's
+   first start makes the local database and the settings file, its server
+   runs on 127.0.0.1 for the program's life and lets nobody in without the
+   password; the uninstaller removes all it installed;
+2. an interactive install, with a server typed into the database page,
+   writes the settings file in the reader's format, installs the program
+   folder and the
+   Start-menu entry (saldora.exe a windowed program, saldora-processar.exe a
+   console one); the installed saldora.exe opens the login window, with the
+   program's icon, sized and centred by the program's rule on the screen;
 3. the silent uninstaller removes every file, folder, shortcut and registry
    key the installer made, and the settings file it wrote;
 4. a silent install (/S) takes the connection from the environment and
@@ -52,6 +57,8 @@ CHAVE_DESINSTALAR = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\S
 ARQUIVOS_INSTALADOS = [
     "saldora.exe", "saldora-processar.exe", "desinstalar.exe", "qt.conf",
     "plugins/platforms/qwindows.dll", "plugins/styles/qwindowsvistastyle.dll",
+    "pgsql/bin/initdb.exe", "pgsql/bin/pg_ctl.exe", "pgsql/bin/postgres.exe", "pgsql/bin/psql.exe",
+    "pgsql/share/postgres.bki",
     "translations/qtbase_pt_BR.qm", "fontes/Roboto-Regular.ttf",
 ]
 EXTRATOS = {
@@ -179,7 +186,8 @@ def instantaneo(amb: Ambiente):
 
 
 def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
-    """Clicks through the installer; without a port, unticks the database box."""
+    """Clicks through the installer; without a port, keeps the local database
+    chosen, with one, chooses the server and types it in."""
     processo = subprocess.Popen(["wine", str(instalador)], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
@@ -200,10 +208,9 @@ def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
         teclas("Return", "Return")  # welcome, folder
         # The database page: each label's access key moves to its entry.
         if porta is None:
-            teclas("alt+g", pausa=0.5)
-            amb.captura(janela, capturas / "instalador_banco_pulado.png")
+            amb.captura(janela, capturas / "instalador_banco_local.png")
         else:
-            teclas("alt+h", pausa=0.5)
+            teclas("alt+n", "alt+h", pausa=0.5)
             digitar("127.0.0.1")
             teclas("alt+p", "End", "shift+Home", pausa=0.3)
             digitar(str(porta))
@@ -235,6 +242,13 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
     verificar(amb.c("ProgramData/Microsoft/Windows/Start Menu/Programs/Saldora.lnk").is_file(),
               f"{como}: o atalho do menu Iniciar existe")
     verificar(amb.chave_registro_existe(), f"{como}: o desinstalador está registrado")
+    # The program opens no console window; the batch command is one.
+    for programa, subsistema in [("saldora.exe", "(Windows GUI)"),
+                                 ("saldora-processar.exe", "(Windows CUI)")]:
+        cabecalho = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(pasta / programa)],
+                                   capture_output=True, text=True).stdout
+        linha = next((l for l in cabecalho.splitlines() if l.startswith("Subsystem")), "")
+        verificar(linha.endswith(subsistema), f"{como}: {programa} é {subsistema}", linha)
     ini = amb.appdata() / "Saldora/saldora.ini"
     if porta is None:
         verificar(not ini.exists(), f"{como}: nenhum saldora.ini foi gravado")
@@ -275,6 +289,28 @@ def xwininfo_origem(amb: Ambiente, janela: str):
         chave, _, valor = linha.strip().partition(":")
         valores[chave] = valor.strip()
     return [int(valores["Absolute upper-left X"]), int(valores["Absolute upper-left Y"])]
+
+
+def icone_igual_ao_do_programa(amb: Ambiente, janela: str):
+    """Whether the 32 × 32 icon Wine gives the X window (_NET_WM_ICON, from
+    the window's Windows icon) is Saldora's: the same opaque pixels and mean
+    colour as the program's PNG at that size (Wine's default icon is
+    another picture)."""
+    from PIL import Image
+    texto = subprocess.run(["xprop", "-id", janela, "-notype", "32c", "_NET_WM_ICON"],
+                           env=amb.env, capture_output=True, text=True).stdout
+    valores = [int(v) for v in texto.partition("=")[2].replace(",", " ").split()]
+    if valores[:2] != [32, 32]:
+        return False
+    pixels = [((p >> 16) & 255, (p >> 8) & 255, p & 255) for p in valores[2:2 + 32 * 32]
+              if (p >> 24) & 255 > 128]
+    png = Image.open(RAIZ / "src/startup/recursos/saldora.png").convert("RGBA").resize((32, 32))
+    esperados = [p[:3] for p in png.getdata() if p[3] > 128]
+
+    def media(lista):
+        return [sum(p[k] for p in lista) / max(len(lista), 1) for k in range(3)]
+    return (abs(len(pixels) - len(esperados)) <= 32
+            and all(abs(a - b) <= 8 for a, b in zip(media(pixels), media(esperados))))
 
 
 def clicar(amb: Ambiente, medida, x, y):
@@ -360,6 +396,8 @@ def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
                   "o Wine informa ao programa o tamanho da tela do X", str(medida["tela"]))
         verificar(medida["cliente"][2:] == [300, 280], "a janela de login tem 300 × 280",
                   str(medida["cliente"]))
+        verificar(icone_igual_ao_do_programa(amb, janela),
+                  "a janela de login mostra o ícone do Saldora")
         # The rule places the window's outer edge. Qt on Windows leaves the
         # invisible resize borders at the sides out of it (as Windows 10 and
         # 11 draw them), so the top of the frame and the left of the client
@@ -386,6 +424,51 @@ def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
     subprocess.run(["wine", "taskkill", "/F", "/IM", "saldora.exe"], env=amb.env,
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     amb.esperar_wine()
+
+
+def psql_local(amb: Ambiente, ini, senha):
+    """Whether the role saldora logs in to the local cluster with `senha`."""
+    return subprocess.run([PSQL, "-X", "-q", "-h", "127.0.0.1", "-p", ini["porta_bd"], "-U",
+                           "saldora", "-d", "valida_user", "-c", "select count(*) from usuario"],
+                          env={**amb.env, "PGPASSWORD": senha, "PGCONNECT_TIMEOUT": "10"},
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+
+def verificar_primeira_abertura(amb: Ambiente, capturas: Path):
+    """The installed program's first start for a user makes the local
+    database and its settings file; the server runs while the program does
+    and stops when it closes. The user's data then stays, as on an upgrade,
+    and is removed by hand here."""
+    log = open(amb.pasta / "saldora_local.log", "wb")
+    processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    local = next(amb.c("users").glob("*/AppData/Local")) / "Saldora"
+    arquivo_ini = amb.appdata() / "Saldora/saldora.ini"
+    try:
+        janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
+                             timeout=180).split()[0]
+        time.sleep(2)
+        amb.captura(janela, capturas / "login_banco_local.png")
+        verificar((local / "dados/PG_VERSION").is_file() and arquivo_ini.is_file(),
+                  "a primeira abertura cria o banco local e o arquivo de configuração")
+        ini = dict(l.split("=", 1) for l in arquivo_ini.read_text().splitlines())
+        verificar(ini["host"] == "127.0.0.1" and int(ini["porta_bd"]) < 49152,
+                  "o banco local escuta em 127.0.0.1 numa porta abaixo de 49152", str(ini))
+        verificar(psql_local(amb, ini, ini["senha"]), "o papel saldora entra com a sua senha")
+        verificar(not psql_local(amb, ini, "errada"), "sem a senha ninguém entra")
+        # taskkill without /F asks the window to close, as its close button does.
+        amb.wine_sem_saida(["wine", "taskkill", "/IM", "saldora.exe"])
+        processo.wait(timeout=60)
+        verificar(not psql_local(amb, ini, ini["senha"]),
+                  "o servidor local é desligado quando o programa fecha")
+    finally:
+        if processo.poll() is None:
+            processo.kill()
+            processo.wait()
+        log.close()
+    amb.esperar_wine()
+    shutil.rmtree(local, ignore_errors=True)
+    shutil.rmtree(arquivo_ini.parent, ignore_errors=True)
 
 
 def desinstalar(amb: Ambiente, antes, como: str):
@@ -515,8 +598,9 @@ def main():
         antes = instantaneo(amb)
 
         instalar_interativo(amb, instalador, None, capturas)
-        verificar_instalacao(amb, None, "instalação sem a página do banco")
-        desinstalar(amb, antes, "depois da instalação sem a página do banco")
+        verificar_instalacao(amb, None, "instalação com o banco neste computador")
+        verificar_primeira_abertura(amb, capturas)
+        desinstalar(amb, antes, "depois da instalação com o banco neste computador")
 
         instalar_interativo(amb, instalador, porta, capturas)
         verificar_instalacao(amb, porta, "instalação interativa")

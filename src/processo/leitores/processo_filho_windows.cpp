@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "processo/leitores/processo_filho.hpp"
+#include "processo/sistema/caminho_largo_windows.hpp"
 #include "processo/sistema/handle_windows.hpp"
 
 namespace saldora::processo {
@@ -63,23 +64,6 @@ Handle erro_do_filho() {
         falhar("CreateFileW NUL");
     }
     return nulo;
-}
-
-// One argument quoted for CommandLineToArgvW's rules.
-std::wstring entre_aspas(const std::wstring& argumento) {
-    std::wstring saída = L"\"";
-    std::size_t barras = 0;
-    for (const wchar_t c : argumento) {
-        if (c == L'\\') {
-            ++barras;
-            continue;
-        }
-        saída.append(c == L'"' ? 2 * barras + 1 : barras, L'\\');
-        barras = 0;
-        saída += c;
-    }
-    saída.append(2 * barras, L'\\');
-    return saída + L"\"";
 }
 
 // The thread attribute list that limits inheritance to `handles`.
@@ -139,7 +123,7 @@ ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
     inicio.lpAttributeList = atributos.get();
 
     const std::wstring caminho = executável.wstring();
-    std::wstring linha = entre_aspas(caminho);
+    std::wstring linha = windows::entre_aspas(caminho);
     PROCESS_INFORMATION info{};
     if (!::CreateProcessW(caminho.c_str(), linha.data(), nullptr, nullptr, TRUE,
                           EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW, nullptr, nullptr,

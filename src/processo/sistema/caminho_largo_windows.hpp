@@ -1,5 +1,5 @@
 // Windows only: UTF-8 paths as the wide strings the Windows file calls take,
-// and Windows errors in the words of the C library.
+// command-line quoting, and Windows errors in the words of the C library.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +24,23 @@ inline std::wstring largo(const std::string& utf8) {
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                           texto.data(), n);
     return texto;
+}
+
+// One argument quoted for CommandLineToArgvW's rules.
+inline std::wstring entre_aspas(const std::wstring& argumento) {
+    std::wstring saída = L"\"";
+    std::size_t barras = 0;
+    for (const wchar_t c : argumento) {
+        if (c == L'\\') {
+            ++barras;
+            continue;
+        }
+        saída.append(c == L'"' ? 2 * barras + 1 : barras, L'\\');
+        barras = 0;
+        saída += c;
+    }
+    saída.append(2 * barras, L'\\');
+    return saída + L"\"";
 }
 
 // The C library's error number for a Windows error code, so that failures
