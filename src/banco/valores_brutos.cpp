@@ -83,6 +83,20 @@ bool branco(char c) {
 // a ';' outside them ends it, and the rest of that physical line is a
 // comment, as is a line that begins with ';'.
 std::optional<ValorRecusado> primeiro_valor_recusado(std::istream& entrada) {
+    // A UTF-16 byte-order mark (FF FE or FE FF) opens a file saved as
+    // UTF-16 before any line can say so.
+    const int primeiro = entrada.peek();
+    if (primeiro == 0xFF || primeiro == 0xFE) {
+        char marca[2] = {};
+        entrada.read(marca, 2);
+        const auto a = static_cast<unsigned char>(marca[0]);
+        const auto b = static_cast<unsigned char>(marca[1]);
+        if (entrada.gcount() == 2 && ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF))) {
+            return ValorRecusado{std::string(), Defeito::utf16};
+        }
+        entrada.clear();
+        entrada.seekg(0);
+    }
     enum class Estado { antes, linha, escape, depois_do_escape, comentario };
     Estado estado = Estado::antes;
     Linha linha;
