@@ -5,7 +5,6 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <memory>
 #include <utility>
 
 namespace saldora::qt {
@@ -13,17 +12,16 @@ namespace saldora::qt {
 EncaminharCaixas::EncaminharCaixas() {
     // The destination in place now (the Qt boxes, or a test's recorder) is
     // the one that shows; this object only moves the call to its thread.
-    auto destino = std::make_shared<mensagens::Destino>();
-    anterior_ = mensagens::definir_destino([destino](const mensagens::Mensagem& m) {
+    anterior_ = mensagens::definir_destino({});
+    mensagens::definir_destino([mostrar = anterior_](const mensagens::Mensagem& m) {
         QCoreApplication* aplicacao = QCoreApplication::instance();
         if (aplicacao == nullptr || QThread::currentThread() == aplicacao->thread()) {
-            (*destino)(m);
+            mostrar(m);
             return;
         }
         QMetaObject::invokeMethod(
-            aplicacao, [&] { (*destino)(m); }, Qt::BlockingQueuedConnection);
+            aplicacao, [&] { mostrar(m); }, Qt::BlockingQueuedConnection);
     });
-    *destino = anterior_;
 }
 
 EncaminharCaixas::~EncaminharCaixas() { mensagens::definir_destino(std::move(anterior_)); }

@@ -25,6 +25,18 @@ constexpr std::string_view origem_fundos = "BANCO DO BRASIL - FUNDO DE INVESTIME
 // An amount as the bank prints it: thousands by full stops, two decimals.
 constexpr std::string_view valor = R"((\d{1,3}(?:\.\d{3})*,\d{2}))";
 
+// The account number, as the layout of the older print takes it: the
+// account up to its first hyphen and the one character after it; nothing
+// when the account has no such hyphen.
+std::optional<std::string> número_conta_bb(std::string_view conta) {
+    static const regex::Padrão número(R"(^([^-\n]+)-.)", regex::Padrão::Modo::normal);
+    const std::optional<regex::Casamento> c = número.buscar(conta);
+    if (!c) {
+        return std::nullopt;
+    }
+    return std::string(c->grupo(0));
+}
+
 // The agency, "/", the account number; throws FalhaReconhecimento when
 // either is missing.
 std::string referência(std::string_view extrato, std::string_view agência, std::string_view conta) {

@@ -26,15 +26,6 @@ std::vector<regex::Casamento> todos(const regex::Padrão& padrão, std::string_v
     return casamentos;
 }
 
-std::optional<std::string> número_conta_bb(std::string_view conta) {
-    static const regex::Padrão número(R"(^([^-\n]+)-.)", regex::Padrão::Modo::normal);
-    const std::optional<regex::Casamento> c = número.buscar(conta);
-    if (!c) {
-        return std::nullopt;
-    }
-    return std::string(c->grupo(0));
-}
-
 std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto) {
     try {
         for (const auto reconhecedor : {bb_conta_corrente, bb_fundos, banrisul_conta_corrente}) {

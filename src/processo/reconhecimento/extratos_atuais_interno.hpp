@@ -21,9 +21,4 @@ std::optional<std::vector<InfExtraida>> banrisul_conta_corrente(std::string_view
 // Every match of `padrão` in `texto`, in text order, none overlapping.
 std::vector<regex::Casamento> todos(const regex::Padrão& padrão, std::string_view texto);
 
-// BANCO DO BRASIL's account number, as the layout of the older print takes
-// it: the account up to its first hyphen and the one character after it;
-// nothing when the account has no such hyphen.
-std::optional<std::string> número_conta_bb(std::string_view conta);
-
 }  // namespace saldora::processo::atuais

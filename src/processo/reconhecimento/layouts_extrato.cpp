@@ -225,6 +225,7 @@ const std::vector<Layout>& tabela() {
             .origem = "BANRISUL - FI RENDA FIXA CURTO PRAZO - ",
             // In the whitespace-collapsed text.
             .por_extrato = cabeçalho_l6,
+            .por_extrato_colapsado = true,
             // In the whitespace-collapsed text: no line feeds, so "." covers any
             // character of it.
             .buscas =
@@ -290,7 +291,7 @@ const std::vector<std::vector<regex::Padrão>>& compilados() {
 std::size_t extratos_no_texto(std::size_t índice, std::string_view texto) {
     const Layout& layout = tabela().at(índice);
     std::string limpo;
-    if (layout.número == 6) {
+    if (layout.por_extrato_colapsado) {
         limpo = unicode::colapsar_espaços(texto);
         texto = limpo;
     }

@@ -49,6 +49,8 @@ struct Layout {
     // opening or end of the statement where the marker may repeat. A PDF
     // that holds it more than once holds several statements.
     std::string_view por_extrato;
+    // `por_extrato` is counted in the whitespace-collapsed text.
+    bool por_extrato_colapsado = false;
     // In the order the extractor runs them; each must match.
     std::vector<Busca> buscas;
     // The record from the whole text and the marker text found (trimmed);

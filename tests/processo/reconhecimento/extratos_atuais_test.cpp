@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "falha_esperada.hpp"
+#include "apoio_reconhecimento.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 
 namespace sp = saldora::processo;
@@ -194,16 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, ExtratosDeHoje, testing::ValuesIn(casos()),
 // One generated print of each kind of today, as tests/data/extratos_atuais
 // holds them, gives its row of esperado.tsv.
 TEST(ExtratosDeHojeAmostras, CadaAmostraDaSuaLinha) {
-    std::istringstream tsv(ler("esperado.tsv"));
-    std::string linha;
-    std::getline(tsv, linha);  // header
     int amostras = 0;
-    while (std::getline(tsv, linha)) {
-        std::istringstream campos(linha);
-        std::string arquivo, coluna_c, coluna_e;
-        std::getline(campos, arquivo, '\t');
-        std::getline(campos, coluna_c, '\t');
-        std::getline(campos, coluna_e, '\t');
+    for (const auto& [arquivo, coluna_c, coluna_e] :
+         saldora::teste::linhas_esperadas(SALDORA_DIR_EXTRATOS_ATUAIS)) {
         const sp::ExtratoReconhecido r = sp::reconhecer_extrato(ler(arquivo));
         ASSERT_EQ(r.registros.size(), 1u) << arquivo;
         EXPECT_EQ(r.registros[0].origem + r.registros[0].conta_referencia.value_or("?"), coluna_c)

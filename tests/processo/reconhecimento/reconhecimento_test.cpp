@@ -7,12 +7,11 @@
 
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "falha_esperada.hpp"
+#include "apoio_reconhecimento.hpp"
 #include "processo/reconhecimento/layouts_extrato.hpp"
 #include "processo/reconhecimento/regex_pcre2.hpp"
 #include "processo/texto/texto_unicode.hpp"
@@ -304,17 +303,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Reconhecimento, testing::ValuesIn(casos()),
 // the rows of esperado.tsv.
 TEST(ReconhecimentoAmostras, CadaAmostraDaSuaLinha) {
     const std::string pasta = SALDORA_DIR_EXTRATOS;
-    std::ifstream tsv(pasta + "/esperado.tsv");
-    ASSERT_TRUE(tsv) << pasta;
-    std::string linha;
-    std::getline(tsv, linha);  // header
+    const auto linhas = saldora::teste::linhas_esperadas(pasta);
+    ASSERT_FALSE(linhas.empty()) << pasta;
     int amostras = 0;
-    while (std::getline(tsv, linha)) {
-        std::istringstream campos(linha);
-        std::string arquivo, coluna_c, coluna_e;
-        std::getline(campos, arquivo, '\t');
-        std::getline(campos, coluna_c, '\t');
-        std::getline(campos, coluna_e, '\t');
+    for (const auto& [arquivo, coluna_c, coluna_e] : linhas) {
         std::ifstream entrada(pasta + "/" + arquivo, std::ios::binary);
         ASSERT_TRUE(entrada) << arquivo;
         std::string texto((std::istreambuf_iterator<char>(entrada)), {});
