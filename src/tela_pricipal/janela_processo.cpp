@@ -25,7 +25,6 @@
 #include "processo/leitura_pasta.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "tela_pricipal/resumo_execucao.hpp"
-#include "tela_pricipal/segundo_plano.hpp"
 
 namespace saldora::tela_pricipal {
 
@@ -58,13 +57,10 @@ public:
     // Runs the folder run on `diretorio` and returns once it has ended.
     bool rodar(const std::string& diretorio, ResumoExecucao& resumo,
                const std::filesystem::path& leitor) {
-        processo::OpçõesLeitores opções{.executável = leitor, .parada = parada_.get_token()};
-        if (!execucao_em_segundo_plano()) {
-            return processo::ler_arquivos_pdf(diretorio, &resumo, opções);
-        }
         const qt::EncaminharCaixas caixas_no_thread_da_janela;
         QEventLoop laço;
         bool gerada = false;
+        processo::OpçõesLeitores opções{.executável = leitor, .parada = parada_.get_token()};
         std::jthread trabalho([&] {
             gerada = processo::ler_arquivos_pdf(diretorio, &resumo, opções);
             QMetaObject::invokeMethod(

@@ -24,7 +24,6 @@
 #include "common/qt/seletor_pasta.hpp"
 #include "support/fixtura_pdf.hpp"
 #include "tela_pricipal/janela_processo.hpp"
-#include "tela_pricipal/segundo_plano.hpp"
 #include "tela_pricipal/tela_principal.hpp"
 
 namespace fs = std::filesystem;
@@ -249,9 +248,6 @@ private slots:
     // writes nothing, leaves an earlier workbook as it was and says so.
     // "Fechar" during a run cancels it and closes the window at its end.
     void cancelar_durante_a_execucao_nao_grava_nada() {
-        if (!saldora::tela_pricipal::execucao_em_segundo_plano()) {
-            QSKIP("neste sistema a execução roda no thread da janela, sem Cancelar");
-        }
         for (const bool pelo_fechar : {false, true}) {
             t::PastaTemporaria pasta;
             t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");

@@ -1,5 +1,5 @@
-// PCRE2 wrapper: RAII owners for the compiled code, the match data and the
-// per-thread match context with its limits and JIT stack.
+// PCRE2 wrapper: RAII owners for the compiled code and the match data; each
+// search borrows a match context (contextos_busca.hpp).
 #include "processo/reconhecimento/regex_pcre2.hpp"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -8,58 +8,18 @@
 #include <array>
 #include <cstdint>
 
+#include "processo/reconhecimento/contextos_busca.hpp"
+
 namespace saldora::processo::regex {
 
 namespace {
 
-// Backtracking budget of one search at one starting position. Real
-// statements need a tiny fraction of it; a text built to make a pattern
-// backtrack without end hits it and the search fails.
-constexpr std::uint32_t limite_passos = 10'000'000;
-constexpr std::uint32_t limite_profundidade = 1'000'000;
-constexpr PCRE2_SIZE pilha_jit_inicial = 32 * 1024;
-constexpr PCRE2_SIZE pilha_jit_máxima = 4 * 1024 * 1024;
-
 struct LiberarCompilação {
     void operator()(pcre2_compile_context* c) const { pcre2_compile_context_free(c); }
-};
-struct LiberarContexto {
-    void operator()(pcre2_match_context* c) const { pcre2_match_context_free(c); }
-};
-struct LiberarPilha {
-    void operator()(pcre2_jit_stack* p) const { pcre2_jit_stack_free(p); }
 };
 struct LiberarDados {
     void operator()(pcre2_match_data* d) const { pcre2_match_data_free(d); }
 };
-
-// The match context of this thread: the limits and a JIT stack larger than
-// the default one, so long lazy gaps in big statements do not overflow it.
-class ContextoBusca {
-public:
-    ContextoBusca()
-        : contexto_(pcre2_match_context_create(nullptr)),
-          pilha_(pcre2_jit_stack_create(pilha_jit_inicial, pilha_jit_máxima, nullptr)) {
-        if (!contexto_) {
-            throw std::bad_alloc();
-        }
-        pcre2_set_match_limit(contexto_.get(), limite_passos);
-        pcre2_set_depth_limit(contexto_.get(), limite_profundidade);
-        if (pilha_) {
-            pcre2_jit_stack_assign(contexto_.get(), nullptr, pilha_.get());
-        }
-    }
-    pcre2_match_context* get() const { return contexto_.get(); }
-
-private:
-    std::unique_ptr<pcre2_match_context, LiberarContexto> contexto_;
-    std::unique_ptr<pcre2_jit_stack, LiberarPilha> pilha_;
-};
-
-pcre2_match_context* contexto_da_thread() {
-    thread_local ContextoBusca contexto;
-    return contexto.get();
-}
 
 std::string mensagem_pcre2(int código) {
     std::array<PCRE2_UCHAR, 256> texto{};
@@ -157,8 +117,9 @@ std::optional<Casamento> Padrão::buscar(std::string_view assunto, std::size_t a
     const char* início = assunto.data() != nullptr ? assunto.data() : "";
     // The subject was validated once by the caller; PCRE2 need not re-check
     // it on every search.
+    const ContextoEmprestado contexto;
     const int rc = pcre2_match(código, reinterpret_cast<PCRE2_SPTR>(início), assunto.size(),
-                               a_partir_de, PCRE2_NO_UTF_CHECK, dados.get(), contexto_da_thread());
+                               a_partir_de, PCRE2_NO_UTF_CHECK, dados.get(), contexto.get());
     if (rc == PCRE2_ERROR_NOMATCH) {
         return std::nullopt;
     }

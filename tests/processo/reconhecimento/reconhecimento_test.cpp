@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -273,35 +274,30 @@ std::vector<Caso> casos() {
     return v;
 }
 
-class Reconhecimento : public testing::TestWithParam<Caso> {};
-
-TEST_P(Reconhecimento, Resultado) {
-    const Caso& c = GetParam();
+// The recognition of `c.texto` gives what the case expects.
+void conferir(const Caso& c) {
     if (const auto* falha = std::get_if<Falha>(&c.esperado)) {
         try {
             const auto r = sp::extrair_informação(c.texto);
-            FAIL() << "esperava falha, veio " << descrever(r);
+            ADD_FAILURE() << c.nome << ": esperava falha, veio " << descrever(r);
         } catch (const sp::FalhaReconhecimento& e) {
-            EXPECT_NE(std::string(e.what()).find(falha->motivo), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(falha->motivo), std::string::npos)
+                << c.nome << ": " << e.what();
         }
         return;
     }
     const auto r = sp::extrair_informação(c.texto);
     if (std::holds_alternative<Nada>(c.esperado)) {
-        EXPECT_FALSE(r.has_value()) << descrever(r);
+        EXPECT_FALSE(r.has_value()) << c.nome << ": " << descrever(r);
     } else {
-        ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(descrever(r), descrever(std::get<sp::InfExtraida>(c.esperado)));
+        EXPECT_EQ(descrever(r), descrever(std::get<sp::InfExtraida>(c.esperado))) << c.nome;
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Layouts, Reconhecimento, testing::ValuesIn(casos()),
-                         [](const testing::TestParamInfo<Caso>& i) { return i.param.nome; });
 
 // The sample statements, as the PDF text extractor yields them (a form feed
 // marks a page break, and pages are joined with nothing between them), give
 // the rows of esperado.tsv.
-TEST(ReconhecimentoAmostras, CadaAmostraDaSuaLinha) {
+void conferir_amostras() {
     const std::string pasta = SALDORA_DIR_EXTRATOS;
     const auto linhas = saldora::teste::linhas_esperadas(pasta);
     ASSERT_FALSE(linhas.empty()) << pasta;
@@ -319,6 +315,30 @@ TEST(ReconhecimentoAmostras, CadaAmostraDaSuaLinha) {
         ++amostras;
     }
     EXPECT_EQ(amostras, 6);
+}
+
+class Reconhecimento : public testing::TestWithParam<Caso> {};
+
+TEST_P(Reconhecimento, Resultado) { conferir(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Reconhecimento, testing::ValuesIn(casos()),
+                         [](const testing::TestParamInfo<Caso>& i) { return i.param.nome; });
+
+TEST(ReconhecimentoAmostras, CadaAmostraDaSuaLinha) { conferir_amostras(); }
+
+// The desktop recognises each run on a thread of its own, which then ends:
+// on such threads, one after another, every case (the runaway backtracking
+// one included) and every sample gives its result, and no thread's end
+// harms what the next one searches with.
+TEST(ReconhecimentoOutroThread, MesmosResultadosEmThreadsSucessivos) {
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        std::thread([] {
+            for (const Caso& c : casos()) {
+                conferir(c);
+            }
+            conferir_amostras();
+        }).join();
+    }
 }
 
 // "(*COMMIT)" after a search's opening changes no result: over random texts
