@@ -219,6 +219,8 @@ def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
         time.sleep(2)
         teclas("Return")  # welcome
         if porta is None:
+            # The licence page's megabyte of notices takes Wine a few seconds.
+            time.sleep(5)
             amb.captura(janela, capturas / "instalador_licenca.png")
         teclas("Return")  # the licence: "Eu Concordo"
         if porta is None:
@@ -612,12 +614,18 @@ def windows(amb: Ambiente, caminho: Path) -> str:
     return "C:\\" + str(caminho.relative_to(amb.c(""))).replace("/", "\\")
 
 
-def executar(amb: Ambiente, comando, timeout=300):
-    """Runs a Windows program to its end; returns its code and its stderr."""
-    saida = subprocess.run(comando, env=amb.env, stdin=subprocess.DEVNULL,
-                           capture_output=True, timeout=timeout)
-    amb.esperar_wine()
-    return saida.returncode, saida.stderr.decode("utf-8", "replace")
+def executar(amb: Ambiente, comando, timeout=300, esperar_wine=True):
+    """Runs a Windows program to its end (and, with `esperar_wine`, every
+    program it started: not while Saldora is open); returns its code and its
+    stderr, through a file: Wine's services would hold a pipe open."""
+    erro = amb.pasta / "stderr.txt"
+    with open(erro, "wb") as arquivo:
+        codigo = subprocess.run(comando, env=amb.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=arquivo,
+                                timeout=timeout).returncode
+    if esperar_wine:
+        amb.esperar_wine()
+    return codigo, erro.read_text(encoding="utf-8", errors="replace")
 
 
 def desinstalar_no_lugar(amb: Ambiente, pasta: str):
@@ -626,7 +634,7 @@ def desinstalar_no_lugar(amb: Ambiente, pasta: str):
     only unquoted, and Wine quotes an argument with blanks: the folder goes
     as words of its own."""
     return executar(amb, ["wine", pasta + r"\desinstalar.exe", "/S",
-                          *("_?=" + pasta).split(" ")])
+                          *("_?=" + pasta).split(" ")], esperar_wine=False)
 
 
 def abrir_saldora(amb: Ambiente, pasta: str, nome_log: str):
@@ -675,7 +683,8 @@ def entrar(amb: Ambiente, usuario: str, senha: str):
 
 def caixa_aberto_no_desinstalador(amb: Ambiente, pasta_instalada: Path, capturas: Path):
     """The interactive uninstaller with Saldora open shows the Repetir/Cancelar
-    box; Cancelar leaves every file in place."""
+    box; Cancelar leaves every file in place. The box is the uninstaller's
+    copy's (Au_.exe), which the started one does not wait for."""
     antes = arquivos_em(pasta_instalada)
     processo = subprocess.Popen(["wine", PASTA_TODOS + r"\desinstalar.exe"], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -687,12 +696,17 @@ def caixa_aberto_no_desinstalador(amb: Ambiente, pasta_instalada: Path, capturas
         amb.captura(caixa, capturas / "desinstalador_saldora_aberto.png")
         amb.captura("root", capturas / "desinstalador_saldora_aberto_tela.png")
         amb.xdotool("key", "--window", caixa, "Escape")
+        limite = time.monotonic() + 60
+        while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Desinstala"],
+                             env=amb.env, capture_output=True).returncode == 0:
+            if time.monotonic() > limite:
+                verificar(False, "Cancelar fecha o desinstalador")
+            time.sleep(1)
         processo.wait(timeout=60)
     finally:
         if processo.poll() is None:
             processo.kill()
             processo.wait()
-    amb.esperar_wine()
     verificar(arquivos_em(pasta_instalada) == antes and amb.chave_registro_existe(),
               "desinstalador interativo com o Saldora aberto: Cancelar não remove nada")
 
@@ -722,7 +736,7 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
         qt_conf.write_bytes(original + b"; marca do teste\r\n")
         instalados = arquivos_em(pasta)
 
-        codigo, erro = executar(amb, ["wine", str(instalador), "/S"])
+        codigo, erro = executar(amb, ["wine", str(instalador), "/S"], esperar_wine=False)
         verificar(codigo == 3 and ABERTO in erro
                   and qt_conf.read_bytes().endswith(b"marca do teste\r\n"),
                   "instalação silenciosa com o Saldora aberto: código 3, o motivo, nada trocado",
@@ -758,12 +772,16 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
     subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-O2",
                     str(Path(__file__).with_name("segurar_arquivo.c")), "-o", str(programa)],
                    check=True)
-    segurador = subprocess.Popen(["wine", str(programa), PASTA_TODOS + r"\qt.conf"],
-                                 env=amb.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL)
+    pronto = amb.pasta / "segurar_arquivo.txt"
+    with open(pronto, "wb") as saida:
+        segurador = subprocess.Popen(["wine", str(programa), PASTA_TODOS + r"\qt.conf"],
+                                     env=amb.env, stdin=subprocess.DEVNULL, stdout=saida,
+                                     stderr=subprocess.DEVNULL)
     try:
-        verificar(segurador.stdout.readline().strip() == b"pronto",
-                  "um programa segura qt.conf aberto")
+        limite = time.monotonic() + 60
+        while b"pronto" not in pronto.read_bytes() and time.monotonic() < limite:
+            time.sleep(0.5)
+        verificar(b"pronto" in pronto.read_bytes(), "um programa segura qt.conf aberto")
         codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS)
         verificar(codigo == 5 and "não puderam ser removidos" in erro
                   and (pasta / "qt.conf").is_file() and (pasta / "desinstalar.exe").is_file()
