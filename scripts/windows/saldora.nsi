@@ -85,7 +85,7 @@ Page custom PaginaBanco PaginaBancoSair
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
-; The end says what the removal really left (see ConferirSobras).
+; The end says what the removal really left (see un.RestaAlgo).
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "$TituloFim"
 !define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$SubtituloFim"
 !insertmacro MUI_UNPAGE_INSTFILES
