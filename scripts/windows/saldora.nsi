@@ -8,6 +8,16 @@
 ; scripts/windows/build defines VERSAO, ARQUIVOS and ARQUIVOS_REMOVER (the
 ; generated lists of what to install and what to remove), ICONE and SAIDA.
 ;
+; Two kinds of install: for all users (Program Files, the HKLM uninstall
+; entry, all users' Start menu; needs administrator rights) or for this user
+; only (%LOCALAPPDATA%\Programs\Saldora, HKCU, the user's Start menu; no
+; rights needed). A page asks, with all users the default for an
+; administrator; /AllUsers and /CurrentUser choose for a silent install. An
+; earlier install is upgraded in its own kind and folder. The installer and
+; the uninstaller change nothing while Saldora is open (see
+; EsperarSaldoraFechado); LICENCA is the licence page's text: Saldora's terms
+; and the notices of the bundled components.
+;
 ; Automated installs (/S) write the settings file from the environment
 ; variables SALDORA_BD_HOST, SALDORA_BD_PORTA, SALDORA_BD_BANCO,
 ; SALDORA_BD_USUARIO and SALDORA_BD_SENHA; without SALDORA_BD_HOST they write
@@ -20,7 +30,9 @@
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
-RequestExecutionLevel admin
+; An administrator is asked to elevate (all users is then possible), any
+; other user runs as himself and installs for himself.
+RequestExecutionLevel highest
 ManifestDPIAware true
 
 !define PRODUTO "Saldora"
@@ -32,6 +44,9 @@ InstallDir "$PROGRAMFILES64\Saldora"
 BrandingText "${PRODUTO} ${VERSAO}"
 ShowInstDetails show
 ShowUninstDetails show
+; A file that cannot be written stops the install (Repetir or Anular), never
+; leaves the older one in place behind a finished install.
+AllowSkipFiles off
 
 !include MUI2.nsh
 !include nsDialogs.nsh
@@ -54,13 +69,25 @@ ShowUninstDetails show
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION CriarAtalhoAreaDeTrabalho
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
+Var Todos
+Var Administrador
+Var PastaDada
+Var OpcaoTodos
+Var TituloFim
+Var SubtituloFim
+
 !insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${LICENCA}"
+Page custom PaginaModo PaginaModoSair
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom PaginaBanco PaginaBancoSair
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
+; The end says what the removal really left (see un.RestaAlgo).
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "$TituloFim"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$SubtituloFim"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "PortugueseBR"
@@ -110,6 +137,7 @@ Var AmbienteLongo
 !macroend
 
 Function .onInit
+    Call IniciarModo
     ; The settings belong to the user who runs the installer, not to all.
     SetShellVarContext current
     StrCpy $ArquivoIni "$APPDATA\Saldora\saldora.ini"
@@ -493,31 +521,235 @@ Function GravarConfiguracao
 FunctionEnd
 
 Function CriarAtalhoAreaDeTrabalho
-    SetShellVarContext all
+    Call ContextoDoModo
     CreateShortcut "$DESKTOP\Saldora.lnk" "$INSTDIR\saldora.exe" "" "$INSTDIR\saldora.exe" 0
     SetShellVarContext current
 FunctionEnd
 
+; Functions both the installer and the uninstaller use; PREFIXO is "" or "un.".
+!macro FUNCOES_COMUNS PREFIXO
+    ; The shell folders and SHCTX of the install's kind; the code goes back to
+    ; SetShellVarContext current (the user's own settings) right after.
+    Function ${PREFIXO}ContextoDoModo
+        ${If} $Todos == 1
+            SetShellVarContext all
+        ${Else}
+            SetShellVarContext current
+        ${EndIf}
+    FunctionEnd
+
+    ; Writes TEXT, pushed, as a line of UTF-8 to the standard error, where a
+    ; silent run tells why it ended (with "2> arquivo" in cmd, for one).
+    Function ${PREFIXO}ErroSilencioso
+        Exch $0
+        Push $1
+        Push $2
+        Push $3
+        StrCpy $0 "$0$\r$\n"
+        System::Call "kernel32::GetStdHandle(i -12) p .r1"
+        ${If} $1 P<> 0
+        ${AndIf} $1 P<> -1
+            System::Call "kernel32::WideCharToMultiByte(i 65001, i 0, w r0, i -1, p 0, i 0, p 0, p 0) i .r2"
+            System::Alloc $2
+            Pop $3
+            System::Call "kernel32::WideCharToMultiByte(i 65001, i 0, w r0, i -1, p r3, i r2, p 0, p 0) i .r2"
+            IntOp $2 $2 - 1
+            System::Call "kernel32::WriteFile(p r1, p r3, i r2, *i .r2, p 0)"
+            System::Free $3
+        ${EndIf}
+        Pop $3
+        Pop $2
+        Pop $1
+        Pop $0
+    FunctionEnd
+
+    ; Pushes 1 while Saldora is open: each of its programs holds the mutex
+    ; Global\Saldora.Aberto while it runs (in any session; one that another
+    ; user's rights keep closed to us is there all the same), 0 otherwise.
+    Function ${PREFIXO}SaldoraAberto
+        Push $0
+        Push $1
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\Saldora.Aberto") p .r0 ?e'
+        Pop $1
+        ${If} $0 P<> 0
+            System::Call "kernel32::CloseHandle(p r0)"
+            StrCpy $0 1
+        ${ElseIf} $1 == 5 ; ERROR_ACCESS_DENIED
+            StrCpy $0 1
+        ${Else}
+            StrCpy $0 0
+        ${EndIf}
+        Pop $1
+        Exch $0
+    FunctionEnd
+
+    ; Pushes 1 once Saldora is closed, asking the user to close it while it is
+    ; open; 0 when the user gives up, or at once in a silent run, which then
+    ; ends with code 3 and the reason on the standard error.
+    Function ${PREFIXO}EsperarSaldoraFechado
+        Push $0
+        ${Do}
+            Call ${PREFIXO}SaldoraAberto
+            Pop $0
+            ${If} $0 == 0
+                StrCpy $0 1
+                ${Break}
+            ${EndIf}
+            ${If} ${Silent}
+                Push "O Saldora está aberto: feche o Saldora e execute de novo. Nada foi alterado."
+                Call ${PREFIXO}ErroSilencioso
+            ${EndIf}
+            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+                "O Saldora está aberto. Feche o Saldora e clique em Repetir." \
+                /SD IDCANCEL IDRETRY repetir
+            SetErrorLevel 3
+            StrCpy $0 0
+            ${Break}
+            repetir:
+        ${Loop}
+        Exch $0
+    FunctionEnd
+!macroend
+!insertmacro FUNCOES_COMUNS ""
+!insertmacro FUNCOES_COMUNS "un."
+
+; The folder of the chosen kind: where an earlier install of that kind is,
+; or its default. A folder given with /D stays.
+Function DefinirPastaDoModo
+    ${If} $PastaDada != ""
+        Return
+    ${EndIf}
+    ${If} $Todos == 1
+        ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "InstallLocation"
+        StrCpy $1 "$PROGRAMFILES64\Saldora"
+    ${Else}
+        ReadRegStr $0 HKCU "${CHAVE_DESINSTALAR}" "InstallLocation"
+        StrCpy $1 "$LOCALAPPDATA\Programs\Saldora"
+    ${EndIf}
+    ${If} $0 == ""
+        StrCpy $0 $1
+    ${EndIf}
+    StrCpy $INSTDIR $0
+FunctionEnd
+
+; The kind of install: /AllUsers or /CurrentUser when given; else that of an
+; earlier install (upgraded where it is); else all users for an
+; administrator, this user for anyone else. All users without administrator
+; rights ends a silent install with code 4; the page does not offer it.
+Function IniciarModo
+    ${If} $INSTDIR != "$PROGRAMFILES64\Saldora"
+        StrCpy $PastaDada $INSTDIR
+    ${EndIf}
+    UserInfo::GetAccountType
+    Pop $0
+    StrCpy $Administrador 0
+    ${If} $0 == "Admin"
+        StrCpy $Administrador 1
+    ${EndIf}
+    StrCpy $Todos $Administrador
+    ReadRegStr $0 HKCU "${CHAVE_DESINSTALAR}" "InstallLocation"
+    ${If} $0 != ""
+        StrCpy $Todos 0
+    ${EndIf}
+    ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIf} $Administrador == 1
+        StrCpy $Todos 1
+    ${EndIf}
+    ${GetParameters} $1
+    ClearErrors
+    ${GetOptions} $1 "/CurrentUser" $0
+    ${IfNot} ${Errors}
+        StrCpy $Todos 0
+    ${EndIf}
+    ClearErrors
+    ${GetOptions} $1 "/AllUsers" $0
+    ${IfNot} ${Errors}
+        StrCpy $Todos 1
+    ${EndIf}
+    ${If} $Todos == 1
+    ${AndIf} $Administrador == 0
+        ${If} ${Silent}
+            Push "A instalação para todos os usuários (/AllUsers) precisa de permissão de administrador; use /CurrentUser para instalar só para você."
+            Call ErroSilencioso
+            SetErrorLevel 4
+            Quit
+        ${EndIf}
+        StrCpy $Todos 0
+    ${EndIf}
+    Call DefinirPastaDoModo
+    Call EsperarSaldoraFechado
+    Pop $0
+    ${If} $0 == 0
+        Quit
+    ${EndIf}
+FunctionEnd
+
+; The page of the install's kind. Without administrator rights only "Apenas
+; para mim" can be chosen.
+Function PaginaModo
+    !insertmacro MUI_HEADER_TEXT "Tipo de instalação" "Para quem o Saldora será instalado."
+    nsDialogs::Create 1018
+    Pop $0
+    ${If} $0 == error
+        Abort
+    ${EndIf}
+    ${NSD_CreateRadioButton} 0 0 100% 12u "Para &todos os usuários deste computador"
+    Pop $OpcaoTodos
+    ${NSD_CreateLabel} 12u 13u -12u 18u "Em $PROGRAMFILES64\Saldora. Exige permissão de administrador."
+    Pop $0
+    ${NSD_CreateRadioButton} 0 36u 100% 12u "&Apenas para mim"
+    Pop $1
+    ${NSD_CreateLabel} 12u 49u -12u 26u "Em $LOCALAPPDATA\Programs\Saldora, sem permissão de administrador. Só você verá o Saldora no menu Iniciar."
+    Pop $0
+    ${If} $Administrador == 0
+        EnableWindow $OpcaoTodos 0
+        ${NSD_CreateLabel} 0 84u 100% 26u "Para instalar para todos os usuários, feche o instalador e execute-o como administrador."
+        Pop $0
+    ${EndIf}
+    ${If} $Todos == 1
+        ${NSD_Check} $OpcaoTodos
+    ${Else}
+        ${NSD_Check} $1
+    ${EndIf}
+    nsDialogs::Show
+FunctionEnd
+
+Function PaginaModoSair
+    ${NSD_GetState} $OpcaoTodos $0
+    ${If} $0 == ${BST_CHECKED}
+        StrCpy $Todos 1
+    ${Else}
+        StrCpy $Todos 0
+    ${EndIf}
+    Call DefinirPastaDoModo
+FunctionEnd
+
 Section "Saldora" SecPrograma
     SectionIn RO
+    ; Saldora may have been opened while the pages were shown.
+    Call EsperarSaldoraFechado
+    Pop $0
+    ${If} $0 == 0
+        Abort "O Saldora está aberto: nada foi instalado."
+    ${EndIf}
     !include "${ARQUIVOS}"
     WriteUninstaller "$INSTDIR\desinstalar.exe"
 
-    SetShellVarContext all
+    Call ContextoDoModo
     CreateShortcut "$SMPROGRAMS\Saldora.lnk" "$INSTDIR\saldora.exe" "" "$INSTDIR\saldora.exe" 0
-    SetShellVarContext current
-
-    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayName" "${PRODUTO}"
-    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayVersion" "${VERSAO}"
-    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "Publisher" "${PRODUTO}"
-    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "DisplayIcon" "$INSTDIR\saldora.exe,0"
-    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
-    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "QuietUninstallString" '"$INSTDIR\desinstalar.exe" /S'
-    WriteRegDWORD HKLM "${CHAVE_DESINSTALAR}" "NoModify" 1
-    WriteRegDWORD HKLM "${CHAVE_DESINSTALAR}" "NoRepair" 1
+    WriteRegStr SHCTX "${CHAVE_DESINSTALAR}" "DisplayName" "${PRODUTO}"
+    WriteRegStr SHCTX "${CHAVE_DESINSTALAR}" "DisplayVersion" "${VERSAO}"
+    WriteRegStr SHCTX "${CHAVE_DESINSTALAR}" "Publisher" "${PRODUTO}"
+    WriteRegStr SHCTX "${CHAVE_DESINSTALAR}" "DisplayIcon" "$INSTDIR\saldora.exe,0"
+    WriteRegStr SHCTX "${CHAVE_DESINSTALAR}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${CHAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
+    WriteRegStr SHCTX "${CHAVE_DESINSTALAR}" "QuietUninstallString" '"$INSTDIR\desinstalar.exe" /S'
+    WriteRegDWORD SHCTX "${CHAVE_DESINSTALAR}" "NoModify" 1
+    WriteRegDWORD SHCTX "${CHAVE_DESINSTALAR}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-    WriteRegDWORD HKLM "${CHAVE_DESINSTALAR}" "EstimatedSize" $0
+    WriteRegDWORD SHCTX "${CHAVE_DESINSTALAR}" "EstimatedSize" $0
+    SetShellVarContext current
 
     ${If} $EscreverIni == 1
         Call GravarConfiguracao
@@ -525,7 +757,52 @@ Section "Saldora" SecPrograma
     StrCpy $ValorSenha ""
 SectionEnd
 
+; The uninstaller's kind is the install's: all users when HKLM's entry
+; points at its folder.
+Function un.onInit
+    StrCpy $Todos 0
+    ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "InstallLocation"
+    ${If} $0 == $INSTDIR
+        StrCpy $Todos 1
+    ${EndIf}
+    Call un.EsperarSaldoraFechado
+    Pop $0
+    ${If} $0 == 0
+        Quit
+    ${EndIf}
+FunctionEnd
+
+; Pushes 1 when the program folder still holds anything but the
+; uninstaller (a file in use, say), 0 when it does not.
+Function un.RestaAlgo
+    Push $0
+    Push $1
+    Push $2
+    StrCpy $2 0
+    FindFirst $0 $1 "$INSTDIR\*"
+    ${DoWhile} $1 != ""
+        ${If} $1 != "."
+        ${AndIf} $1 != ".."
+        ${AndIf} $1 != "desinstalar.exe"
+            StrCpy $2 1
+            ${Break}
+        ${EndIf}
+        FindNext $0 $1
+    ${Loop}
+    FindClose $0
+    StrCpy $0 $2
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
 Section "Uninstall"
+    ; Saldora may have been opened while the confirmation was shown.
+    Call un.EsperarSaldoraFechado
+    Pop $0
+    ${If} $0 == 0
+        Abort "O Saldora está aberto: nada foi removido."
+    ${EndIf}
     ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao"
     ${If} $0 != ""
     ${AndIf} ${FileExists} $0
@@ -538,13 +815,38 @@ Section "Uninstall"
         manter_configuracao:
     ${EndIf}
 
-    SetShellVarContext all
+    Call un.ContextoDoModo
     Delete "$SMPROGRAMS\Saldora.lnk"
     Delete "$DESKTOP\Saldora.lnk"
-    SetShellVarContext current
 
     !include "${ARQUIVOS_REMOVER}"
+    ; What could not be removed keeps the uninstaller and its entry, to run
+    ; again once it is free; the end says so instead of success.
+    Call un.RestaAlgo
+    Pop $0
+    ${If} $0 == 1
+        SetShellVarContext current
+        StrCpy $TituloFim "Desinstalação incompleta"
+        StrCpy $SubtituloFim "Alguns arquivos não puderam ser removidos."
+        StrCpy $0 "Alguns arquivos do Saldora não puderam ser removidos e ficaram em $INSTDIR (um programa os está usando?). Feche os programas abertos e desinstale o Saldora de novo."
+        DetailPrint $0
+        ${If} ${Silent}
+            Push $0
+            Call un.ErroSilencioso
+        ${EndIf}
+        MessageBox MB_OK|MB_ICONEXCLAMATION $0 /SD IDOK
+        SetErrorLevel 5
+        Return
+    ${EndIf}
     Delete "$INSTDIR\desinstalar.exe"
     RMDir "$INSTDIR"
-    DeleteRegKey HKLM "${CHAVE_DESINSTALAR}"
+    DeleteRegKey SHCTX "${CHAVE_DESINSTALAR}"
+    SetShellVarContext current
+    StrCpy $TituloFim "Desinstalação concluída"
+    ${If} ${FileExists} "$INSTDIR\*"
+        StrCpy $SubtituloFim "O Saldora foi removido; a pasta $INSTDIR ficou, com arquivos que não são do Saldora."
+        DetailPrint $SubtituloFim
+    ${Else}
+        StrCpy $SubtituloFim "O Saldora foi removido deste computador."
+    ${EndIf}
 SectionEnd

@@ -8,6 +8,7 @@
 #include "banco/configuracao.hpp"
 #include "banco/dados_conexao.hpp"
 #include "common/mensagens.hpp"
+#include "common/programa_aberto.hpp"
 #include "common/qt/abridor_sistema.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
@@ -20,6 +21,8 @@
 // The arguments are unused, but Qt's Windows entry point (WinMain, for a
 // windowed program) calls main with them.
 int main(int, char**) {
+    // Held until the program ends: the installer waits while it is open.
+    const auto aberto = saldora::marcar_programa_aberto();
     saldora::qt::calar_mensagens_qt();
     saldora::qt::desligar_escala_automatica();
 

@@ -27,7 +27,15 @@ settings file must quote:
    value, a port that is not 1 to 65535, a value longer than the installer's
    strings hold, or whose quoted form is) install nothing and end with code
    2; the longest host that can be written is written whole, beside every
-   other line.
+   other line;
+6. with Saldora open, the installer and the uninstaller change nothing and
+   say why (silent: code 3 and the reason on stderr; interactive: the
+   Repetir/Cancelar box); closed, the install again upgrades it, keeping the
+   settings and the local database, and the user registered before still
+   logs in; a file in use keeps the uninstaller from claiming success;
+7. the install for this user only (interactive, and silent with
+   /CurrentUser): into %LOCALAPPDATA%\Programs\Saldora with the HKCU entry
+   and the user's Start menu, upgraded there, removed by its uninstaller.
 
     instalador_test.py INSTALADOR.exe BUILD_LINUX [PASTA_CAPTURAS]
 
@@ -59,7 +67,7 @@ ARQUIVOS_INSTALADOS = [
     "plugins/platforms/qwindows.dll", "plugins/styles/qwindowsvistastyle.dll",
     "pgsql/bin/initdb.exe", "pgsql/bin/pg_ctl.exe", "pgsql/bin/postgres.exe", "pgsql/bin/psql.exe",
     "pgsql/share/postgres.bki",
-    "translations/qtbase_pt_BR.qm", "fontes/Roboto-Regular.ttf",
+    "translations/qtbase_pt_BR.qm", "fontes/Roboto-Regular.ttf", "AVISOS.txt", "LICENCA.txt",
 ]
 EXTRATOS = {
     "layout1.txt": "Extrato CEF conta nº 1 – março.pdf",
@@ -156,8 +164,12 @@ class Ambiente:
     def captura(self, janela, destino: Path):
         subprocess.run(["import", "-window", janela, str(destino)], env=self.env, check=True)
 
-    def chave_registro_existe(self):
-        return self.wine_sem_saida(["wine", "reg", "query", CHAVE_DESINSTALAR]) == 0
+    def chave_registro_existe(self, chave=CHAVE_DESINSTALAR):
+        return self.wine_sem_saida(["wine", "reg", "query", chave]) == 0
+
+    def programas_usuario(self) -> Path:
+        """%LOCALAPPDATA%\\Programs, where an install for this user only goes."""
+        return next(self.c("users").glob("*/AppData/Local")) / "Programs"
 
 
 def ajustar_senha_bd(amb: Ambiente):
@@ -181,7 +193,7 @@ def ini_esperado(porta, host="127.0.0.1"):
 def instantaneo(amb: Ambiente):
     """What the installer may add and the uninstaller must take away again."""
     pastas = [amb.c("Program Files"), amb.c("ProgramData/Microsoft/Windows/Start Menu"),
-              amb.appdata()]
+              amb.appdata(), amb.programas_usuario()]
     return sorted(str(p) for raiz in pastas for p in raiz.rglob("*"))
 
 
@@ -205,7 +217,15 @@ def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
             time.sleep(0.5)
 
         time.sleep(2)
-        teclas("Return", "Return")  # welcome, folder
+        teclas("Return")  # welcome
+        if porta is None:
+            # The licence page's megabyte of notices takes Wine a few seconds.
+            time.sleep(5)
+            amb.captura(janela, capturas / "instalador_licenca.png")
+        teclas("Return")  # the licence: "Eu Concordo"
+        if porta is None:
+            amb.captura(janela, capturas / "instalador_modo.png")
+        teclas("Return", "Return")  # the install's kind (all users), folder
         # The database page: each label's access key moves to its entry.
         if porta is None:
             amb.captura(janela, capturas / "instalador_banco_local.png")
@@ -471,14 +491,16 @@ def verificar_primeira_abertura(amb: Ambiente, capturas: Path):
     shutil.rmtree(arquivo_ini.parent, ignore_errors=True)
 
 
-def desinstalar(amb: Ambiente, antes, como: str):
-    amb.wine_sem_saida(["wine", r"C:\Program Files\Saldora\desinstalar.exe", "/S"])
+def desinstalar(amb: Ambiente, antes, como: str, pasta=r"C:\Program Files\Saldora",
+                chave=CHAVE_DESINSTALAR):
+    amb.wine_sem_saida(["wine", pasta + r"\desinstalar.exe", "/S"])
     amb.esperar_wine()
     depois = instantaneo(amb)
     sobras = sorted(set(depois) - set(antes))
     verificar(not sobras, f"{como}: o desinstalador remove tudo o que foi instalado",
               "\n".join(sobras))
-    verificar(not amb.chave_registro_existe(), f"{como}: a chave de desinstalação foi removida")
+    verificar(not amb.chave_registro_existe(chave),
+              f"{como}: a chave de desinstalação foi removida")
 
 
 # The longest value the installer writes: its strings hold 1,023 characters,
@@ -581,6 +603,266 @@ def linhas_em_ordem(planilha):
     return planilha
 
 
+# The install for this user only and the checks of an open Saldora.
+CHAVE_DESINSTALAR_USUARIO = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Saldora"
+PASTA_TODOS = r"C:\Program Files\Saldora"
+ABERTO = "O Saldora está aberto"
+
+
+def windows(amb: Ambiente, caminho: Path) -> str:
+    """The Windows path of a file on Wine's C: drive."""
+    return "C:\\" + str(caminho.relative_to(amb.c(""))).replace("/", "\\")
+
+
+def executar(amb: Ambiente, comando, timeout=300, esperar_wine=True):
+    """Runs a Windows program to its end (and, with `esperar_wine`, every
+    program it started: not while Saldora is open); returns its code and its
+    stderr, through a file: Wine's services would hold a pipe open."""
+    erro = amb.pasta / "stderr.txt"
+    with open(erro, "wb") as arquivo:
+        codigo = subprocess.run(comando, env=amb.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=arquivo,
+                                timeout=timeout).returncode
+    if esperar_wine:
+        amb.esperar_wine()
+    return codigo, erro.read_text(encoding="utf-8", errors="replace")
+
+
+def desinstalar_no_lugar(amb: Ambiente, pasta: str):
+    """The silent uninstaller run in its folder (NSIS's _?=), so that its exit
+    code is its own and not that of the copy it starts otherwise. _?= is read
+    only unquoted, and Wine quotes an argument with blanks: the folder goes
+    as words of its own."""
+    return executar(amb, ["wine", pasta + r"\desinstalar.exe", "/S",
+                          *("_?=" + pasta).split(" ")], esperar_wine=False)
+
+
+def abrir_saldora(amb: Ambiente, pasta: str, nome_log: str):
+    log = open(amb.pasta / nome_log, "wb")
+    processo = subprocess.Popen(["wine", pasta + r"\saldora.exe"], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    log.close()
+    janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
+                         timeout=180).split()[0]
+    time.sleep(2)
+    return processo, janela
+
+
+def fechar_saldora(amb: Ambiente, processo):
+    # taskkill without /F asks the window to close, as its close button does.
+    amb.wine_sem_saida(["wine", "taskkill", "/IM", "saldora.exe"])
+    try:
+        processo.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        processo.kill()
+        processo.wait()
+    amb.esperar_wine()
+
+
+def arquivos_em(pasta: Path):
+    return sorted(str(p.relative_to(pasta)) for p in pasta.rglob("*"))
+
+
+def dados_do_usuario(amb: Ambiente):
+    """The user's settings file and local database folder."""
+    return (amb.appdata() / "Saldora/saldora.ini",
+            next(amb.c("users").glob("*/AppData/Local")) / "Saldora")
+
+
+def entrar(amb: Ambiente, usuario: str, senha: str):
+    """Signs in at the open login window; returns the main window's measure,
+    or fails when it does not open."""
+    login = esperar_janela(amb, "Saldora", 300, 280)
+    clicar(amb, login, 150, 95)
+    amb.xdotool("type", "--delay", "40", usuario)
+    clicar(amb, login, 150, 145)
+    amb.xdotool("type", "--delay", "40", senha)
+    amb.xdotool("key", "Return")
+    return esperar_janela(amb, "Saldora", 250, 240)
+
+
+def caixa_aberto_no_desinstalador(amb: Ambiente, pasta_instalada: Path, capturas: Path):
+    """The interactive uninstaller with Saldora open shows the Repetir/Cancelar
+    box; Cancelar leaves every file in place. The box is the uninstaller's
+    copy's (Au_.exe), which the started one does not wait for."""
+    antes = arquivos_em(pasta_instalada)
+    processo = subprocess.Popen(["wine", PASTA_TODOS + r"\desinstalar.exe"], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    try:
+        caixa = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "Desinstala",
+                            timeout=120).split()[0]
+        time.sleep(2)
+        amb.captura(caixa, capturas / "desinstalador_saldora_aberto.png")
+        amb.captura("root", capturas / "desinstalador_saldora_aberto_tela.png")
+        amb.xdotool("key", "--window", caixa, "Escape")
+        limite = time.monotonic() + 60
+        while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Desinstala"],
+                             env=amb.env, capture_output=True).returncode == 0:
+            if time.monotonic() > limite:
+                verificar(False, "Cancelar fecha o desinstalador")
+            time.sleep(1)
+        processo.wait(timeout=60)
+    finally:
+        if processo.poll() is None:
+            processo.kill()
+            processo.wait()
+    verificar(arquivos_em(pasta_instalada) == antes and amb.chave_registro_existe(),
+              "desinstalador interativo com o Saldora aberto: Cancelar não remove nada")
+
+
+def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, antes,
+                                           capturas: Path):
+    pasta = amb.c("Program Files/Saldora")
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers"])
+    verificar(codigo == 0 and amb.chave_registro_existe(),
+              "instalação silenciosa com /AllUsers: em Program Files, registrada em HKLM",
+              f"código {codigo}: {erro}")
+    ini, local = dados_do_usuario(amb)
+    processo, _ = abrir_saldora(amb, PASTA_TODOS, "saldora_atualizacao.log")
+    try:
+        # A user registered in the local database the first start made.
+        valores = dict(l.split("=", 1) for l in ini.read_text().splitlines())
+        subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                        valores["porta_bd"], "-U", "saldora", "-d", "valida_user", "-c",
+                        "insert into usuario (nome, usuario, senha) values "
+                        "('Tesoureira', 'tesoureira', 'cofre')"],
+                       env={**amb.env, "PGPASSWORD": valores["senha"]}, check=True,
+                       stdout=subprocess.DEVNULL)
+        ini_antes = ini.read_bytes()
+        # A mark in an installed file shows whether it was written over.
+        qt_conf = pasta / "qt.conf"
+        original = qt_conf.read_bytes()
+        qt_conf.write_bytes(original + b"; marca do teste\r\n")
+        instalados = arquivos_em(pasta)
+
+        codigo, erro = executar(amb, ["wine", str(instalador), "/S"], esperar_wine=False)
+        verificar(codigo == 3 and ABERTO in erro
+                  and qt_conf.read_bytes().endswith(b"marca do teste\r\n"),
+                  "instalação silenciosa com o Saldora aberto: código 3, o motivo, nada trocado",
+                  f"código {codigo}: {erro}")
+        codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS)
+        verificar(codigo == 3 and ABERTO in erro and arquivos_em(pasta) == instalados
+                  and amb.chave_registro_existe(),
+                  "desinstalação silenciosa com o Saldora aberto: código 3, o motivo, nada removido",
+                  f"código {codigo}: {erro}")
+        caixa_aberto_no_desinstalador(amb, pasta, capturas)
+    finally:
+        fechar_saldora(amb, processo)
+
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S"])
+    verificar(codigo == 0 and qt_conf.read_bytes() == original,
+              "com o Saldora fechado, a nova instalação troca os arquivos",
+              f"código {codigo}: {erro}")
+    verificar(ini.read_bytes() == ini_antes and (local / "dados/PG_VERSION").is_file(),
+              "a atualização mantém a configuração e o banco local do usuário")
+    processo, _ = abrir_saldora(amb, PASTA_TODOS, "saldora_depois.log")
+    try:
+        principal = entrar(amb, "tesoureira", "cofre")
+        amb.captura("root", capturas / "atualizacao_entrou.png")
+        verificar(principal["cliente"][2:] == [250, 240],
+                  "o usuário cadastrado antes da atualização entra depois dela")
+    finally:
+        fechar_saldora(amb, processo)
+
+    # A file another program holds cannot be removed: the uninstaller says
+    # so, keeps itself and its entry, and a second run, once the file is
+    # free, removes the rest.
+    programa = amb.pasta / "segurar_arquivo.exe"
+    subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-O2",
+                    str(Path(__file__).with_name("segurar_arquivo.c")), "-o", str(programa)],
+                   check=True)
+    pronto = amb.pasta / "segurar_arquivo.txt"
+    with open(pronto, "wb") as saida:
+        segurador = subprocess.Popen(["wine", str(programa), PASTA_TODOS + r"\qt.conf"],
+                                     env=amb.env, stdin=subprocess.DEVNULL, stdout=saida,
+                                     stderr=subprocess.DEVNULL)
+    try:
+        limite = time.monotonic() + 60
+        while b"pronto" not in pronto.read_bytes() and time.monotonic() < limite:
+            time.sleep(0.5)
+        verificar(b"pronto" in pronto.read_bytes(), "um programa segura qt.conf aberto")
+        codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS)
+        verificar(codigo == 5 and "não puderam ser removidos" in erro
+                  and (pasta / "qt.conf").is_file() and (pasta / "desinstalar.exe").is_file()
+                  and amb.chave_registro_existe(),
+                  "desinstalação com um arquivo em uso: código 5, diz o que ficou, "
+                  "mantém o desinstalador e o registro", f"código {codigo}: {erro}")
+    finally:
+        segurador.kill()
+        segurador.wait()
+        amb.esperar_wine()
+    shutil.rmtree(local, ignore_errors=True)
+    shutil.rmtree(ini.parent, ignore_errors=True)
+    desinstalar(amb, antes, "depois de liberado o arquivo, o desinstalador de novo")
+
+
+def verificar_instalacao_usuario(amb: Ambiente, como: str):
+    pasta = amb.programas_usuario() / "Saldora"
+    faltando = [a for a in ARQUIVOS_INSTALADOS if not (pasta / a).is_file()]
+    verificar(not faltando, f"{como}: a pasta em %LOCALAPPDATA%\\Programs está completa",
+              str(faltando))
+    verificar((amb.appdata() / "Microsoft/Windows/Start Menu/Programs/Saldora.lnk").is_file(),
+              f"{como}: o atalho está no menu Iniciar do usuário")
+    verificar(amb.chave_registro_existe(CHAVE_DESINSTALAR_USUARIO)
+              and not amb.chave_registro_existe()
+              and not amb.c("Program Files/Saldora").exists()
+              and not amb.c("ProgramData/Microsoft/Windows/Start Menu/Programs/Saldora.lnk")
+              .exists(),
+              f"{como}: registrado em HKCU, nada para todos os usuários")
+
+
+def instalar_so_para_mim(amb: Ambiente, instalador: Path, capturas: Path):
+    """Clicks through the installer choosing "Apenas para mim"; every later
+    page keeps its default."""
+    processo = subprocess.Popen(["wine", str(instalador)], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    desinstalador = amb.programas_usuario() / "Saldora/desinstalar.exe"
+    try:
+        janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name",
+                             "Saldora").split()[0]
+        time.sleep(2)
+        for tecla in ["Return", "Return", "alt+a"]:  # welcome, licence, "Apenas para mim"
+            amb.xdotool("key", "--window", janela, tecla)
+            time.sleep(1.5)
+        amb.captura(janela, capturas / "instalador_modo_so_para_mim.png")
+        amb.xdotool("key", "--window", janela, "Return")
+        time.sleep(1.5)
+        amb.captura(janela, capturas / "instalador_pasta_so_para_mim.png")
+        limite = time.monotonic() + 180
+        while not desinstalador.exists():
+            if time.monotonic() > limite or processo.poll() is not None:
+                verificar(False, "o instalador só para mim chega ao fim da instalação")
+            amb.xdotool("key", "--window", janela, "Return")
+            time.sleep(2)
+        time.sleep(3)
+        amb.xdotool("key", "--window", janela, "Return")  # finish
+        processo.wait(timeout=60)
+    finally:
+        if processo.poll() is None:
+            processo.kill()
+            processo.wait()
+    amb.esperar_wine()
+
+
+def verificar_so_para_mim(amb: Ambiente, instalador: Path, antes, capturas: Path):
+    pasta = windows(amb, amb.programas_usuario() / "Saldora")
+    instalar_so_para_mim(amb, instalador, capturas)
+    verificar_instalacao_usuario(amb, "instalação interativa só para mim")
+    # An install without a kind given upgrades the one there is.
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S"])
+    verificar(codigo == 0, "a instalação silenciosa sobre a do usuário termina com 0", erro)
+    verificar_instalacao_usuario(amb, "atualização da instalação só para mim")
+    desinstalar(amb, antes, "depois da instalação só para mim", pasta, CHAVE_DESINSTALAR_USUARIO)
+
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/CurrentUser"])
+    verificar(codigo == 0, "instalação silenciosa com /CurrentUser termina com 0", erro)
+    verificar_instalacao_usuario(amb, "instalação silenciosa com /CurrentUser")
+    desinstalar(amb, antes, "depois da instalação com /CurrentUser", pasta,
+                CHAVE_DESINSTALAR_USUARIO)
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         print(__doc__, file=sys.stderr)
@@ -616,6 +898,9 @@ def main():
         desinstalar(amb, antes, "depois da instalação silenciosa")
 
         verificar_valores_recusados(amb, instalador, porta, antes)
+
+        verificar_saldora_aberto_e_atualizacao(amb, instalador, antes, capturas)
+        verificar_so_para_mim(amb, instalador, antes, capturas)
     except Falha as falha:
         print(f"FALHOU - {falha}", flush=True)
     except (subprocess.SubprocessError, OSError, KeyError, StopIteration) as erro:
