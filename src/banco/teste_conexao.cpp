@@ -165,8 +165,8 @@ std::string descrever_teste(const ResultadoTesteConexao& resultado, const DadosC
         case EstadoConexao::tabela_sem_acesso:
             return "A conexão funcionou, mas o " + usuario +
                    " não tem acesso à tabela \"usuario\" do " + banco +
-                   ". Peça ao administrador do banco de dados que lhe dê os direitos "
-                   "select, insert e update nela.";
+                   ". Peça ao administrador do banco de dados que dê ao " + usuario +
+                   " os direitos select, insert e update nela.";
         case EstadoConexao::nome_desconhecido:
             return "O nome do servidor \"" + dados.host +
                    "\" não foi encontrado. Confira o nome e a conexão de rede deste computador.";

@@ -17,6 +17,7 @@
 #include "banco/valores_brutos.hpp"
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "common/qt/aparencia.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 
@@ -24,6 +25,9 @@ namespace saldora::startup {
 namespace {
 
 constexpr const char* titulo_aviso = "Aviso do sistema";
+
+// The server's fields read as off while the local database is chosen.
+constexpr const char* folha_primeira_partida = "QLineEdit:disabled { background-color: #d9d9d9; }";
 
 // The typed values; nothing (after a box) when one is missing or the port is
 // not a number from 1 to 65535.
@@ -69,6 +73,7 @@ void JanelaPrimeiraPartida::construir(std::function<void()> ao_fechar) {
     ao_fechar_ = std::move(ao_fechar);
     qt::configurar_janela(*this, 480, 340, QStringLiteral("Saldora - banco de dados"),
                           qt::Modalidade::principal);
+    setStyleSheet(qt::folha_estilo() + QString::fromUtf8(folha_primeira_partida));
 
     qt::criar_rotulo(this, "rotulo_pergunta",
                      QStringLiteral("Onde o Saldora deve guardar os usuários e as senhas?"),
