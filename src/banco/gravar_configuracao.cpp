@@ -32,14 +32,16 @@ std::optional<std::string> texto_configuracao(const DadosConexao& dados) {
     if (dados.host.empty() || dados.senha.empty() || dados.porta_bd < 1 || dados.porta_bd > 65535) {
         return std::nullopt;
     }
-    std::string texto = "porta_bd=" + std::to_string(dados.porta_bd) + '\n';
+    const std::string porta = std::to_string(dados.porta_bd);
+    std::string texto;
     for (const auto& [chave, valor] :
-         {std::pair{"host", &dados.host}, std::pair{"banco", &dados.banco},
-          std::pair{"usuario", &dados.usuario}, std::pair{"senha", &dados.senha}}) {
-        if (valor->find_first_of("\r\n") != std::string::npos) {
+         {std::pair{"host", citar(dados.host)}, std::pair{"porta_bd", porta},
+          std::pair{"banco", citar(dados.banco)}, std::pair{"usuario", citar(dados.usuario)},
+          std::pair{"senha", citar(dados.senha)}}) {
+        if (valor.find_first_of("\r\n") != std::string::npos) {
             return std::nullopt;
         }
-        texto += std::string(chave) + '=' + citar(*valor) + '\n';
+        texto += std::string(chave) + '=' + valor + '\n';
     }
     std::istringstream linhas(texto);
     if (primeiro_valor_recusado(linhas)) {
