@@ -10,7 +10,6 @@
 #include <libpq-fe.h>
 
 #include <memory>
-#include <regex>
 #include <utility>
 #include <vector>
 
@@ -31,14 +30,27 @@ using Pg = std::unique_ptr<PGconn, FecharPg>;
 // password authentication failed…") and the words after it; an empty code
 // when the server sent none (the failure was on this side).
 std::pair<std::string, std::string> codigo_e_texto(const std::string& mensagem) {
-    static const std::regex codigo(":  ([0-9A-Z]{5}): ");
+    const auto e_codigo = [&](std::size_t i) {
+        if (mensagem.compare(i + 5, 2, ": ") != 0) {
+            return false;
+        }
+        for (std::size_t k = i; k < i + 5; ++k) {
+            const char c = mensagem[k];
+            if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) {
+                return false;
+            }
+        }
+        return true;
+    };
     std::pair<std::string, std::string> achado{"", mensagem};
-    for (auto it = std::sregex_iterator(mensagem.begin(), mensagem.end(), codigo);
-         it != std::sregex_iterator(); ++it) {
-        achado = {(*it)[1].str(), it->suffix().str()};
+    for (std::size_t i = mensagem.find(":  "); i != std::string::npos;
+         i = mensagem.find(":  ", i + 1)) {
+        if (i + 3 + 7 <= mensagem.size() && e_codigo(i + 3)) {
+            achado = {mensagem.substr(i + 3, 5), mensagem.substr(i + 10)};
+        }
     }
     std::string& texto = achado.second;
-    if (const auto fim = texto.find('\n'); achado.first.size() && fim != std::string::npos) {
+    if (const auto fim = texto.find('\n'); !achado.first.empty() && fim != std::string::npos) {
         texto.resize(fim);
     }
     while (!texto.empty() && (texto.back() == '\n' || texto.back() == ' ')) {
