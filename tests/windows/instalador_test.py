@@ -55,6 +55,9 @@ LARGURA_TELA, ALTURA_TELA = 1366, 768
 # The characters the settings file has to quote or escape, a leading "@"
 # (the reader drops one) and a blank at the end.
 SENHA = '@ "aspas" \\barra, vírgula; ção '
+# The same for typing into the program's window: xdotool's letters outside
+# the keyboard map reach a Qt window under Wine wrong after the first one.
+SENHA_DIGITADA = '@ "aspas" \\barra, virgula; cao '
 CHAVE_DESINSTALAR = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Saldora"
 ARQUIVOS_INSTALADOS = [
     "saldora.exe", "saldora-processar.exe", "desinstalar.exe", "qt.conf",
@@ -162,14 +165,18 @@ class Ambiente:
         return self.wine_sem_saida(["wine", "reg", "query", CHAVE_DESINSTALAR]) == 0
 
 
+def trocar_senha_bd(amb: Ambiente, porta: int, atual: str, nova: str):
+    literal = nova.replace("'", "''")
+    subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                    str(porta), "-U", "saldora", "-d", "valida_user", "-c",
+                    f"alter role saldora password '{literal}'"],
+                   env={**amb.env, "PGPASSWORD": atual}, check=True)
+
+
 def ajustar_senha_bd(amb: Ambiente):
     """The role's password becomes SENHA; returns the server's port."""
     ini = dict(l.split("=", 1) for l in (amb.pg / "saldora.ini").read_text().splitlines())
-    literal = SENHA.replace("'", "''")
-    subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
-                    ini["porta_bd"], "-U", "saldora", "-d", "valida_user", "-c",
-                    f"alter role saldora password '{literal}'"],
-                   env={**amb.env, "PGPASSWORD": ini["senha"]}, check=True)
+    trocar_senha_bd(amb, int(ini["porta_bd"]), ini["senha"], SENHA)
     return int(ini["porta_bd"])
 
 
@@ -317,7 +324,7 @@ def esperar_janela(amb: Ambiente, titulo: str, largura: int, altura: int):
         time.sleep(1)
 
 
-def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: int):
+def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: int, senha=SENHA):
     """Signs in, opens the processing window, picks the accented folder in the
     system's folder chooser by typing its path, and runs it."""
     subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
@@ -325,7 +332,7 @@ def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: in
                     # An account of the kind older rows are: its password in plain text.
                     "insert into usuario (nome, usuario, senha) values "
                     "('Contadora', 'contadora', 'segredo')"],
-                   env={**amb.env, "PGPASSWORD": SENHA}, check=True)
+                   env={**amb.env, "PGPASSWORD": senha}, check=True)
     pasta = pasta_extratos(amb.pasta / "seletor")
     clicar(amb, login, 150, 95)
     amb.xdotool("type", "--delay", "40", "contadora")
@@ -364,7 +371,7 @@ def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: in
               str(sorted(p.name for p in pasta.iterdir())))
 
 
-def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
+def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int, senha=SENHA):
     log = open(amb.pasta / "saldora.log", "wb")
     processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log)
@@ -395,7 +402,7 @@ def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
         verificar(x_cliente == medida["cliente"][:2],
                   "o X mostra a janela onde o Windows a colocou",
                   f"X {x_cliente}, Windows {medida['cliente'][:2]}")
-        escolher_pasta_pelo_programa(amb, medida, capturas, porta)
+        escolher_pasta_pelo_programa(amb, medida, capturas, porta, senha)
     finally:
         processo.send_signal(signal.SIGTERM)
         try:
@@ -429,7 +436,7 @@ def ini_do_programa(porta):
         return '"' + ("@" if valor.startswith("@") else "") + \
             valor.replace("\\", "\\\\").replace('"', '\\"') + '"'
     return (f"host={citar('127.0.0.1')}\nporta_bd={porta}\nbanco={citar('valida_user')}\n"
-            f"usuario={citar('saldora')}\nsenha={citar(SENHA)}\n").encode("utf-8")
+            f"usuario={citar('saldora')}\nsenha={citar(SENHA_DIGITADA)}\n").encode("utf-8")
 
 
 def abrir_primeira_vez(amb: Ambiente, capturas: Path, nome: str):
@@ -460,7 +467,7 @@ def escolher_servidor_na_primeira_abertura(amb: Ambiente, porta: int, capturas: 
         amb.xdotool("key", "ctrl+a")
         amb.xdotool("type", "--delay", "40", str(porta))
         clicar(amb, medida, *CAMPO_SENHA)
-        amb.xdotool("type", "--delay", "40", SENHA)
+        amb.xdotool("type", "--delay", "40", SENHA_DIGITADA)
         clicar(amb, medida, *BOTAO_TESTAR)
         caixa = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Aviso do sistema$",
                             timeout=60).split()[0]
@@ -658,8 +665,10 @@ def main():
 
         instalar_interativo(amb, instalador)
         verificar_instalacao(amb, None, "instalação interativa")
+        trocar_senha_bd(amb, porta, SENHA, SENHA_DIGITADA)
         escolher_servidor_na_primeira_abertura(amb, porta, capturas)
-        verificar_janela_login(amb, capturas, porta)
+        verificar_janela_login(amb, capturas, porta, SENHA_DIGITADA)
+        trocar_senha_bd(amb, porta, SENHA_DIGITADA, SENHA)
         # The settings the program wrote are the user's: the uninstaller
         # leaves them, as it leaves the local database.
         shutil.rmtree(amb.appdata() / "Saldora")
