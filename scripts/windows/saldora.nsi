@@ -1,9 +1,8 @@
 ; Saldora's Windows installer, in Brazilian Portuguese. Installs the staged
 ; program folder into C:\Program Files\Saldora, adds a Start-menu entry and an
-; uninstaller. By default the program makes its own local database at its
-; first start, for each user; the installer can instead write the connection
-; settings of a PostgreSQL server for the user who installs it
-; (%APPDATA%\Saldora\saldora.ini) when that user has none.
+; uninstaller. It asks nothing about the database: the program does, at the
+; first start of each user who has no settings file yet (its own local
+; database, or a PostgreSQL server).
 ;
 ; scripts/windows/build defines VERSAO, ARQUIVOS and ARQUIVOS_REMOVER (the
 ; generated lists of what to install and what to remove), ICONE and SAIDA.
@@ -20,12 +19,12 @@
 ;
 ; Automated installs (/S) write the settings file from the environment
 ; variables SALDORA_BD_HOST, SALDORA_BD_PORTA, SALDORA_BD_BANCO,
-; SALDORA_BD_USUARIO and SALDORA_BD_SENHA; without SALDORA_BD_HOST they write
-; none. The same variables fill the database page in an interactive install.
-; Values that cannot be written whole (a line break, a port that is not 1 to
-; 65535, a value longer than an NSIS string holds) are refused: the automated
-; install then installs nothing and ends with code 2; the page says why and
-; stays open.
+; SALDORA_BD_USUARIO and SALDORA_BD_SENHA, for the user who runs the install
+; (%APPDATA%\Saldora\saldora.ini) when that user has none; without
+; SALDORA_BD_HOST, and in an interactive install, they write none. Values that
+; cannot be written whole (a line break, a port that is not 1 to 65535, a
+; value longer than an NSIS string holds) are refused: the automated install
+; then installs nothing and ends with code 2.
 
 Unicode true
 Target amd64-unicode
@@ -80,7 +79,6 @@ Var SubtituloFim
 !insertmacro MUI_PAGE_LICENSE "${LICENCA}"
 Page custom PaginaModo PaginaModoSair
 !insertmacro MUI_PAGE_DIRECTORY
-Page custom PaginaBanco PaginaBancoSair
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
@@ -107,14 +105,6 @@ Var ValorPorta
 Var ValorBanco
 Var ValorUsuario
 Var ValorSenha
-Var Dialogo
-Var OpcaoLocal
-Var OpcaoServidor
-Var CampoHost
-Var CampoPorta
-Var CampoBanco
-Var CampoUsuario
-Var CampoSenha
 Var AmbienteLongo
 
 ; The longest value written: an NSIS string holds NSIS_MAX_STRLEN - 1
@@ -154,7 +144,6 @@ Function .onInit
         ${If} $AmbienteLongo != ""
             StrCpy $0 "$AmbienteLongo tem mais de ${MAIOR_VALOR} caracteres."
         ${Else}
-            Push 1
             Call MotivoValoresRecusados
             Pop $0
         ${EndIf}
@@ -165,112 +154,6 @@ Function .onInit
         ${EndIf}
         StrCpy $EscreverIni 1
     ${EndIf}
-FunctionEnd
-
-; The database page: the local database (the default), or a server with its
-; five connection values. It is not shown when the user already has a
-; settings file.
-Function PaginaBanco
-    ${If} ${FileExists} $ArquivoIni
-        StrCpy $EscreverIni 0
-        Abort
-    ${EndIf}
-    !insertmacro MUI_HEADER_TEXT "Banco de dados" \
-        "Onde o Saldora guarda as contas dos usuários."
-    nsDialogs::Create 1018
-    Pop $Dialogo
-    ${If} $Dialogo == error
-        Abort
-    ${EndIf}
-
-    ${NSD_CreateRadioButton} 0 0 100% 12u \
-        "Usar um banco de dados neste compu&tador (recomendado)"
-    Pop $OpcaoLocal
-    ${NSD_OnClick} $OpcaoLocal AlternarCampos
-    ${NSD_CreateRadioButton} 0 14u 100% 12u "Co&nectar a um servidor PostgreSQL"
-    Pop $OpcaoServidor
-    ${NSD_OnClick} $OpcaoServidor AlternarCampos
-
-    ${NSD_CreateLabel} 12u 32u 63u 12u "&Host:"
-    Pop $0
-    ${NSD_CreateText} 75u 30u -75u 12u $ValorHost
-    Pop $CampoHost
-    ${NSD_CreateLabel} 12u 48u 63u 12u "&Porta:"
-    Pop $0
-    ${NSD_CreateNumber} 75u 46u 50u 12u $ValorPorta
-    Pop $CampoPorta
-    ${NSD_SetTextLimit} $CampoPorta 5
-    ${NSD_CreateLabel} 12u 64u 63u 12u "&Banco:"
-    Pop $0
-    ${NSD_CreateText} 75u 62u -75u 12u $ValorBanco
-    Pop $CampoBanco
-    ${NSD_CreateLabel} 12u 80u 63u 12u "&Usuário:"
-    Pop $0
-    ${NSD_CreateText} 75u 78u -75u 12u $ValorUsuario
-    Pop $CampoUsuario
-    ${NSD_CreateLabel} 12u 96u 63u 12u "&Senha:"
-    Pop $0
-    ${NSD_CreatePassword} 75u 94u -75u 12u $ValorSenha
-    Pop $CampoSenha
-
-    ${NSD_CreateLabel} 0 112u 100% 28u "Neste computador, o Saldora cria o seu próprio banco de dados na primeira vez que cada usuário o abrir. Os dados de um servidor (por exemplo, host servidor.da.prefeitura) serão gravados em $ArquivoIni."
-    Pop $0
-    ; A server given by the environment is the choice already made.
-    ${If} $ValorHost != ""
-        ${NSD_Check} $OpcaoServidor
-    ${Else}
-        ${NSD_Check} $OpcaoLocal
-    ${EndIf}
-    Push $0
-    Call AlternarCampos
-    nsDialogs::Show
-FunctionEnd
-
-; The entries follow the choice: greyed out with the local database.
-Function AlternarCampos
-    Pop $0
-    ${NSD_GetState} $OpcaoServidor $1
-    ${If} $1 == ${BST_CHECKED}
-        StrCpy $1 1
-    ${Else}
-        StrCpy $1 0
-    ${EndIf}
-    EnableWindow $CampoHost $1
-    EnableWindow $CampoPorta $1
-    EnableWindow $CampoBanco $1
-    EnableWindow $CampoUsuario $1
-    EnableWindow $CampoSenha $1
-FunctionEnd
-
-; Takes the values; host and password are required and the port is 1 to 65535,
-; as the program's settings reader demands.
-Function PaginaBancoSair
-    ${NSD_GetState} $OpcaoServidor $0
-    ${If} $0 != ${BST_CHECKED}
-        StrCpy $EscreverIni 0
-        Return
-    ${EndIf}
-    ${NSD_GetText} $CampoHost $ValorHost
-    ${NSD_GetText} $CampoPorta $ValorPorta
-    ${NSD_GetText} $CampoBanco $ValorBanco
-    ${NSD_GetText} $CampoUsuario $ValorUsuario
-    ${NSD_GetText} $CampoSenha $ValorSenha
-    ${If} $ValorHost == ""
-        MessageBox MB_OK|MB_ICONEXCLAMATION "Informe o host do servidor do banco de dados."
-        Abort
-    ${EndIf}
-    ${If} $ValorSenha == ""
-        MessageBox MB_OK|MB_ICONEXCLAMATION "Informe a senha do usuário do banco de dados."
-        Abort
-    ${EndIf}
-    Push 0
-    Call MotivoValoresRecusados
-    Pop $0
-    ${If} $0 != ""
-        MessageBox MB_OK|MB_ICONEXCLAMATION "$0"
-        Abort
-    ${EndIf}
-    StrCpy $EscreverIni 1
 FunctionEnd
 
 ; Pushes VALUE as the settings file writes it: in double quotes, with \ as \\
@@ -434,29 +317,17 @@ FunctionEnd
     ${EndIf}
 !macroend
 
-; Pushes why the five values cannot be written whole, or "" when they can;
-; with 1 pushed the values are named by their environment variables, with 0
-; by the page's labels.
+; Pushes why the five values cannot be written whole, or "" when they can,
+; naming the values by their environment variables.
 Function MotivoValoresRecusados
-    Exch $1
     Push $0
     StrCpy $0 ""
-    ${If} $1 == 1
-        !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_HOST $ValorHost
-        !insertmacro CONFERIR MotivoPortaRecusada SALDORA_BD_PORTA $ValorPorta
-        !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_BANCO $ValorBanco
-        !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_USUARIO $ValorUsuario
-        !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_SENHA $ValorSenha
-    ${Else}
-        !insertmacro CONFERIR MotivoValorRecusado "O host" $ValorHost
-        !insertmacro CONFERIR MotivoPortaRecusada "A porta" $ValorPorta
-        !insertmacro CONFERIR MotivoValorRecusado "O banco" $ValorBanco
-        !insertmacro CONFERIR MotivoValorRecusado "O usuário" $ValorUsuario
-        !insertmacro CONFERIR MotivoValorRecusado "A senha" $ValorSenha
-    ${EndIf}
-    StrCpy $1 $0
-    Pop $0
-    Exch $1
+    !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_HOST $ValorHost
+    !insertmacro CONFERIR MotivoPortaRecusada SALDORA_BD_PORTA $ValorPorta
+    !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_BANCO $ValorBanco
+    !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_USUARIO $ValorUsuario
+    !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_SENHA $ValorSenha
+    Exch $0
 FunctionEnd
 
 ; Writes TEXT to the open file HANDLE as UTF-8, the settings reader's encoding.
@@ -515,8 +386,13 @@ Function GravarConfiguracao
     !insertmacro LINHA_INI senha $ValorSenha
     StrCpy $6 ""
     FileClose $5
-    ; The uninstaller removes only a settings file that this installer wrote.
-    WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao" $ArquivoIni
+    ; The uninstaller removes only a settings file that this installer wrote;
+    ; the mark goes beside the uninstall entry of the install's kind.
+    ${If} $Todos == 1
+        WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao" $ArquivoIni
+    ${Else}
+        WriteRegStr HKCU "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao" $ArquivoIni
+    ${EndIf}
     DetailPrint "Configuração do banco de dados gravada: $ArquivoIni"
 FunctionEnd
 
@@ -803,7 +679,11 @@ Section "Uninstall"
     ${If} $0 == 0
         Abort "O Saldora está aberto: nada foi removido."
     ${EndIf}
-    ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao"
+    ${If} $Todos == 1
+        ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao"
+    ${Else}
+        ReadRegStr $0 HKCU "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao"
+    ${EndIf}
     ${If} $0 != ""
     ${AndIf} ${FileExists} $0
         MessageBox MB_YESNO|MB_ICONQUESTION \

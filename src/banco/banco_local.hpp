@@ -22,6 +22,12 @@ struct LugarBancoLocal {
 // nothing where the program itself keeps no local database.
 std::optional<LugarBancoLocal> lugar_banco_local_padrao();
 
+// Whether a start without a settings file asks the user first where the
+// accounts live (this computer's own database or a PostgreSQL server): on
+// Windows, where the program makes the local database itself; not on Linux,
+// whose launcher has made it before the program starts.
+bool perguntar_banco_na_primeira_partida();
+
 // One use of the local server: while any exists, in any process, the server
 // runs; the last one to go stops it.
 class UsoBancoLocal {

@@ -13,6 +13,8 @@ UsoBancoLocal::~UsoBancoLocal() = default;
 
 std::optional<LugarBancoLocal> lugar_banco_local_padrao() { return std::nullopt; }
 
+bool perguntar_banco_na_primeira_partida() { return false; }
+
 std::optional<UsoBancoLocal> usar_banco_local(const LugarBancoLocal&) {
     return UsoBancoLocal(nullptr);
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "banco/arquivo_privado.hpp"
 #include "banco/banco_local.hpp"
 #include "banco/banco_local_textos.hpp"
 #include "banco/configuracao.hpp"
@@ -44,20 +45,6 @@ std::string ler_arquivo(const fs::path& arquivo) {
     std::ostringstream texto;
     texto << entrada.rdbuf();
     return texto.str();
-}
-
-// Writes `arquivo` whole through a temporary file beside it; false on failure.
-bool gravar_arquivo(const fs::path& arquivo, const std::string& texto) {
-    fs::path temporario = arquivo;
-    temporario += L".novo";
-    {
-        std::ofstream saída(temporario, std::ios::binary | std::ios::trunc);
-        if (!(saída << texto) || !saída.flush()) {
-            return false;
-        }
-    }
-    return ::MoveFileExW(temporario.c_str(), arquivo.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 // One key of a settings file written by this program (unquoted values).
@@ -107,7 +94,7 @@ public:
                 break;
             }
             const fs::path conf = dados_ / L"postgresql.auto.conf";
-            if (!gravar_arquivo(
+            if (!gravar_arquivo_privado(
                     conf, local::conf_com_porta(ler_arquivo(conf), local::porta_aleatoria()))) {
                 break;
             }
@@ -188,13 +175,15 @@ bool criar(const LugarBancoLocal& lugar, const Cluster& cluster) {
     // The superuser's password stays in the owner-only folder, for upgrades.
     const fs::path arquivo_senha = lugar.base / L"superusuario.senha";
     const std::string senha_super = local::senha_aleatoria();
-    if (!gravar_arquivo(arquivo_senha, senha_super + '\n') || cluster.initdb(arquivo_senha) != 0) {
+    if (!gravar_arquivo_privado(arquivo_senha, senha_super + '\n') ||
+        cluster.initdb(arquivo_senha) != 0) {
         avisar(falhou + "; veja " + exibir(lugar.base / L"initdb.log") + ".");
         return false;
     }
     const fs::path conf = cluster.dados() / L"postgresql.auto.conf";
-    if (!gravar_arquivo(conf, local::conf_com_porta(ler_arquivo(conf), local::porta_aleatoria())) ||
-        !gravar_arquivo(cluster.dados() / L"pg_hba.conf", local::pg_hba())) {
+    if (!gravar_arquivo_privado(
+            conf, local::conf_com_porta(ler_arquivo(conf), local::porta_aleatoria())) ||
+        !gravar_arquivo_privado(cluster.dados() / L"pg_hba.conf", local::pg_hba())) {
         avisar(falhou + ": os ajustes de " + exibir(cluster.dados()) +
                " não puderam ser gravados.");
         return false;
@@ -218,7 +207,7 @@ bool criar(const LugarBancoLocal& lugar, const Cluster& cluster) {
         return false;
     }
     fs::create_directories(lugar.ini.parent_path());
-    if (!gravar_arquivo(lugar.ini, local::ini(*porta, senha))) {
+    if (!gravar_arquivo_privado(lugar.ini, local::ini(*porta, senha))) {
         avisar(falhou + ": o arquivo " + exibir(lugar.ini) + " não pôde ser gravado.");
         return false;
     }
@@ -255,6 +244,8 @@ UsoBancoLocal::UsoBancoLocal(std::unique_ptr<Estado> estado) : estado_(std::move
 UsoBancoLocal::UsoBancoLocal(UsoBancoLocal&&) noexcept = default;
 UsoBancoLocal& UsoBancoLocal::operator=(UsoBancoLocal&&) noexcept = default;
 UsoBancoLocal::~UsoBancoLocal() = default;
+
+bool perguntar_banco_na_primeira_partida() { return true; }
 
 std::optional<LugarBancoLocal> lugar_banco_local_padrao() {
     std::wstring nome(MAX_PATH, L'\0');
@@ -309,7 +300,7 @@ std::optional<UsoBancoLocal> usar(const LugarBancoLocal& lugar) {
             return std::nullopt;
         }
         if (*nova != *porta &&
-            !gravar_arquivo(lugar.ini, local::ini(*nova, ler_chave(ini, "senha")))) {
+            !gravar_arquivo_privado(lugar.ini, local::ini(*nova, ler_chave(ini, "senha")))) {
             avisar("O arquivo " + exibir(lugar.ini) + " não pôde ser gravado.");
             return std::nullopt;
         }

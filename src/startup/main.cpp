@@ -1,8 +1,10 @@
-// The program's entry: scaling off, the Qt boxes and chooser, the local
-// database where the program keeps its own, the connection settings, then
-// the login.
+// The program's entry: scaling off, the Qt boxes and chooser, at a first
+// start (where the system asks) the choice of database, the local database
+// where the program keeps its own, the connection settings, then the login.
 #include <QApplication>
 #include <QIcon>
+
+#include <filesystem>
 
 #include "banco/banco_local.hpp"
 #include "banco/configuracao.hpp"
@@ -16,6 +18,7 @@
 #include "common/qt/mensagens_qt.hpp"
 #include "common/qt/seletor_pasta.hpp"
 #include "common/qt/traducao.hpp"
+#include "startup/janela_primeira_partida.hpp"
 #include "startup/login_sistema.hpp"
 
 // The arguments are unused, but Qt's Windows entry point (WinMain, for a
@@ -40,15 +43,24 @@ int main(int, char**) {
     saldora::qt::instalar_abridor_sistema();
 
     namespace banco = saldora::banco;
+    const std::filesystem::path ini = banco::caminho_configuracao_padrao();
+    const auto lugar = banco::lugar_banco_local_padrao();
+    // A server chosen here has its settings written; the local database is
+    // made below, as for any start without settings. Closing the window
+    // ends the program.
+    if (banco::perguntar_banco_na_primeira_partida() && !std::filesystem::exists(ini) &&
+        !saldora::startup::escolher_banco(ini, lugar.has_value())) {
+        return 0;
+    }
     // Held until the program ends: the local server runs while it lives.
     std::optional<banco::UsoBancoLocal> uso_banco_local;
-    if (const auto lugar = banco::lugar_banco_local_padrao()) {
+    if (lugar) {
         uso_banco_local = banco::usar_banco_local(*lugar);
         if (!uso_banco_local) {
             return 1;
         }
     }
-    const auto dados = banco::ler_configuracao(banco::caminho_configuracao_padrao());
+    const auto dados = banco::ler_configuracao(ini);
     if (!dados) {
         // The reader has named the file and what is wrong with it; the
         // program then ends as after a failed connection test.

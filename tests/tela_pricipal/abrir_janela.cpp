@@ -8,8 +8,13 @@
 // (the outcome box of a run that left PDFs out, its details hidden and
 // shown), seletor (the folder chooser opened with "+" from the processing
 // window) and seletor-depois (the chooser opened again after a first one was
-// cancelled and an outcome box was closed). With a settings file as second
-// argument, the database settings are read from it first.
+// cancelled and an outcome box was closed), primeira-partida (the first-start
+// window) and primeira-partida-<caso> (the server chosen and filled in with
+// the settings, and the box of "Testar conexão": funciona, senha, banco,
+// porta, nome, tempo, tabela-criavel, tabela-sem-permissao, tabela-sem-acesso,
+// outra; the last five drawn from their outcome, the others tested). With a
+// settings file as second argument, the database settings are read from it
+// first.
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -22,12 +27,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "banco/configuracao.hpp"
 #include "banco/contas.hpp"
 #include "banco/dados_conexao.hpp"
+#include "banco/teste_conexao.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
@@ -35,6 +42,7 @@
 #include "common/qt/traducao.hpp"
 #include "startup/cadastro_cli.hpp"
 #include "startup/janela_login.hpp"
+#include "startup/janela_primeira_partida.hpp"
 #include "tela_pricipal/janela_processo.hpp"
 #include "tela_pricipal/tela_principal.hpp"
 
@@ -47,6 +55,63 @@ QWidget* janela_por_nome(const char* nome) {
         }
     }
     return nullptr;
+}
+
+// The first-start window for `caso` (empty: as it opens).
+std::unique_ptr<saldora::startup::JanelaPrimeiraPartida> primeira_partida(std::string caso) {
+    namespace banco = saldora::banco;
+    static QTemporaryDir pasta;
+    auto janela = std::make_unique<saldora::startup::JanelaPrimeiraPartida>(
+        pasta.filePath(QStringLiteral("saldora.ini")).toStdString(), true);
+    janela->construir({});
+    janela->show();
+    if (caso.empty()) {
+        return janela;
+    }
+    banco::DadosConexao dados = banco::dados_conexao();
+    using E = banco::EstadoConexao;
+    static const std::pair<const char*, E> desenhados[] = {
+        {"tempo", E::tempo_esgotado},
+        {"tabela-criavel", E::tabela_sera_criada},
+        {"tabela-sem-permissao", E::tabela_sem_permissao},
+        {"tabela-sem-acesso", E::tabela_sem_acesso},
+        {"outra", E::outra_falha},
+    };
+    if (caso == "senha") dados.senha += "-errada";
+    if (caso == "banco") dados.banco = "contabilidade";
+    if (caso == "porta") dados.porta_bd = 1;
+    if (caso == "nome") dados.host = "servidor.prefeitura.local";
+    if (caso == "tempo") dados.host = "10.0.0.20";
+    janela->findChild<QRadioButton*>(QStringLiteral("opcao_servidor"))->click();
+    const std::pair<const char*, std::string> campos[] = {
+        {"host", dados.host},   {"porta", std::to_string(dados.porta_bd)},
+        {"banco", dados.banco}, {"usuario", dados.usuario},
+        {"senha", dados.senha},
+    };
+    for (const auto& [nome, valor] : campos) {
+        janela->findChild<QLineEdit*>(QString::fromUtf8(nome))
+            ->setText(QString::fromStdString(valor));
+    }
+    if (caso == "servidor") {
+        return janela;
+    }
+    QTimer::singleShot(200, [caso, dados, janela = janela.get()] {
+        for (const auto& [nome, estado] : desenhados) {
+            if (caso == nome) {
+                const banco::ResultadoTesteConexao resultado{estado,
+                                                             "sorry, too many clients already"};
+                const std::string texto = banco::descrever_teste(resultado, dados);
+                if (banco::conexao_utilizavel(estado)) {
+                    saldora::mensagens::informacao("Aviso do sistema", texto);
+                } else {
+                    saldora::mensagens::aviso("Aviso do sistema", texto);
+                }
+                return;
+            }
+        }
+        janela->testar();
+    });
+    return janela;
 }
 
 }  // namespace
@@ -70,10 +135,13 @@ int main(int argc, char** argv) {
     const char* qual = argv[1];
     std::unique_ptr<saldora::startup::JanelaLogin> login;
     std::unique_ptr<saldora::tela_pricipal::TelaPrincipal> principal;
+    std::unique_ptr<saldora::startup::JanelaPrimeiraPartida> escolha;
     // cadastro: the self-registration window, filled in, over the login
     // window; minha-conta: the account data window of a new account over the
     // main window.
-    if (std::strcmp(qual, "cadastro") == 0) {
+    if (std::strncmp(qual, "primeira-partida", 16) == 0) {
+        escolha = primeira_partida(qual[16] == '-' ? qual + 17 : "");
+    } else if (std::strcmp(qual, "cadastro") == 0) {
         login = std::make_unique<saldora::startup::JanelaLogin>();
         login->construir({});
         login->show();

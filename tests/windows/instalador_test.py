@@ -5,17 +5,19 @@ In a private Wine prefix on a private Xvfb screen (1366x768), with the test
 PostgreSQL server on 127.0.0.1 whose role password is given the characters the
 settings file must quote:
 
-1. an interactive install with the local database (the database page's
-   default) installs the program and writes no settings file; the program's
-   first start makes the local database and the settings file, its server
+1. an interactive install installs the program and writes no settings file
+   (it asks nothing about the database); the program's first start shows
+   the first-start window, where the local database (its default) and
+   "Continuar" make the local database and the settings file; its server
    runs on 127.0.0.1 for the program's life and lets nobody in without the
    password; the uninstaller removes all it installed;
-2. an interactive install, with a server typed into the database page,
-   writes the settings file in the reader's format, installs the program
-   folder and the
-   Start-menu entry (saldora.exe a windowed program, saldora-processar.exe a
-   console one); the installed saldora.exe opens the login window, with the
-   program's icon, sized and centred by the program's rule on the screen;
+2. after another interactive install, the first start with a server typed
+   into the first-start window ("Testar conexão", then "Continuar") writes
+   the settings file in the reader's format, beside the program folder and
+   the Start-menu entry (saldora.exe a windowed program, saldora-processar.exe
+   a console one); the installed saldora.exe then opens the login window,
+   with the program's icon, sized and centred by the program's rule on the
+   screen;
 3. the silent uninstaller removes every file, folder, shortcut and registry
    key the installer made, and the settings file it wrote;
 4. a silent install (/S) takes the connection from the environment and
@@ -41,7 +43,7 @@ settings file must quote:
 
 BUILD_LINUX is a Linux build folder that holds saldora-processar.
 
-Screenshots of the database page and the login window go to PASTA_CAPTURAS.
+Screenshots of the first-start window and the login window go to PASTA_CAPTURAS.
 """
 
 import json
@@ -61,6 +63,9 @@ LARGURA_TELA, ALTURA_TELA = 1366, 768
 # The characters the settings file has to quote or escape, a leading "@"
 # (the reader drops one) and a blank at the end.
 SENHA = '@ "aspas" \\barra, vírgula; ção '
+# The same for typing into the program's window: xdotool's letters outside
+# the keyboard map reach a Qt window under Wine wrong after the first one.
+SENHA_DIGITADA = '@ "aspas" \\barra, virgula; cao '
 CHAVE_DESINSTALAR = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Saldora"
 ARQUIVOS_INSTALADOS = [
     "saldora.exe", "saldora-processar.exe", "desinstalar.exe", "qt.conf",
@@ -172,14 +177,18 @@ class Ambiente:
         return next(self.c("users").glob("*/AppData/Local")) / "Programs"
 
 
+def trocar_senha_bd(amb: Ambiente, porta: int, atual: str, nova: str):
+    literal = nova.replace("'", "''")
+    subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                    str(porta), "-U", "saldora", "-d", "valida_user", "-c",
+                    f"alter role saldora password '{literal}'"],
+                   env={**amb.env, "PGPASSWORD": atual}, check=True)
+
+
 def ajustar_senha_bd(amb: Ambiente):
     """The role's password becomes SENHA; returns the server's port."""
     ini = dict(l.split("=", 1) for l in (amb.pg / "saldora.ini").read_text().splitlines())
-    literal = SENHA.replace("'", "''")
-    subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
-                    ini["porta_bd"], "-U", "saldora", "-d", "valida_user", "-c",
-                    f"alter role saldora password '{literal}'"],
-                   env={**amb.env, "PGPASSWORD": ini["senha"]}, check=True)
+    trocar_senha_bd(amb, int(ini["porta_bd"]), ini["senha"], SENHA)
     return int(ini["porta_bd"])
 
 
@@ -197,9 +206,8 @@ def instantaneo(amb: Ambiente):
     return sorted(str(p) for raiz in pastas for p in raiz.rglob("*"))
 
 
-def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
-    """Clicks through the installer; without a port, keeps the local database
-    chosen, with one, chooses the server and types it in."""
+def instalar_interativo(amb: Ambiente, instalador: Path, capturas: Path | None = None):
+    """Clicks through the installer with its defaults."""
     processo = subprocess.Popen(["wine", str(instalador)], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
@@ -212,36 +220,18 @@ def instalar_interativo(amb: Ambiente, instalador: Path, porta, capturas: Path):
                 amb.xdotool("key", "--window", janela, nome)
                 time.sleep(pausa)
 
-        def digitar(texto):
-            amb.xdotool("type", "--delay", "40", texto)
-            time.sleep(0.5)
-
         time.sleep(2)
         teclas("Return")  # welcome
-        if porta is None:
+        if capturas is not None:
             # The licence page's megabyte of notices takes Wine a few seconds.
             time.sleep(5)
             amb.captura(janela, capturas / "instalador_licenca.png")
         teclas("Return")  # the licence: "Eu Concordo"
-        if porta is None:
+        if capturas is not None:
             amb.captura(janela, capturas / "instalador_modo.png")
-        teclas("Return", "Return")  # the install's kind (all users), folder
-        # The database page: each label's access key moves to its entry.
-        if porta is None:
-            amb.captura(janela, capturas / "instalador_banco_local.png")
-        else:
-            teclas("alt+n", "alt+h", pausa=0.5)
-            digitar("127.0.0.1")
-            teclas("alt+p", "End", "shift+Home", pausa=0.3)
-            digitar(str(porta))
-            teclas("alt+s", pausa=0.5)
-            digitar(SENHA)
-            amb.captura(janela, capturas / "instalador_banco.png")
-        teclas("Return")  # install
+        teclas("Return", "Return")  # the install's kind (all users), folder (which installs)
         limite = time.monotonic() + 180
-        ini = amb.appdata() / "Saldora/saldora.ini"
-        while not (amb.c("Program Files/Saldora/desinstalar.exe").exists()
-                   and (porta is None or ini.exists())):
+        while not amb.c("Program Files/Saldora/desinstalar.exe").exists():
             if time.monotonic() > limite or processo.poll() is not None:
                 verificar(False, "o instalador chega ao fim da instalação")
             time.sleep(1)
@@ -354,7 +344,7 @@ def esperar_janela(amb: Ambiente, titulo: str, largura: int, altura: int):
         time.sleep(1)
 
 
-def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: int):
+def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: int, senha=SENHA):
     """Signs in, opens the processing window, picks the accented folder in the
     system's folder chooser by typing its path, and runs it."""
     subprocess.run([PSQL, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
@@ -362,7 +352,7 @@ def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: in
                     # An account of the kind older rows are: its password in plain text.
                     "insert into usuario (nome, usuario, senha) values "
                     "('Contadora', 'contadora', 'segredo')"],
-                   env={**amb.env, "PGPASSWORD": SENHA}, check=True)
+                   env={**amb.env, "PGPASSWORD": senha}, check=True)
     pasta = pasta_extratos(amb.pasta / "seletor")
     clicar(amb, login, 150, 95)
     amb.xdotool("type", "--delay", "40", "contadora")
@@ -401,7 +391,7 @@ def escolher_pasta_pelo_programa(amb: Ambiente, login, capturas: Path, porta: in
               str(sorted(p.name for p in pasta.iterdir())))
 
 
-def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
+def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int, senha=SENHA):
     log = open(amb.pasta / "saldora.log", "wb")
     processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log)
@@ -432,7 +422,7 @@ def verificar_janela_login(amb: Ambiente, capturas: Path, porta: int):
         verificar(x_cliente == medida["cliente"][:2],
                   "o X mostra a janela onde o Windows a colocou",
                   f"X {x_cliente}, Windows {medida['cliente'][:2]}")
-        escolher_pasta_pelo_programa(amb, medida, capturas, porta)
+        escolher_pasta_pelo_programa(amb, medida, capturas, porta, senha)
     finally:
         processo.send_signal(signal.SIGTERM)
         try:
@@ -454,17 +444,88 @@ def psql_local(amb: Ambiente, ini, senha):
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
+# The first-start window (client area 480 × 340) and where its widgets lie.
+TITULO_PRIMEIRA = "Saldora - banco de dados"
+OPCAO_SERVIDOR, CAMPO_HOST, CAMPO_PORTA, CAMPO_SENHA = (100, 86), (290, 122), (290, 158), (290, 266)
+BOTAO_TESTAR, BOTAO_CONTINUAR = (190, 310), (400, 310)
+
+
+def ini_do_programa(porta):
+    """The settings file the first-start window writes for the test server."""
+    def citar(valor):
+        return '"' + ("@" if valor.startswith("@") else "") + \
+            valor.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return (f"host={citar('127.0.0.1')}\nporta_bd={porta}\nbanco={citar('valida_user')}\n"
+            f"usuario={citar('saldora')}\nsenha={citar(SENHA_DIGITADA)}\n").encode("utf-8")
+
+
+def abrir_primeira_vez(amb: Ambiente, capturas: Path, nome: str):
+    """Starts the installed program without settings; it meets the
+    first-start window, which is measured and captured."""
+    log = open(amb.pasta / f"{nome}.log", "wb")
+    processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITULO_PRIMEIRA}$",
+                         timeout=180).split()[0]
+    medida = esperar_janela(amb, TITULO_PRIMEIRA, 480, 340)
+    time.sleep(1)
+    amb.captura(janela, capturas / f"{nome}.png")
+    return processo, log, medida
+
+
+def escolher_servidor_na_primeira_abertura(amb: Ambiente, porta: int, capturas: Path):
+    """Chooses the test server in the first-start window: its test says the
+    connection works, and "Continuar" writes the settings file and opens the
+    login window. The program is then closed."""
+    processo, log, medida = abrir_primeira_vez(amb, capturas, "primeira_abertura_servidor")
+    arquivo_ini = amb.appdata() / "Saldora/saldora.ini"
+    try:
+        clicar(amb, medida, *OPCAO_SERVIDOR)
+        clicar(amb, medida, *CAMPO_HOST)
+        amb.xdotool("type", "--delay", "40", "127.0.0.1")
+        clicar(amb, medida, *CAMPO_PORTA)
+        amb.xdotool("key", "ctrl+a")
+        amb.xdotool("type", "--delay", "40", str(porta))
+        clicar(amb, medida, *CAMPO_SENHA)
+        amb.xdotool("type", "--delay", "40", SENHA_DIGITADA)
+        clicar(amb, medida, *BOTAO_TESTAR)
+        caixa = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Aviso do sistema$",
+                            timeout=60).split()[0]
+        time.sleep(1)
+        amb.captura("root", capturas / "primeira_abertura_teste.png")
+        verificar(not arquivo_ini.exists(), "Testar conexão não grava nada")
+        amb.xdotool("key", "--window", caixa, "Return")
+        time.sleep(1)
+        clicar(amb, medida, *BOTAO_CONTINUAR)
+        amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$", timeout=120)
+        lido = arquivo_ini.read_bytes() if arquivo_ini.exists() else b""
+        verificar(lido == ini_do_programa(porta),
+                  "Continuar com o servidor grava saldora.ini com os valores citados", repr(lido))
+        verificar(not (next(amb.c("users").glob("*/AppData/Local")) / "Saldora/dados").exists(),
+                  "com o servidor escolhido nenhum banco local é criado")
+        amb.wine_sem_saida(["wine", "taskkill", "/IM", "saldora.exe"])
+        processo.wait(timeout=60)
+    finally:
+        if processo.poll() is None:
+            processo.kill()
+            processo.wait()
+        log.close()
+    amb.esperar_wine()
+
+
 def verificar_primeira_abertura(amb: Ambiente, capturas: Path):
-    """The installed program's first start for a user makes the local
+    """The installed program's first start for a user shows the first-start
+    window; its default, the local database, and "Continuar" make the local
     database and its settings file; the server runs while the program does
     and stops when it closes. The user's data then stays, as on an upgrade,
     and is removed by hand here."""
-    log = open(amb.pasta / "saldora_local.log", "wb")
-    processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
-                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    processo, log, medida = abrir_primeira_vez(amb, capturas, "primeira_abertura")
     local = next(amb.c("users").glob("*/AppData/Local")) / "Saldora"
     arquivo_ini = amb.appdata() / "Saldora/saldora.ini"
     try:
+        verificar(not arquivo_ini.exists() and not local.exists(),
+                  "a janela da primeira abertura espera a escolha sem gravar nada")
+        clicar(amb, medida, *BOTAO_CONTINUAR)
         janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
                              timeout=180).split()[0]
         time.sleep(2)
@@ -879,14 +940,20 @@ def main():
         porta = ajustar_senha_bd(amb)
         antes = instantaneo(amb)
 
-        instalar_interativo(amb, instalador, None, capturas)
+        instalar_interativo(amb, instalador, capturas)
         verificar_instalacao(amb, None, "instalação com o banco neste computador")
         verificar_primeira_abertura(amb, capturas)
         desinstalar(amb, antes, "depois da instalação com o banco neste computador")
 
-        instalar_interativo(amb, instalador, porta, capturas)
-        verificar_instalacao(amb, porta, "instalação interativa")
-        verificar_janela_login(amb, capturas, porta)
+        instalar_interativo(amb, instalador)
+        verificar_instalacao(amb, None, "instalação interativa")
+        trocar_senha_bd(amb, porta, SENHA, SENHA_DIGITADA)
+        escolher_servidor_na_primeira_abertura(amb, porta, capturas)
+        verificar_janela_login(amb, capturas, porta, SENHA_DIGITADA)
+        trocar_senha_bd(amb, porta, SENHA_DIGITADA, SENHA)
+        # The settings the program wrote are the user's: the uninstaller
+        # leaves them, as it leaves the local database.
+        shutil.rmtree(amb.appdata() / "Saldora")
         desinstalar(amb, antes, "depois da instalação interativa")
 
         amb.wine_sem_saida(["wine", str(instalador), "/S"], timeout=300, env={

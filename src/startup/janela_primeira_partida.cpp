@@ -1,0 +1,200 @@
+// The first-start window.
+#include "startup/janela_primeira_partida.hpp"
+
+#include <charconv>
+#include <string>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "banco/dados_conexao.hpp"
+#include "banco/gravar_configuracao.hpp"
+#include "banco/teste_conexao.hpp"
+#include "banco/valores_brutos.hpp"
+#include "common/caminho_utf8.hpp"
+#include "common/mensagens.hpp"
+#include "common/qt/aparencia.hpp"
+#include "common/qt/janela.hpp"
+#include "common/qt/widgets.hpp"
+
+namespace saldora::startup {
+namespace {
+
+constexpr const char* titulo_aviso = "Aviso do sistema";
+
+// The server's fields read as off while the local database is chosen.
+constexpr const char* folha_primeira_partida = "QLineEdit:disabled { background-color: #d9d9d9; }";
+
+// The typed values; nothing (after a box) when one is missing or the port is
+// not a number from 1 to 65535.
+std::optional<banco::DadosConexao> ler_campos(const QLineEdit& host, const QLineEdit& porta,
+                                              const QLineEdit& banco, const QLineEdit& usuario,
+                                              const QLineEdit& senha) {
+    banco::DadosConexao dados;
+    dados.host = host.text().trimmed().toStdString();
+    dados.banco = banco.text().trimmed().toStdString();
+    dados.usuario = usuario.text().trimmed().toStdString();
+    dados.senha = senha.text().toStdString();
+    const std::string texto_porta = porta.text().trimmed().toStdString();
+    if (dados.host.empty() || texto_porta.empty() || dados.banco.empty() || dados.usuario.empty() ||
+        dados.senha.empty()) {
+        mensagens::aviso(titulo_aviso, "Preencha o host, a porta, o banco, o usuário e a senha.");
+        return std::nullopt;
+    }
+    const char* const fim = texto_porta.data() + texto_porta.size();
+    const auto [ate, falha] = std::from_chars(texto_porta.data(), fim, dados.porta_bd);
+    if (falha != std::errc{} || ate != fim || dados.porta_bd < 1 || dados.porta_bd > 65535) {
+        mensagens::aviso(titulo_aviso, "A porta deve ser um número de 1 a 65535.");
+        return std::nullopt;
+    }
+    return dados;
+}
+
+// Tests `dados` under a busy cursor; the outcome and its words.
+std::pair<bool, std::string> testar_dados(const banco::DadosConexao& dados) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const banco::ResultadoTesteConexao resultado = banco::testar_conexao(dados);
+    QApplication::restoreOverrideCursor();
+    return {banco::conexao_utilizavel(resultado.estado), banco::descrever_teste(resultado, dados)};
+}
+
+}  // namespace
+
+JanelaPrimeiraPartida::JanelaPrimeiraPartida(std::filesystem::path ini, bool local_disponivel)
+    : ini_(std::move(ini)), local_disponivel_(local_disponivel) {
+    setObjectName(QStringLiteral("janela_primeira_partida"));
+}
+
+void JanelaPrimeiraPartida::construir(std::function<void()> ao_fechar) {
+    ao_fechar_ = std::move(ao_fechar);
+    qt::configurar_janela(*this, 480, 340, QStringLiteral("Saldora - banco de dados"),
+                          qt::Modalidade::principal);
+    setStyleSheet(qt::folha_estilo() + QString::fromUtf8(folha_primeira_partida));
+
+    qt::criar_rotulo(this, "rotulo_pergunta",
+                     QStringLiteral("Onde o Saldora deve guardar os usuários e as senhas?"),
+                     {15, 10});
+    opcao_local_ = qt::criar_filho<QRadioButton>(
+        this, "opcao_local",
+        QStringLiteral("Usar um banco de dados neste computador (recomendado)"));
+    opcao_local_->setGeometry(15, 42, 450, qt::altura_padrao);
+    opcao_servidor_ = qt::criar_filho<QRadioButton>(
+        this, "opcao_servidor", QStringLiteral("Conectar a um servidor PostgreSQL"));
+    opcao_servidor_->setGeometry(15, 72, 450, qt::altura_padrao);
+
+    const struct {
+        const char* rotulo;
+        const char* nome_rotulo;
+        const char* nome;
+        QString texto;
+        QString dica;
+        QLineEdit** campo;
+    } campos[] = {
+        {"Host:",
+         "rotulo_host",
+         "host",
+         {},
+         QStringLiteral("ex.: servidor.prefeitura.local"),
+         &host_},
+        {"Porta:", "rotulo_porta", "porta", QStringLiteral("5432"), QStringLiteral("ex.: 5432"),
+         &porta_},
+        {"Banco:", "rotulo_banco", "banco", QStringLiteral("valida_user"),
+         QStringLiteral("ex.: valida_user"), &banco_},
+        {"Usuário:", "rotulo_usuario", "usuario", QStringLiteral("saldora"),
+         QStringLiteral("ex.: saldora"), &usuario_},
+        {"Senha:", "rotulo_senha", "senha", {}, {}, &senha_},
+    };
+    int y = 108;
+    for (const auto& campo : campos) {
+        qt::criar_rotulo(this, campo.nome_rotulo, QString::fromUtf8(campo.rotulo), {40, y});
+        *campo.campo =
+            qt::criar_entrada(this, campo.nome, {115, y}, {350, qt::altura_padrao}, campo.dica);
+        (*campo.campo)->setText(campo.texto);
+        (*campo.campo)->setMaxLength(static_cast<int>(banco::tamanho_maximo_valor));
+        y += 36;
+    }
+    senha_->setEchoMode(QLineEdit::Password);
+
+    botao_testar_ = qt::criar_botao(this, "botao_testar", QStringLiteral("Testar conexão"),
+                                    {115, 296}, {150, qt::altura_padrao});
+    QObject::connect(botao_testar_, &QPushButton::clicked, this, [this] { testar(); });
+    auto* botao_continuar = qt::criar_botao(this, "botao_continuar", QStringLiteral("Continuar"),
+                                            {335, 296}, {130, qt::altura_padrao});
+    QObject::connect(botao_continuar, &QPushButton::clicked, this, [this] { continuar(); });
+    qt::fechar_com_escape(*this, [this] { close(); });
+
+    QObject::connect(opcao_servidor_, &QRadioButton::toggled, this, [this] { seguir_escolha(); });
+    opcao_local_->setEnabled(local_disponivel_);
+    (local_disponivel_ ? opcao_local_ : opcao_servidor_)->setChecked(true);
+    seguir_escolha();
+}
+
+void JanelaPrimeiraPartida::seguir_escolha() {
+    const bool servidor = opcao_servidor_->isChecked();
+    for (QWidget* campo : {static_cast<QWidget*>(host_), static_cast<QWidget*>(porta_),
+                           static_cast<QWidget*>(banco_), static_cast<QWidget*>(usuario_),
+                           static_cast<QWidget*>(senha_), static_cast<QWidget*>(botao_testar_)}) {
+        campo->setEnabled(servidor);
+    }
+}
+
+void JanelaPrimeiraPartida::testar() {
+    const auto dados = ler_campos(*host_, *porta_, *banco_, *usuario_, *senha_);
+    if (!dados) {
+        return;
+    }
+    const auto [utilizavel, texto] = testar_dados(*dados);
+    if (utilizavel) {
+        mensagens::informacao(titulo_aviso, texto);
+    } else {
+        mensagens::aviso(titulo_aviso, texto);
+    }
+}
+
+void JanelaPrimeiraPartida::continuar() {
+    if (!opcao_servidor_->isChecked()) {
+        escolha_ = EscolhaBanco::local;
+        close();
+        return;
+    }
+    const auto dados = ler_campos(*host_, *porta_, *banco_, *usuario_, *senha_);
+    if (!dados) {
+        return;
+    }
+    if (const auto [utilizavel, texto] = testar_dados(*dados); !utilizavel) {
+        mensagens::aviso(titulo_aviso, texto);
+        return;
+    }
+    if (!banco::gravar_configuracao(ini_, *dados)) {
+        mensagens::aviso(titulo_aviso,
+                         "O arquivo de configuração \"" +
+                             texto_utf8(std::filesystem::path(ini_).make_preferred()) +
+                             "\" não pôde ser gravado.");
+        return;
+    }
+    escolha_ = EscolhaBanco::servidor;
+    close();
+}
+
+void JanelaPrimeiraPartida::closeEvent(QCloseEvent* evento) {
+    QWidget::closeEvent(evento);
+    if (ao_fechar_) {
+        std::exchange(ao_fechar_, nullptr)();
+    }
+}
+
+std::optional<EscolhaBanco> escolher_banco(const std::filesystem::path& ini,
+                                           bool local_disponivel) {
+    JanelaPrimeiraPartida janela(ini, local_disponivel);
+    QEventLoop laco;
+    janela.construir([&laco] { laco.quit(); });
+    janela.show();
+    laco.exec();
+    return janela.escolha();
+}
+
+}  // namespace saldora::startup

@@ -1,0 +1,68 @@
+// The first-start window: where this user's accounts live. The local
+// database of this computer (the default), or a PostgreSQL server whose five
+// connection values the user types, tests with "Testar conexão" and, once
+// they work, has written as the settings file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace saldora::startup {
+
+enum class EscolhaBanco { local, servidor };
+
+class JanelaPrimeiraPartida : public QWidget {
+public:
+    // `ini` is the settings file written for a server. Without
+    // `local_disponivel` the local choice is greyed out and the server's is
+    // taken.
+    JanelaPrimeiraPartida(std::filesystem::path ini, bool local_disponivel);
+
+    // Sets appearance, size, position and title and builds the widgets;
+    // `ao_fechar` runs once the window closes, by either road.
+    void construir(std::function<void()> ao_fechar);
+
+    // What "Continuar" settled; nothing while open or when the window was
+    // closed without it.
+    std::optional<EscolhaBanco> escolha() const { return escolha_; }
+
+    // "Testar conexão": tests the typed values and says how it went.
+    void testar();
+
+    // "Continuar": the local database ends the window at once; a server only
+    // once its values work and the settings file is written.
+    void continuar();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void seguir_escolha();
+
+    std::filesystem::path ini_;
+    bool local_disponivel_;
+    std::function<void()> ao_fechar_;
+    std::optional<EscolhaBanco> escolha_;
+    QRadioButton* opcao_local_ = nullptr;
+    QRadioButton* opcao_servidor_ = nullptr;
+    QLineEdit* host_ = nullptr;
+    QLineEdit* porta_ = nullptr;
+    QLineEdit* banco_ = nullptr;
+    QLineEdit* usuario_ = nullptr;
+    QLineEdit* senha_ = nullptr;
+    QPushButton* botao_testar_ = nullptr;
+};
+
+// Shows the window and waits until it closes; the choice, or nothing when
+// the user closed it without one (then nothing was written). Needs the
+// QApplication.
+std::optional<EscolhaBanco> escolher_banco(const std::filesystem::path& ini, bool local_disponivel);
+
+}  // namespace saldora::startup
