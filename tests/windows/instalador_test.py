@@ -163,8 +163,24 @@ class Ambiente:
         return next(self.c("users").glob("*/AppData/Roaming"))
 
     def xdotool(self, *argumentos, timeout=60):
+        if argumentos[:1] == ("search",) and "--sync" in argumentos:
+            return self.esperar_janelas([a for a in argumentos if a != "--sync"], timeout)
         return subprocess.run(["xdotool", *argumentos], env=self.env, capture_output=True,
                               text=True, timeout=timeout, check=True).stdout
+
+    def esperar_janelas(self, busca, timeout):
+        """A search repeated until it finds a window. xdotool's own --sync
+        gives up with an X error when a window it looks at vanishes meanwhile,
+        which Wine's short-lived windows at a program's start do."""
+        limite = time.monotonic() + timeout
+        while True:
+            achou = subprocess.run(["xdotool", *busca], env=self.env, capture_output=True,
+                                   text=True, timeout=timeout)
+            if achou.returncode == 0 and achou.stdout.strip():
+                return achou.stdout
+            if time.monotonic() > limite:
+                raise subprocess.TimeoutExpired(["xdotool", *busca], timeout)
+            time.sleep(0.5)
 
     def captura(self, janela, destino: Path):
         subprocess.run(["import", "-window", janela, str(destino)], env=self.env, check=True)
@@ -459,11 +475,18 @@ def ini_do_programa(porta):
             f"usuario={citar('saldora')}\nsenha={citar(SENHA_DIGITADA)}\n").encode("utf-8")
 
 
-def abrir_primeira_vez(amb: Ambiente, capturas: Path, nome: str):
+# The all-users Start-menu entry, started as the shell starts it; "start
+# /wait" ends when the program does.
+PELO_MENU_INICIAR = ["wine", "start", "/wait",
+                     r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Saldora.lnk"]
+
+
+def abrir_primeira_vez(amb: Ambiente, capturas: Path, nome: str,
+                       comando=("wine", r"C:\Program Files\Saldora\saldora.exe")):
     """Starts the installed program without settings; it meets the
     first-start window, which is measured and captured."""
     log = open(amb.pasta / f"{nome}.log", "wb")
-    processo = subprocess.Popen(["wine", r"C:\Program Files\Saldora\saldora.exe"], env=amb.env,
+    processo = subprocess.Popen(list(comando), env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITULO_PRIMEIRA}$",
                          timeout=180).split()[0]
@@ -513,13 +536,38 @@ def escolher_servidor_na_primeira_abertura(amb: Ambiente, porta: int, capturas: 
     amb.esperar_wine()
 
 
+def cadastrar_e_entrar(amb: Ambiente, capturas: Path):
+    """At the login window of a fresh local database: an account made through
+    the self-registration window, then a login with it."""
+    login = esperar_janela(amb, "Saldora", 300, 280)
+    clicar(amb, login, 120, 262)  # "Cadastre-se clicando aqui!"
+    cadastro = esperar_janela(amb, "Cadastro usuario - conciliação", 440, 165)
+    for (x, y), texto in [((250, 23), "Contadora Nova"), ((170, 63), "nova"),
+                          ((170, 103), "s3nha.Nova")]:
+        clicar(amb, cadastro, x, y)
+        amb.xdotool("type", "--delay", "40", texto)
+    amb.captura("root", capturas / "cadastro_banco_local.png")
+    clicar(amb, cadastro, 275, 143)  # Salvar
+    caixa = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Aviso do sistema$",
+                        timeout=60).split()[0]
+    time.sleep(1)
+    amb.captura("root", capturas / "cadastro_salvo.png")
+    amb.xdotool("key", "--window", caixa, "Return")
+    time.sleep(1)
+    principal = entrar(amb, "nova", "s3nha.Nova")
+    verificar(principal["cliente"][2:] == [250, 240],
+              "no banco local, a conta cadastrada pela janela de cadastro entra")
+
+
 def verificar_primeira_abertura(amb: Ambiente, capturas: Path):
-    """The installed program's first start for a user shows the first-start
-    window; its default, the local database, and "Continuar" make the local
-    database and its settings file; the server runs while the program does
-    and stops when it closes. The user's data then stays, as on an upgrade,
-    and is removed by hand here."""
-    processo, log, medida = abrir_primeira_vez(amb, capturas, "primeira_abertura")
+    """The installed program's first start for a user, from the Start menu,
+    shows the first-start window; its default, the local database, and
+    "Continuar" make the local database and its settings file, where an
+    account is registered and signs in; the server runs while the program
+    does and stops when it closes. The user's data then stays, as on an
+    upgrade, and is removed by hand here."""
+    processo, log, medida = abrir_primeira_vez(amb, capturas, "primeira_abertura",
+                                               PELO_MENU_INICIAR)
     local = next(amb.c("users").glob("*/AppData/Local")) / "Saldora"
     arquivo_ini = amb.appdata() / "Saldora/saldora.ini"
     try:
@@ -537,9 +585,15 @@ def verificar_primeira_abertura(amb: Ambiente, capturas: Path):
                   "o banco local escuta em 127.0.0.1 numa porta abaixo de 49152", str(ini))
         verificar(psql_local(amb, ini, ini["senha"]), "o papel saldora entra com a sua senha")
         verificar(not psql_local(amb, ini, "errada"), "sem a senha ninguém entra")
+        cadastrar_e_entrar(amb, capturas)
         # taskkill without /F asks the window to close, as its close button does.
         amb.wine_sem_saida(["wine", "taskkill", "/IM", "saldora.exe"])
         processo.wait(timeout=60)
+        # "start /wait" may end as soon as the window has gone, while the
+        # program still stops the server.
+        limite = time.monotonic() + 60
+        while psql_local(amb, ini, ini["senha"]) and time.monotonic() < limite:
+            time.sleep(1)
         verificar(not psql_local(amb, ini, ini["senha"]),
                   "o servidor local é desligado quando o programa fecha")
     finally:
@@ -703,8 +757,13 @@ def abrir_saldora(amb: Ambiente, pasta: str, nome_log: str):
     processo = subprocess.Popen(["wine", pasta + r"\saldora.exe"], env=amb.env,
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     log.close()
-    janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
-                         timeout=180).split()[0]
+    janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name",
+                         f"^(Saldora|{TITULO_PRIMEIRA})$", timeout=180).split()[0]
+    if amb.xdotool("getwindowname", janela).strip() == TITULO_PRIMEIRA:
+        # This user's first start: the window's default, the local database.
+        clicar(amb, esperar_janela(amb, TITULO_PRIMEIRA, 480, 340), *BOTAO_CONTINUAR)
+        janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
+                             timeout=180).split()[0]
     time.sleep(2)
     return processo, janela
 
