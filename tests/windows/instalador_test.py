@@ -553,7 +553,10 @@ def cadastrar_e_entrar(amb: Ambiente, capturas: Path):
     time.sleep(1)
     amb.captura("root", capturas / "cadastro_salvo.png")
     amb.xdotool("key", "--window", caixa, "Return")
-    time.sleep(1)
+    time.sleep(2)
+    # The first click after the box only gives the login window back its
+    # activation under Wine.
+    clicar(amb, login, 150, 20)
     principal = entrar(amb, "nova", "s3nha.Nova")
     verificar(principal["cliente"][2:] == [250, 240],
               "no banco local, a conta cadastrada pela janela de cadastro entra")
