@@ -601,6 +601,83 @@ Function PaginaModoSair
     Call DefinirPastaDoModo
 FunctionEnd
 
+; Pushes 1 when the path on the stack stays inside the program folder: not
+; empty, relative (no drive, no leading backslash or slash) and without "..".
+Function CaminhoDentroDaPasta
+    Exch $0
+    Push $1
+    Push $2
+    Push $3
+    StrCpy $3 1
+    StrLen $1 $0
+    StrCpy $2 $0 1
+    ${If} $1 == 0
+    ${OrIf} $2 == "\"
+    ${OrIf} $2 == "/"
+        StrCpy $3 0
+    ${EndIf}
+    Push $4
+    StrCpy $2 0
+    ${DoWhile} $2 < $1
+        StrCpy $4 $0 2 $2
+        ${If} $4 == ".."
+            StrCpy $3 0
+        ${EndIf}
+        StrCpy $4 $0 1 $2
+        ${If} $4 == ":"
+            StrCpy $3 0
+        ${EndIf}
+        IntOp $2 $2 + 1
+    ${Loop}
+    StrCpy $0 $3
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
+; An upgrade removes what the earlier version installed, as its list in the
+; program folder (instalados.txt) names it, before copying this version's
+; files: a file only the earlier version shipped does not stay behind. A
+; line that could reach outside the folder is passed over; a folder (a line
+; ending in a backslash) goes only when empty.
+Function RemoverVersaoAnterior
+    ClearErrors
+    FileOpen $4 "$INSTDIR\instalados.txt" r
+    ${If} ${Errors}
+        Return
+    ${EndIf}
+    ${Do}
+        ClearErrors
+        FileRead $4 $5
+        ${If} ${Errors}
+            ${Break}
+        ${EndIf}
+        ${Do}
+            StrCpy $6 $5 1 -1
+            ${If} $6 == "$\r"
+            ${OrIf} $6 == "$\n"
+                StrCpy $5 $5 -1
+            ${Else}
+                ${Break}
+            ${EndIf}
+        ${Loop}
+        Push $5
+        Call CaminhoDentroDaPasta
+        Pop $6
+        ${If} $6 == 1
+            StrCpy $6 $5 1 -1
+            ${If} $6 == "\"
+                RMDir "$INSTDIR\$5"
+            ${Else}
+                Delete "$INSTDIR\$5"
+            ${EndIf}
+        ${EndIf}
+    ${Loop}
+    FileClose $4
+FunctionEnd
+
 Section "Saldora" SecPrograma
     SectionIn RO
     ; Saldora may have been opened while the pages were shown.
@@ -609,6 +686,7 @@ Section "Saldora" SecPrograma
     ${If} $0 == 0
         Abort "O Saldora está aberto: nada foi instalado."
     ${EndIf}
+    Call RemoverVersaoAnterior
     !include "${ARQUIVOS}"
     WriteUninstaller "$INSTDIR\desinstalar.exe"
 

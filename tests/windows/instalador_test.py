@@ -986,6 +986,30 @@ def verificar_so_para_mim(amb: Ambiente, instalador: Path, antes, capturas: Path
                 CHAVE_DESINSTALAR_USUARIO)
 
 
+def verificar_arquivos_da_versao_anterior(amb: Ambiente, instalador: Path, antes):
+    """An upgrade removes what the earlier version's list (instalados.txt)
+    names and this version no longer ships; a line that reaches outside the
+    program folder is passed over."""
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers"])
+    verificar(codigo == 0, "instalação para a atualização sobre outra versão", erro)
+    pasta = amb.c("Program Files/Saldora")
+    velho = pasta / "plugins/antigo/antigo.dll"
+    velho.parent.mkdir(parents=True)
+    velho.write_bytes(b"MZ")
+    fora = amb.c("fora.txt")
+    fora.write_bytes(b"fica")
+    lista = pasta / "instalados.txt"
+    lista.write_bytes(lista.read_bytes() + b"plugins\\antigo\\antigo.dll\r\nplugins\\antigo\\\r\n"
+                      b"..\\..\\fora.txt\r\nC:\\fora.txt\r\n\\fora.txt\r\n")
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S"])
+    verificar(codigo == 0 and not velho.parent.exists() and fora.exists()
+              and (pasta / "saldora.exe").is_file(),
+              "a atualização remove o que só a versão anterior instalou, e nada fora da pasta",
+              f"código {codigo}: {erro}")
+    fora.unlink()
+    desinstalar(amb, antes, "depois da atualização sobre uma versão com outros arquivos")
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         print(__doc__, file=sys.stderr)
@@ -1027,6 +1051,7 @@ def main():
         desinstalar(amb, antes, "depois da instalação silenciosa")
 
         verificar_valores_recusados(amb, instalador, porta, antes)
+        verificar_arquivos_da_versao_anterior(amb, instalador, antes)
 
         verificar_saldora_aberto_e_atualizacao(amb, instalador, antes, capturas)
         verificar_so_para_mim(amb, instalador, antes, capturas)
