@@ -388,11 +388,9 @@ Function GravarConfiguracao
     FileClose $5
     ; The uninstaller removes only a settings file that this installer wrote;
     ; the mark goes beside the uninstall entry of the install's kind.
-    ${If} $Todos == 1
-        WriteRegStr HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao" $ArquivoIni
-    ${Else}
-        WriteRegStr HKCU "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao" $ArquivoIni
-    ${EndIf}
+    Call ContextoDoModo
+    WriteRegStr SHCTX "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao" $ArquivoIni
+    SetShellVarContext current
     DetailPrint "Configuração do banco de dados gravada: $ArquivoIni"
 FunctionEnd
 
@@ -757,11 +755,8 @@ Section "Uninstall"
     ${If} $0 == 0
         Abort "O Saldora está aberto: nada foi removido."
     ${EndIf}
-    ${If} $Todos == 1
-        ReadRegStr $0 HKLM "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao"
-    ${Else}
-        ReadRegStr $0 HKCU "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao"
-    ${EndIf}
+    Call un.ContextoDoModo
+    ReadRegStr $0 SHCTX "${CHAVE_DESINSTALAR}" "ArquivoConfiguracao"
     ${If} $0 != ""
     ${AndIf} ${FileExists} $0
         MessageBox MB_YESNO|MB_ICONQUESTION \
@@ -773,7 +768,6 @@ Section "Uninstall"
         manter_configuracao:
     ${EndIf}
 
-    Call un.ContextoDoModo
     Delete "$SMPROGRAMS\Saldora.lnk"
     Delete "$DESKTOP\Saldora.lnk"
 
