@@ -52,7 +52,7 @@ iniciar() {
 
     for tentativa in 1 2 3 4 5; do
         porta=$(porta_livre)
-        como_dono tee "$temp/dados/postgresql.auto.conf" >/dev/null <<EOF
+        como_dono_entrada tee "$temp/dados/postgresql.auto.conf" >/dev/null <<EOF
 listen_addresses = '127.0.0.1'
 port = $porta
 unix_socket_directories = '$temp'
@@ -76,7 +76,7 @@ EOF
     # Through a pipe, so the password is on no command line.
     printf '%s\n' "create role saldora login createdb password '$senha';" \
         "create database valida_user owner saldora;" |
-        como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U postgres \
+        como_dono_entrada "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U postgres \
             -d postgres -f - >/dev/null
     como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U saldora -d valida_user \
         -c "create table usuario (id_usuario serial primary key, nome text, usuario text, senha text)"
