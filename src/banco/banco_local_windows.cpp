@@ -24,7 +24,9 @@
 #include "banco/banco_local.hpp"
 #include "banco/banco_local_textos.hpp"
 #include "banco/configuracao.hpp"
+#include "banco/rede.hpp"
 #include "banco/sistema_local_windows.hpp"
+#include "banco/transporte.hpp"
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
 
@@ -138,6 +140,10 @@ struct FecharPg {
 // empty when all ran.
 std::string executar_sql(int porta, const std::string& banco, std::string_view usuario,
                          const std::string& senha, const std::vector<std::string>& comandos) {
+    // The superuser's password goes only to a server of this user's own.
+    if (!rede::porta_do_usuario(porta)) {
+        return texto_porta_ocupada(porta);
+    }
     const std::string texto_porta = std::to_string(porta);
     const std::string texto_usuario(usuario);
     const char* const chaves[] = {"host", "port", "dbname", "user", "password", "sslmode", nullptr};

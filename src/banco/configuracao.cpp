@@ -158,6 +158,8 @@ std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquiv
     const std::optional<std::string> banco = ler_texto(ajustes, "banco", arquivo, valido);
     const std::optional<std::string> usuario = ler_texto(ajustes, "usuario", arquivo, valido);
     const std::optional<std::string> senha = ler_texto(ajustes, "senha", arquivo, valido);
+    const std::optional<std::string> ca = ler_texto(ajustes, "certificado_ca", arquivo, valido);
+    const std::optional<std::string> sem_tls = ler_texto(ajustes, "sem_tls", arquivo, valido);
     if (!valido) {
         return std::nullopt;
     }
@@ -178,6 +180,13 @@ std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquiv
     if (usuario) {
         dados.usuario = *usuario;
     }
+    dados.certificado_ca = ca.value_or("");
+    if (sem_tls && *sem_tls != "sim" && *sem_tls != "não") {
+        avisar("A chave \"sem_tls\" do arquivo de configuração " + citar(arquivo) +
+               " deve valer \"sim\" ou \"não\", mas vale \"" + *sem_tls + "\".");
+        return std::nullopt;
+    }
+    dados.sem_tls = sem_tls == "sim";
     if (porta) {
         const char* const fim = porta->data() + porta->size();
         int número = 0;

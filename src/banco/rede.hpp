@@ -1,6 +1,6 @@
 // What the connection test needs of the network, per system (rede_posix.cpp,
-// rede_windows.cpp): whether a server's name resolves, and a bounded wait on
-// libpq's socket.
+// rede_windows.cpp): whether a server's name resolves, a bounded wait on
+// libpq's socket, and who listens on a port of 127.0.0.1.
 #pragma once
 
 #include <chrono>
@@ -15,5 +15,10 @@ bool nome_resolve(const std::string& host);
 // writing (`escrita`) or reading; false when the time ran out first or the
 // wait failed.
 bool esperar_soquete(int soquete, bool escrita, std::chrono::milliseconds espera);
+
+// Whether something listens on `porta` for connections to 127.0.0.1 (bound
+// to it or to every address) and every such socket belongs to the current
+// user; false when nothing does or another user's socket is among them.
+bool porta_do_usuario(int porta);
 
 }  // namespace saldora::banco::rede

@@ -1,9 +1,15 @@
 // The connection test's network on Windows: Winsock's getaddrinfo (with its
-// own WSAStartup) and select.
+// own WSAStartup), select, and the system's table of listening TCP sockets
+// with the process that owns each.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+// After winsock2.h, which it needs.
+#include <iphlpapi.h>
+
+#include <vector>
 
 #include "banco/rede.hpp"
+#include "banco/sistema_local_windows.hpp"
 
 namespace saldora::banco::rede {
 namespace {
@@ -53,6 +59,36 @@ bool esperar_soquete(int soquete, bool escrita, std::chrono::milliseconds espera
                    static_cast<long>(espera.count() % 1000 * 1000)};
     return ::select(0, escrita ? nullptr : &conjunto, escrita ? &conjunto : nullptr, &falha,
                     &limite) > 0;
+}
+
+bool porta_do_usuario(int porta) {
+    std::vector<unsigned char> memoria;
+    DWORD tamanho = 0;
+    DWORD resultado = ERROR_INSUFFICIENT_BUFFER;
+    // The table may grow between the two calls: ask again with its new size.
+    for (int tentativa = 0; tentativa < 5 && resultado == ERROR_INSUFFICIENT_BUFFER; ++tentativa) {
+        memoria.resize(tamanho);
+        resultado = ::GetExtendedTcpTable(memoria.empty() ? nullptr : memoria.data(), &tamanho,
+                                          FALSE, AF_INET, TCP_TABLE_OWNER_PID_LISTENER, 0);
+    }
+    if (resultado != NO_ERROR) {
+        return false;
+    }
+    const auto* tabela = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(memoria.data());
+    bool achou = false;
+    for (DWORD i = 0; i < tabela->dwNumEntries; ++i) {
+        const MIB_TCPROW_OWNER_PID& linha = tabela->table[i];
+        const u_long endereco = ::ntohl(linha.dwLocalAddr);
+        if (::ntohs(static_cast<u_short>(linha.dwLocalPort)) != porta ||
+            (endereco != INADDR_LOOPBACK && endereco != INADDR_ANY)) {
+            continue;
+        }
+        if (!windows::processo_do_usuario_atual(linha.dwOwningPid)) {
+            return false;
+        }
+        achou = true;
+    }
+    return achou;
 }
 
 }  // namespace saldora::banco::rede

@@ -22,9 +22,12 @@ struct LiberarLocal {
 // what it creates), inside the token information that holds it.
 class SidDoToken {
 public:
-    explicit SidDoToken(TOKEN_INFORMATION_CLASS classe) : classe_(classe) {
+    // Of the current process, or of `processo` (a handle that allows
+    // PROCESS_QUERY_LIMITED_INFORMATION).
+    explicit SidDoToken(TOKEN_INFORMATION_CLASS classe, HANDLE processo = ::GetCurrentProcess())
+        : classe_(classe) {
         HANDLE bruto = nullptr;
-        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &bruto)) {
+        if (!::OpenProcessToken(processo, TOKEN_QUERY, &bruto)) {
             return;
         }
         const Handle token(bruto);
@@ -184,6 +187,16 @@ bool do_usuario_atual(const std::filesystem::path& caminho) {
     return dono != nullptr &&
            (::EqualSid(dono, usuario.sid()) ||
             (dono_padrao.sid() != nullptr && ::EqualSid(dono, dono_padrao.sid())));
+}
+
+bool processo_do_usuario_atual(DWORD pid) {
+    const Handle processo(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!processo) {
+        return false;  // gone, or another user's that this one may not look at
+    }
+    const SidDoToken dele(TokenUser, processo.get());
+    const SidDoToken meu(TokenUser);
+    return dele.sid() != nullptr && meu.sid() != nullptr && ::EqualSid(dele.sid(), meu.sid());
 }
 
 }  // namespace saldora::banco::windows

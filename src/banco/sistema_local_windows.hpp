@@ -47,4 +47,7 @@ bool criar_pasta_do_dono(const std::filesystem::path& pasta);
 // another account is trusted.
 bool do_usuario_atual(const std::filesystem::path& caminho);
 
+// Whether the process `pid` runs as the current user.
+bool processo_do_usuario_atual(DWORD pid);
+
 }  // namespace saldora::banco::windows

@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include <filesystem>
+#include <utility>
 
 #include "banco/banco_local.hpp"
 #include "banco/configuracao.hpp"
@@ -69,7 +70,9 @@ int main(int, char**) {
             "Falha ao conectar no banco de dados, favor revisar os dados de conexão!");
         return 1;
     }
-    banco::definir_dados_conexao(*dados);
+    banco::DadosConexao lidos = *dados;
+    lidos.banco_local = uso_banco_local && uso_banco_local->servidor_proprio();
+    banco::definir_dados_conexao(std::move(lidos));
 
     saldora::startup::LoginSistema();
     return 0;

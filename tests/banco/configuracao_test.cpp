@@ -41,7 +41,34 @@ TEST_F(Configuracao, ArquivoMinimoRecebeOsPadroes) {
     EXPECT_EQ(dados->porta_bd, 5432);
     EXPECT_EQ(dados->banco, "valida_user");
     EXPECT_EQ(dados->usuario, "saldora");
+    // TLS, with libpq's own authority file.
+    EXPECT_EQ(dados->certificado_ca, "");
+    EXPECT_FALSE(dados->sem_tls);
+    EXPECT_FALSE(dados->banco_local);
     EXPECT_TRUE(gravador.mensagens().empty());
+}
+
+TEST_F(Configuracao, AutoridadeESemTls) {
+    const struct {
+        const char* linhas;
+        const char* ca;
+        bool sem_tls;
+    } casos[] = {
+        {"certificado_ca=\"C:\\\\certs\\\\ca, da prefeitura.crt\"\n",
+         "C:\\certs\\ca, da prefeitura.crt", false},
+        {"sem_tls=sim\n", "", true},
+        {"sem_tls=não\n", "", false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linhas);
+        escrever(std::string("host=h\nsenha=x\n") + caso.linhas);
+        m::Gravador gravador;
+        const auto dados = banco::ler_configuracao(arquivo_);
+        ASSERT_TRUE(dados);
+        EXPECT_EQ(dados->certificado_ca, caso.ca);
+        EXPECT_EQ(dados->sem_tls, caso.sem_tls);
+        EXPECT_TRUE(gravador.mensagens().empty());
+    }
 }
 
 TEST_F(Configuracao, ArquivoCompletoComValoresEntreAspas) {
@@ -78,6 +105,9 @@ TEST_F(Configuracao, ArquivoRecusadoComAvisoQueNomeiaArquivoEChave) {
         {"porta negativa", "host=h\nsenha=x\nporta_bd=-1\n", 0600, "\"porta_bd\""},
         {"porta enorme", "host=h\nsenha=x\nporta_bd=99999999999\n", 0600, "\"porta_bd\""},
         {"virgula sem aspas", "host=h\nsenha=a,b\n", 0600, "\"senha\""},
+        // Only a plain "sim" gives up TLS.
+        {"sem_tls desconhecido", "host=h\nsenha=x\nsem_tls=1\n", 0600, "\"sem_tls\""},
+        {"sem_tls em maiúsculas", "host=h\nsenha=x\nsem_tls=SIM\n", 0600, "\"sem_tls\""},
         {"legivel por todos", "host=h\nsenha=x\n", 0644, "chmod 600"},
         {"legivel pelo grupo", "host=h\nsenha=x\n", 0640, "chmod 600"},
         {"gravavel por outros", "host=h\nsenha=x\n", 0602, "chmod 600"},

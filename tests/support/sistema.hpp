@@ -73,6 +73,9 @@ int porta_sem_resposta();
 using Soquete = std::intptr_t;
 // A socket listening on 127.0.0.1 at a free port, written to `porta`.
 Soquete ouvir_loopback(int& porta);
+// The same listener created as another user ("nobody"), where the process is
+// root on POSIX; -1 anywhere else.
+Soquete ouvir_loopback_de_outro(int& porta);
 Soquete aceitar(Soquete ouvinte);
 Soquete conectar_loopback(int porta);
 // Waits up to `ms` milliseconds for data (or an end) on `a` and on `b` (which
