@@ -49,8 +49,8 @@ bool senha_legivel_na_rede(const DadosConexao& dados);
 
 // The warning shown, in red, with a test of such a server.
 inline constexpr const char* aviso_senha_legivel =
-    "Atenção: este servidor é usado sem TLS (sem_tls=sim). A senha do banco de dados atravessa "
-    "a rede legível, e quem estiver no caminho pode lê-la.";
+    "Atenção: sem TLS, a senha do banco de dados atravessa a rede legível, e quem estiver no "
+    "caminho pode lê-la.";
 
 // The outcome in plain Portuguese, naming the server, the port, the database
 // and the role of `dados` as fits; never its password.

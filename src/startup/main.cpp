@@ -17,6 +17,7 @@
 #include "common/qt/escala.hpp"
 #include "common/qt/fontes_programa.hpp"
 #include "common/qt/mensagens_qt.hpp"
+#include "common/qt/seletor_arquivo.hpp"
 #include "common/qt/seletor_pasta.hpp"
 #include "common/qt/traducao.hpp"
 #include "startup/janela_primeira_partida.hpp"
@@ -41,6 +42,7 @@ int main(int, char**) {
     saldora::qt::instalar_traducao_qt();
     saldora::qt::instalar_caixas_mensagem();
     saldora::qt::instalar_seletor_pasta();
+    saldora::qt::instalar_seletor_arquivo();
     saldora::qt::instalar_abridor_sistema();
 
     namespace banco = saldora::banco;
