@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "banco/gravar_configuracao.hpp"
-#include "banco/teste_conexao.hpp"
-#include "banco/valores_brutos.hpp"
+#include "banco/conexao/teste_conexao.hpp"
+#include "banco/configuracao/gravar_configuracao.hpp"
+#include "banco/configuracao/valores_brutos.hpp"
 #include "common/caminho_utf8.hpp"
 #include "common/escolha_arquivo.hpp"
 #include "common/mensagens.hpp"

@@ -12,7 +12,7 @@
 
 #include <QWidget>
 
-#include "banco/dados_conexao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
 
 class QCheckBox;
 class QLabel;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "banco/conexao.hpp"
-#include "banco/teste_conexao.hpp"
-#include "banco/transporte.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/teste_conexao.hpp"
+#include "banco/conexao/transporte.hpp"
 #include "common/mensagens.hpp"
 #include "support/banco_teste.hpp"
 #include "support/servidor_falso.hpp"

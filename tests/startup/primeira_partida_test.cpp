@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "banco/configuracao.hpp"
-#include "banco/dados_conexao.hpp"
-#include "banco/teste_conexao.hpp"
+#include "banco/conexao/teste_conexao.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
 #include "common/escolha_arquivo.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
