@@ -81,7 +81,7 @@ TEST(Transporte, CertificadoQueNaoConfereRecusado) {
     t::BancoTeste banco_teste;
     const std::filesystem::path pasta = t::criar_pasta_unica("saldora-outra-ca");
     const std::string outra_ca = t::caminho_de_ferramenta(pasta / "outra.crt");
-    ASSERT_EQ(t::executar({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+    ASSERT_EQ(t::executar({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
                            "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
                            "/CN=Outra autoridade", "-keyout",
                            t::caminho_de_ferramenta(pasta / "outra.key"), "-out", outra_ca})

@@ -19,6 +19,8 @@ bool esperar_soquete(int soquete, bool escrita, std::chrono::milliseconds espera
 // Whether something listens on `porta` for connections to 127.0.0.1 (bound
 // to it or to every address) and every such socket belongs to the current
 // user; false when nothing does or another user's socket is among them.
+// Where the system does not tell a socket's owner (Wine), only the first
+// part is checked.
 bool porta_do_usuario(int porta);
 
 }  // namespace saldora::banco::rede

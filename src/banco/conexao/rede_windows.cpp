@@ -118,7 +118,10 @@ bool porta_do_usuario(int porta) {
             (endereco != INADDR_LOOPBACK && endereco != INADDR_ANY)) {
             continue;
         }
-        if (!processo_do_usuario_atual(linha.dwOwningPid)) {
+        // Windows names every listener's process; Wine names none (0, the
+        // idle process on Windows, which owns no socket), and there the
+        // owner cannot be checked.
+        if (linha.dwOwningPid != 0 && !processo_do_usuario_atual(linha.dwOwningPid)) {
             return false;
         }
         achou = true;
