@@ -95,6 +95,12 @@ bool valores_utilizaveis(const std::filesystem::path& arquivo) {
             avisar(início + " é longo demais (mais de " + std::to_string(tamanho_maximo_valor) +
                    " bytes).");
             break;
+        case Defeito::escape_desconhecido:
+            avisar(início + " tem, na linha " + std::to_string(recusado->linha) +
+                   ", uma barra invertida antes de \"" + chave_legivel(recusado->escapado) +
+                   "\", que não forma um escape conhecido. Para uma barra invertida no valor, "
+                   "escreva \\\\.");
+            break;
         case Defeito::utf16:
             avisar("O arquivo de configuração " + citar(arquivo) +
                    " está gravado em UTF-16 (\"Unicode\"): salve o arquivo com a codificação "
