@@ -19,7 +19,9 @@
 ;
 ; Automated installs (/S) write the settings file from the environment
 ; variables SALDORA_BD_HOST, SALDORA_BD_PORTA, SALDORA_BD_BANCO,
-; SALDORA_BD_USUARIO and SALDORA_BD_SENHA, for the user who runs the install
+; SALDORA_BD_USUARIO and SALDORA_BD_SENHA (and SALDORA_BD_CA, the certificate
+; file of the authority that signed the server's, and SALDORA_BD_SEM_TLS=sim
+; for a server reached without TLS), for the user who runs the install
 ; (%APPDATA%\Saldora\saldora.ini) when that user has none; without
 ; SALDORA_BD_HOST, and in an interactive install, they write none. Values that
 ; cannot be written whole (a line break, a port that is not 1 to 65535, a
@@ -111,6 +113,8 @@ Var ValorPorta
 Var ValorBanco
 Var ValorUsuario
 Var ValorSenha
+Var ValorCa
+Var ValorSemTls
 Var AmbienteLongo
 
 ; The longest value written: an NSIS string holds NSIS_MAX_STRLEN - 1
@@ -142,6 +146,8 @@ Function .onInit
     !insertmacro LER_AMBIENTE $ValorBanco SALDORA_BD_BANCO "valida_user"
     !insertmacro LER_AMBIENTE $ValorUsuario SALDORA_BD_USUARIO "saldora"
     !insertmacro LER_AMBIENTE $ValorSenha SALDORA_BD_SENHA ""
+    !insertmacro LER_AMBIENTE $ValorCa SALDORA_BD_CA ""
+    !insertmacro LER_AMBIENTE $ValorSemTls SALDORA_BD_SEM_TLS ""
     StrCpy $EscreverIni 0
     ${If} ${Silent}
     ${AndIf} $ValorHost != ""
@@ -333,6 +339,12 @@ Function MotivoValoresRecusados
     !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_BANCO $ValorBanco
     !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_USUARIO $ValorUsuario
     !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_SENHA $ValorSenha
+    !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_CA $ValorCa
+    ${If} $0 == ""
+    ${AndIf} $ValorSemTls != ""
+    ${AndIf} $ValorSemTls != "sim"
+        StrCpy $0 "SALDORA_BD_SEM_TLS só pode valer sim."
+    ${EndIf}
     Exch $0
 FunctionEnd
 
@@ -390,6 +402,14 @@ Function GravarConfiguracao
     !insertmacro LINHA_INI banco $ValorBanco
     !insertmacro LINHA_INI usuario $ValorUsuario
     !insertmacro LINHA_INI senha $ValorSenha
+    ${If} $ValorCa != ""
+        !insertmacro LINHA_INI certificado_ca $ValorCa
+    ${EndIf}
+    ${If} $ValorSemTls == "sim"
+        Push $5
+        Push "sem_tls=sim$\r$\n"
+        Call EscreverUtf8
+    ${EndIf}
     StrCpy $6 ""
     FileClose $5
     ; The uninstaller removes only a settings file that this installer wrote;
