@@ -626,7 +626,10 @@ Function PaginaModoSair
 FunctionEnd
 
 ; Pushes 1 when the path on the stack stays inside the program folder: not
-; empty, relative (no drive, no leading backslash or slash) and without "..".
+; empty, relative (no drive, no leading backslash or slash), without "..",
+; without a wildcard (with which Delete removes every file it matches) and
+; with no folder on the way that is a junction or a link (through which
+; Delete reaches the folder it points at).
 Function CaminhoDentroDaPasta
     Exch $0
     Push $1
@@ -641,6 +644,7 @@ Function CaminhoDentroDaPasta
         StrCpy $3 0
     ${EndIf}
     Push $4
+    Push $5
     StrCpy $2 0
     ${DoWhile} $2 < $1
         StrCpy $4 $0 2 $2
@@ -649,11 +653,26 @@ Function CaminhoDentroDaPasta
         ${EndIf}
         StrCpy $4 $0 1 $2
         ${If} $4 == ":"
+        ${OrIf} $4 == "*"
+        ${OrIf} $4 == "?"
             StrCpy $3 0
+        ${EndIf}
+        ${If} $4 == "\"
+        ${OrIf} $4 == "/"
+            ; FILE_ATTRIBUTE_REPARSE_POINT on the folder so far.
+            StrCpy $5 $0 $2
+            System::Call 'kernel32::GetFileAttributesW(w "$INSTDIR\$5") i .r5'
+            ${If} $5 <> -1
+                IntOp $5 $5 & 0x400
+                ${If} $5 <> 0
+                    StrCpy $3 0
+                ${EndIf}
+            ${EndIf}
         ${EndIf}
         IntOp $2 $2 + 1
     ${Loop}
     StrCpy $0 $3
+    Pop $5
     Pop $4
     Pop $3
     Pop $2

@@ -1043,15 +1043,29 @@ def verificar_arquivos_da_versao_anterior(amb: Ambiente, instalador: Path, antes
     velho.write_bytes(b"MZ")
     fora = amb.c("fora.txt")
     fora.write_bytes(b"fica")
+    # A file of the user's in the program folder, matched only by a
+    # wildcard, and a folder outside reached through a link inside.
+    do_usuario = pasta / "anotacoes.dat"
+    do_usuario.write_bytes(b"fica")
+    alvo = amb.c("alvo")
+    alvo.mkdir()
+    (alvo / "segredo.txt").write_bytes(b"fica")
+    (pasta / "ligacao").symlink_to(alvo)
     lista = pasta / "instalados.txt"
     lista.write_bytes(lista.read_bytes() + b"plugins\\antigo\\antigo.dll\r\nplugins\\antigo\\\r\n"
-                      b"..\\..\\fora.txt\r\nC:\\fora.txt\r\n\\fora.txt\r\n")
+                      b"..\\..\\fora.txt\r\nC:\\fora.txt\r\n\\fora.txt\r\n"
+                      b"*.dat\r\nanotacoes.da?\r\nligacao\\segredo.txt\r\n")
     codigo, erro = executar(amb, ["wine", str(instalador), "/S"])
     verificar(codigo == 0 and not velho.parent.exists() and fora.exists()
               and (pasta / "saldora.exe").is_file(),
               "a atualização remove o que só a versão anterior instalou, e nada fora da pasta",
               f"código {codigo}: {erro}")
+    verificar(do_usuario.exists() and (alvo / "segredo.txt").exists(),
+              "uma linha com curinga ou através de um link não apaga nada")
     fora.unlink()
+    do_usuario.unlink()
+    (pasta / "ligacao").unlink()
+    shutil.rmtree(alvo)
     desinstalar(amb, antes, "depois da atualização sobre uma versão com outros arquivos")
 
 
