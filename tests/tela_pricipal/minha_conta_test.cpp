@@ -257,6 +257,24 @@ private slots:
         QCOMPARE(conta.linha().usuario, std::string("ana"));
     }
 
+    // A login kept from before the rule is not new: changing only the
+    // password keeps it.
+    void usuario_invisivel_ja_guardado_fica() {
+        Conta conta;
+        const std::string antigo = "ana\xe2\x80\x8b";
+        conta.banco_teste.executar("update usuario set usuario = $1 where id_usuario = $2",
+                                   {antigo, std::to_string(conta.id)});
+        QVERIFY(conta.abrir());
+        t::digitar(conta.senha, QStringLiteral("nova"));
+        m::Gravador gravador;
+        conta.clicar("botao_salvar");
+        t::apagar_janelas_fechadas();
+        QCOMPARE(gravador.mensagens().size(), 1u);
+        QCOMPARE(gravador.mensagens()[0].tipo, m::Tipo::informacao);
+        QCOMPARE(conta.linha().usuario, antigo);
+        QVERIFY(conta.entra(antigo, "nova"));
+    }
+
     void usuario_vazio_e_recusado_e_a_janela_fica() {
         Conta conta;
         QVERIFY(conta.abrir());
