@@ -52,6 +52,7 @@ Screenshots of the first-start window and the login window go to PASTA_CAPTURAS.
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -289,8 +290,8 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
     # stretches such windows nor tells another process a window's awareness,
     # so the declaration is what can be checked here.)
     manifesto = (pasta / "saldora.exe").read_bytes()
-    verificar(b"<dpiAware>false</dpiAware>" in manifesto
-              and b"<dpiAwareness>unaware</dpiAwareness>" in manifesto,
+    verificar(re.search(rb"<dpiAware [^>]*>false</dpiAware>", manifesto)
+              and re.search(rb"<dpiAwareness [^>]*>unaware</dpiAwareness>", manifesto),
               f"{como}: saldora.exe se declara sem ajuste de DPI no manifesto")
     ini = amb.appdata() / "Saldora/saldora.ini"
     if porta is None:
