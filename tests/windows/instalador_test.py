@@ -792,7 +792,6 @@ def desinstalar_no_lugar(amb: Ambiente, pasta: str, copia=False):
                         esperar_wine=False)
     finally:
         if copia:
-            amb.esperar_wine()
             amb.c("desinstalar_copia.exe").unlink(missing_ok=True)
 
 
