@@ -7,9 +7,9 @@
 
 #include <QApplication>
 
-#include "common/linha_comando.hpp"
 #include "common/mensagens.hpp"
-#include "common/qt/caixas_mensagem.hpp"
+#include "common/programa/linha_comando.hpp"
+#include "common/qt/destinos/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"
 #include "common/qt/fontes_programa.hpp"
 #include "common/qt/mensagens_qt.hpp"

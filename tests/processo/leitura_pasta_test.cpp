@@ -19,8 +19,8 @@
 #include <system_error>
 #include <vector>
 
-#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_arquivo_csv.hpp"

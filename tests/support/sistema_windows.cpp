@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/caminho_utf8.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "support/sistema.hpp"
 
 namespace saldora::teste {

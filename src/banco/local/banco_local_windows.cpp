@@ -25,8 +25,8 @@
 #include "banco/local/banco_local.hpp"
 #include "banco/local/banco_local_textos.hpp"
 #include "banco/local/sistema_local_windows.hpp"
-#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "common/texto/caminho_utf8.hpp"
 
 namespace saldora::banco {
 namespace {

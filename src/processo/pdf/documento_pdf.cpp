@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/pdf/fim_linha_pdf.hpp"
 #include "processo/texto/texto_unicode.hpp"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "common/hora_local.hpp"
+#include "common/programa/hora_local.hpp"
 #include "processo/planilha/partes_zip.hpp"
 #include "processo/planilha/planilha.hpp"
 

@@ -1,7 +1,7 @@
 // The month name and the time locale on POSIX.
 #include <clocale>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/planilha/mes_extenso.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/planilha/titulo_planilha.hpp"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/planilha/marca_planilha.hpp"
 #include "processo/planilha/numeros_formato_arquivo.hpp"
 #include "processo/planilha/pasta_trabalho.hpp"

@@ -15,7 +15,7 @@
 
 #include "common/sistema/caminho_largo_windows.hpp"
 #include "common/sistema/handle_windows.hpp"
-#include "common/utf16_windows.hpp"
+#include "common/texto/utf16_windows.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/planilha/substituicao_arquivo.hpp"
 #include "processo/planilha/substituicao_arquivo_nomes.hpp"

@@ -1,7 +1,7 @@
 // The current year and the workbook title.
 #include "processo/planilha/titulo_planilha.hpp"
 
-#include "common/hora_local.hpp"
+#include "common/programa/hora_local.hpp"
 #include "processo/planilha/mes_extenso.hpp"
 
 namespace saldora::processo {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "common/caminho_utf8.hpp"
-#include "common/hora_local.hpp"
-#include "common/texto_utf8.hpp"
+#include "common/programa/hora_local.hpp"
+#include "common/texto/caminho_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/planilha/planilha_interna.hpp"
 #include "support/arquivos.hpp"
 #include "support/sistema.hpp"

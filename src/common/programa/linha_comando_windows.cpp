@@ -1,8 +1,8 @@
 // linha_comando on Windows: argv is in the ANSI code page, so the arguments
 // are read again from the wide command line.
-#include "common/linha_comando.hpp"
+#include "common/programa/linha_comando.hpp"
 
-#include "common/utf16_windows.hpp"
+#include "common/texto/utf16_windows.hpp"
 
 #include <windows.h>
 

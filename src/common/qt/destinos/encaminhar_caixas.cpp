@@ -1,5 +1,5 @@
 // Message boxes of a worker thread, shown on the windows' thread.
-#include "common/qt/encaminhar_caixas.hpp"
+#include "common/qt/destinos/encaminhar_caixas.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>

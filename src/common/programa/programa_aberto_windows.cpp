@@ -1,7 +1,7 @@
 // marcar_programa_aberto on Windows: the named mutex, held open.
 #include <windows.h>
 
-#include "common/programa_aberto.hpp"
+#include "common/programa/programa_aberto.hpp"
 
 namespace saldora {
 

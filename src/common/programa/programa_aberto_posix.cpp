@@ -1,6 +1,6 @@
 // marcar_programa_aberto on POSIX: the package manager replaces files under a
 // running program safely, so there is nothing to mark.
-#include "common/programa_aberto.hpp"
+#include "common/programa/programa_aberto.hpp"
 
 namespace saldora {
 

@@ -1,5 +1,5 @@
 // Folder chooser through QFileDialog.
-#include "common/qt/seletor_pasta.hpp"
+#include "common/qt/destinos/seletor_pasta.hpp"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "common/escolha_pasta.hpp"
-#include "common/qt/coluna_data.hpp"
+#include "common/qt/destinos/coluna_data.hpp"
 
 namespace saldora::qt {
 namespace {

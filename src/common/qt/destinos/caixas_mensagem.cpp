@@ -1,5 +1,5 @@
 // Message boxes shown as modal QMessageBox.
-#include "common/qt/caixas_mensagem.hpp"
+#include "common/qt/destinos/caixas_mensagem.hpp"
 
 #include <vector>
 

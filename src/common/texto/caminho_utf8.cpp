@@ -1,5 +1,5 @@
 // UTF-8 text <-> std::filesystem::path through char8_t.
-#include "common/caminho_utf8.hpp"
+#include "common/texto/caminho_utf8.hpp"
 
 namespace saldora {
 

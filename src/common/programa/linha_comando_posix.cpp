@@ -1,5 +1,5 @@
 // linha_comando on POSIX: arguments are bytes, conventionally UTF-8.
-#include "common/linha_comando.hpp"
+#include "common/programa/linha_comando.hpp"
 
 namespace saldora {
 

@@ -1,5 +1,5 @@
 // Opening through QDesktopServices.
-#include "common/qt/abridor_sistema.hpp"
+#include "common/qt/destinos/abridor_sistema.hpp"
 
 #include <QDesktopServices>
 #include <QString>

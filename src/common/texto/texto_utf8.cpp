@@ -1,5 +1,5 @@
 // UTF-8 validation and code point counting.
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The chooser's date column in the default locale.
-#include "common/qt/coluna_data.hpp"
+#include "common/qt/destinos/coluna_data.hpp"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // hora_local on Windows.
-#include "common/hora_local.hpp"
+#include "common/programa/hora_local.hpp"
 
 namespace saldora {
 
