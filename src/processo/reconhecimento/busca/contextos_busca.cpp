@@ -2,7 +2,7 @@
 // thread's end frees nothing a later search needs. (A thread_local owner is
 // destroyed at its thread's end, and under MinGW's emulated TLS that
 // destructor runs after the object's storage has been freed.)
-#include "processo/reconhecimento/contextos_busca.hpp"
+#include "processo/reconhecimento/busca/contextos_busca.hpp"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -1,6 +1,6 @@
 // PCRE2 wrapper: RAII owners for the compiled code and the match data; each
 // search borrows a match context (contextos_busca.hpp).
-#include "processo/reconhecimento/regex_pcre2.hpp"
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "processo/reconhecimento/contextos_busca.hpp"
+#include "processo/reconhecimento/busca/contextos_busca.hpp"
 
 namespace saldora::processo::regex {
 
