@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -499,6 +500,29 @@ TEST(LeituraPasta, LeitorQueAbusaDoOrcamentoOuDoTextoFicaDeFora) {
     std::sort(motivos.begin(), motivos.end());
     std::sort(obs.motivos.begin(), obs.motivos.end());
     EXPECT_EQ(obs.motivos, motivos);
+    EXPECT_EQ(ler_planilha(pasta / planilha),
+              std::vector<std::vector<std::string>>{esperado("layout2")});
+}
+
+// Pages that each take longer than their share use up the spare time, however
+// the reader's reports fall: a reader reporting them as it goes is stopped
+// once the spare is gone (about 15 pages here), not let run to the end of its
+// 100 pages, and the next PDF is read.
+TEST(LeituraPasta, PaginasLentasEsgotamAFolgaDoPdf) {
+    t::PastaTemporaria pasta;
+    std::string páginas;
+    for (int i = 0; i < 100; ++i) {
+        páginas += "página\f";
+    }
+    t::gerar_pdfs({{pasta / "lento.pdf", páginas}});
+    t::ExtratosDeExemplo::copiar("layout2", pasta / "layout2.pdf");
+
+    OpçõesLeitores opções{.executável = SALDORA_LEITOR_TESTE, .quantidade = 1};
+    opções.orçamento.folga = std::chrono::milliseconds(300);
+    opções.orçamento.por_página = std::chrono::milliseconds(20);
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opções));
+    EXPECT_EQ(obs.motivos, std::vector<std::string>{"lento.pdf: tempo de leitura esgotado"});
     EXPECT_EQ(ler_planilha(pasta / planilha),
               std::vector<std::vector<std::string>>{esperado("layout2")});
 }
