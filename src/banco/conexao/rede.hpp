@@ -1,6 +1,7 @@
-// What the connection test needs of the network, per system (rede_posix.cpp,
-// rede_windows.cpp): whether a server's name resolves, and a bounded wait on
-// libpq's socket.
+// What the connection test needs of the network: whether a server's name
+// resolves (rede.cpp, the same on every system), and, per system
+// (rede_posix.cpp, rede_windows.cpp), the network made ready and a bounded
+// wait on libpq's socket.
 #pragma once
 
 #include <chrono>
@@ -15,5 +16,19 @@ bool nome_resolve(const std::string& host);
 // writing (`escrita`) or reading; false when the time ran out first or the
 // wait failed.
 bool esperar_soquete(int soquete, bool escrita, std::chrono::milliseconds espera);
+
+// The system's network, ready for a lookup while this lives: Winsock on
+// Windows, nothing to start on POSIX.
+class RedeDoSistema {
+public:
+    RedeDoSistema();
+    ~RedeDoSistema();
+    RedeDoSistema(const RedeDoSistema&) = delete;
+    RedeDoSistema& operator=(const RedeDoSistema&) = delete;
+    bool pronta() const { return pronta_; }
+
+private:
+    bool pronta_;
+};
 
 }  // namespace saldora::banco::rede

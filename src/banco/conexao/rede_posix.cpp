@@ -1,22 +1,13 @@
-// The connection test's network on POSIX: getaddrinfo and poll.
-#include <netdb.h>
+// The connection test's network on POSIX: nothing to start, and poll.
 #include <poll.h>
-#include <sys/socket.h>
 
 #include "banco/conexao/rede.hpp"
 
 namespace saldora::banco::rede {
 
-bool nome_resolve(const std::string& host) {
-    addrinfo pedido{};
-    pedido.ai_socktype = SOCK_STREAM;
-    addrinfo* enderecos = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &pedido, &enderecos) != 0) {
-        return false;
-    }
-    ::freeaddrinfo(enderecos);
-    return true;
-}
+RedeDoSistema::RedeDoSistema() : pronta_(true) {}
+
+RedeDoSistema::~RedeDoSistema() = default;
 
 bool esperar_soquete(int soquete, bool escrita, std::chrono::milliseconds espera) {
     pollfd alvo{soquete, static_cast<short>(escrita ? POLLOUT : POLLIN), 0};
