@@ -17,7 +17,7 @@
 #include "processo/leitores/leitores.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
-#include "processo/verifica_arquivo_csv.hpp"
+#include "processo/verifica_planilha.hpp"
 
 namespace saldora::processo {
 

@@ -24,7 +24,7 @@
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
-#include "processo/verifica_arquivo_csv.hpp"
+#include "processo/verifica_planilha.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-// POSIX side of SubstituicaoArquivo. Only the private folder is made by name;
+// Linux side of SubstituicaoArquivo. Only the private folder is made by name;
 // every later step goes through descriptors: the writer reaches the folder as
 // /proc/self/fd/N, the mode is set and the data flushed on the file's own
 // descriptor, and the rename goes from the private folder's descriptor to the

@@ -1,5 +1,7 @@
-// The folder run's closing check, apart so that its exact name comparison can
-// be tested on its own; nothing outside the folder run calls it.
+// The folder run's closing check that the workbook is in the folder, apart so
+// that its exact name comparison can be tested on its own; nothing outside the
+// folder run calls it. The check keeps its established name,
+// verifica_arquivo_csv, though what it looks for is the .xlsx workbook.
 #pragma once
 
 #include <filesystem>
