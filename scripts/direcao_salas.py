@@ -8,8 +8,10 @@ circle), and no library exposes a folder of src/ as its include folder.
     direcao_salas.py RAIZ MAPA
 
 RAIZ is the checkout, MAPA the map of targets that the configure step writes
-(cmake/SaldoraSalas.cmake: saldora_mapa_salas). Prints each fault and exits 1
-when there is any."""
+(cmake/SaldoraSalas.cmake: saldora_mapa_salas). A header, and a platform source
+(x_windows.cpp...) that this build does not compile, count as its folder's
+room; another source no target of this build compiles is passed over. Prints
+each fault and exits 1 when there is any."""
 
 import re
 import sys
@@ -19,6 +21,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 LINK_ONLY = re.compile(r"^\$<LINK_ONLY:([^>]+)>$")
 PASTAS = ("src", "tests", "bench", "fuzz")
 EXTENSOES = {".cpp", ".hpp"}
+# A source of a room's library on another system (x_windows.cpp, x_posix.cpp...).
+PLATAFORMA = re.compile(r"_(windows|posix|linux)\.cpp$")
 
 
 def ler_mapa(mapa: Path) -> dict:
@@ -123,6 +127,9 @@ def verificar(raiz: Path, alvos: dict) -> list:
             arquivo = arquivo.resolve()
             em_src = src in arquivo.parents
             alvos_do_arquivo = donos.get(arquivo, set())
+            if em_src and not alvos_do_arquivo and arquivo.suffix == ".cpp" \
+                    and not PLATAFORMA.search(arquivo.name):
+                continue  # a program of another system's build only
             if em_src and (arquivo.suffix == ".hpp" or not alvos_do_arquivo):
                 sala = sala_da_pasta.get(arquivo.parent)
                 if not sala:

@@ -4,7 +4,8 @@ above, linking base) and a test that links topo through a support library:
 the clean tree passes, and each planted fault (an include upwards, one past
 the links, one through a link its users see only at link time, a circle of
 links, an include that names no room or climbs out, src/ exposed as an include
-folder) fails with a line that names it."""
+folder) fails with a line that names it; a program only another build compiles
+is passed over."""
 
 import subprocess
 import tempfile
@@ -60,7 +61,7 @@ class DirecaoSalas(unittest.TestCase):
         saida = verificar({}, {})
         self.assertEqual((saida.returncode, saida.stdout), (0, ""))
 
-    def test_cada_falta_plantada_falha(self):
+    def test_faltas_plantadas(self):
         casos = [
             ("include upwards",
              {"src/base/base.cpp": '#include "topo/topo.hpp"\n'}, {},
@@ -86,9 +87,11 @@ class DirecaoSalas(unittest.TestCase):
             ("an include that climbs out",
              {"src/topo/topo.cpp": '#include "../base/base.hpp"\n'}, {},
              'src/topo/topo.cpp: "../base/base.hpp" climbs out of its folder'),
+            ("a program of another system's build only is passed over",
+             {"src/topo/so_no_outro.cpp": '#include "nada/nada.hpp"\n'}, {}, None),
             ("a source in a folder that is no room",
-             {"src/solta/solta.cpp": "\n"}, {},
-             "src/solta/solta.cpp: its folder is the room of no library"),
+             {"src/solta/solta.hpp": "\n"}, {},
+             "src/solta/solta.hpp: its folder is the room of no library"),
             ("src/ exposed",
              {}, {("sala_topo", "INTERFACE_INCLUDE_DIRECTORIES"): "{raiz}/src"},
              "sala_topo: exposes src as an include folder"),
@@ -96,6 +99,9 @@ class DirecaoSalas(unittest.TestCase):
         for nome, arquivos, trocas, esperado in casos:
             with self.subTest(nome):
                 saida = verificar(arquivos, trocas)
+                if esperado is None:
+                    self.assertEqual((saida.returncode, saida.stdout), (0, ""))
+                    continue
                 self.assertEqual(saida.returncode, 1, saida.stdout)
                 self.assertIn(esperado, saida.stdout)
 
