@@ -26,6 +26,7 @@
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_planilha.hpp"
 #include "support/fixtura_pdf.hpp"
+#include "support/planilha_editada.hpp"
 
 namespace {
 
@@ -643,17 +644,8 @@ TEST(SaldoraProcessar, DizQueAPlanilhaEditadaFoiGuardada) {
     t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
     const std::vector<std::string> comando{SALDORA_PROCESSAR, pasta.caminho().string()};
     ASSERT_EQ(t::executar(comando).codigo, 0);
-    std::tm quando{};
-    quando.tm_year = 2026 - 1900;
-    quando.tm_mon = 11;
-    quando.tm_mday = 18;
-    quando.tm_hour = 14;
-    quando.tm_min = 30;
-    quando.tm_isdst = -1;
     const auto edicao =
-        t::executar({SALDORA_PYTHON, EDITAR_PLANILHA, t::caminho_de_ferramenta(pasta / planilha),
-                     "A6", "1.1.1", std::to_string(std::mktime(&quando))},
-                    true);
+        t::editar_planilha(pasta / planilha, "1.1.1", t::instante_local(2026, 12, 18, 14, 30));
     ASSERT_EQ(edicao.codigo, 0) << edicao.saida;
 
     const std::string guardada = "conciliação (editada em 18-12-2026 14h30).xlsx";
