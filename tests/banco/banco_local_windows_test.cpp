@@ -159,6 +159,16 @@ TEST_F(BancoLocalWindows, CriadoCompartilhadoParadoPeloUltimoEMovidoDePorta) {
     }
     EXPECT_FALSE(responde());
     EXPECT_TRUE(gravador.mensagens().empty());
+
+    // Settings that name another server leave the cluster there stopped.
+    const banco::DadosConexao d = dados();
+    { std::ofstream(lugar().ini) << "host=servidor.da.prefeitura\nsenha=x\n"; }
+    {
+        auto uso = banco::usar_banco_local(lugar());
+        ASSERT_TRUE(uso);
+        EXPECT_NE(PQstatus(conectar(d.porta_bd, d.usuario, d.senha).get()), CONNECTION_OK);
+    }
+    EXPECT_TRUE(gravador.mensagens().empty());
 }
 
 // A settings file that names another server, or that the settings reader

@@ -2,8 +2,8 @@
 #include <clocale>
 
 #include "common/texto/texto_utf8.hpp"
+#include "processo/planilha/erro/erro_planilha.hpp"
 #include "processo/planilha/mes_extenso.hpp"
-#include "processo/planilha/planilha.hpp"
 #include "processo/planilha/titulo_planilha.hpp"
 
 namespace saldora::processo {

@@ -4,10 +4,9 @@
 #include <clocale>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include "processo/planilha/numeros_formato_arquivo.hpp"
-#include "processo/planilha/planilha.hpp"
 
 namespace saldora::processo {
 
@@ -21,14 +20,14 @@ NumerosFormatoArquivo::NumerosFormatoArquivo() : estado_(std::make_unique<Estado
     Estado& e = *estado_;
     const locale_t copia = ::duplocale(::uselocale(static_cast<locale_t>(nullptr)));
     if (copia == static_cast<locale_t>(nullptr)) {
-        throw ErroPlanilha(std::strerror(errno));
+        throw std::system_error(errno, std::generic_category());
     }
     // newlocale takes over `copia`, or leaves it to us when it fails.
     e.proprio = ::newlocale(LC_NUMERIC_MASK, "C", copia);
     if (e.proprio == static_cast<locale_t>(nullptr)) {
         const int erro = errno;
         ::freelocale(copia);
-        throw ErroPlanilha(std::strerror(erro));
+        throw std::system_error(erro, std::generic_category());
     }
     e.anterior = ::uselocale(e.proprio);
 }

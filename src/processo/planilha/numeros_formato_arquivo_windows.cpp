@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "processo/planilha/erro/erro_planilha.hpp"
 #include "processo/planilha/numeros_formato_arquivo.hpp"
-#include "processo/planilha/planilha.hpp"
 
 namespace saldora::processo {
 

@@ -23,21 +23,24 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "common/sistema/descritor_posix.hpp"
 #include "common/sistema/sem_interrupcao_posix.hpp"
-#include "processo/planilha/planilha.hpp"
-#include "processo/planilha/sistema_arquivos_posix.hpp"
-#include "processo/planilha/substituicao_arquivo.hpp"
-#include "processo/planilha/substituicao_arquivo_nomes.hpp"
+#include "processo/planilha/erro/erro_planilha.hpp"
+#include "processo/planilha/substituicao/sistema_arquivos_posix.hpp"
+#include "processo/planilha/substituicao/substituicao_arquivo.hpp"
+#include "processo/planilha/substituicao/substituicao_arquivo_nomes.hpp"
 
 namespace saldora::processo {
 
 namespace {
 
-[[noreturn]] void falha_sistema(int erro) { throw ErroPlanilha(std::strerror(erro)); }
+[[noreturn]] void falha_sistema(int erro) {
+    throw std::system_error(erro, std::generic_category());
+}
 
 // A folder nobody else can place anything in: ours, and writable by us only.
 bool so_nossa(const struct stat& st) {

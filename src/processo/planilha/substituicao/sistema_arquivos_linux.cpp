@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "processo/planilha/sistema_arquivos_posix.hpp"
+#include "processo/planilha/substituicao/sistema_arquivos_posix.hpp"
 
 namespace saldora::processo {
 

@@ -1,10 +1,10 @@
 // Read-back check of a workbook package.
-#include "processo/planilha/verificacao_pacote.hpp"
+#include "processo/planilha/pacote/verificacao_pacote.hpp"
 
 #include <string_view>
 
-#include "processo/planilha/partes_zip.hpp"
-#include "processo/planilha/planilha.hpp"
+#include "processo/planilha/erro/erro_planilha.hpp"
+#include "processo/planilha/pacote/partes_zip.hpp"
 
 namespace saldora::processo {
 

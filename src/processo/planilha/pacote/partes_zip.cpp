@@ -1,5 +1,5 @@
 // Reading the parts of a ZIP package with minizip.
-#include "processo/planilha/partes_zip.hpp"
+#include "processo/planilha/pacote/partes_zip.hpp"
 
 #include <unzip.h>
 

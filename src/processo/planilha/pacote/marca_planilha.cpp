@@ -1,6 +1,6 @@
 // The workbook's mark: a SHA-256 digest (libsodium) of its content parts, in
 // a custom document property.
-#include "processo/planilha/marca_planilha.hpp"
+#include "processo/planilha/pacote/marca_planilha.hpp"
 
 #include <sodium.h>
 
@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "common/programa/hora_local.hpp"
-#include "processo/planilha/partes_zip.hpp"
-#include "processo/planilha/planilha.hpp"
+#include "processo/planilha/erro/erro_planilha.hpp"
+#include "processo/planilha/pacote/partes_zip.hpp"
 
 namespace saldora::processo {
 

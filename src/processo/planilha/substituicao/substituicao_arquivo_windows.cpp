@@ -12,19 +12,32 @@
 #include <ctime>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "common/sistema/caminho_largo_windows.hpp"
 #include "common/sistema/handle_windows.hpp"
 #include "common/texto/utf16_windows.hpp"
-#include "processo/planilha/planilha.hpp"
-#include "processo/planilha/substituicao_arquivo.hpp"
-#include "processo/planilha/substituicao_arquivo_nomes.hpp"
+#include "processo/planilha/erro/erro_planilha.hpp"
+#include "processo/planilha/substituicao/substituicao_arquivo.hpp"
+#include "processo/planilha/substituicao/substituicao_arquivo_nomes.hpp"
 
 namespace saldora::processo {
 
 namespace {
 
-[[noreturn]] void falha_sistema(DWORD erro) { throw ErroPlanilha(windows::texto_erro(erro)); }
+// GetLastError's codes, in the words the program gives them (windows::texto_erro).
+class CategoriaWindows final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "windows"; }
+    std::string message(int erro) const override {
+        return windows::texto_erro(static_cast<DWORD>(erro));
+    }
+};
+
+[[noreturn]] void falha_sistema(DWORD erro) {
+    static const CategoriaWindows categoria;
+    throw std::system_error(static_cast<int>(erro), categoria);
+}
 
 // Six random letters and digits, as mkdtemp would pick them.
 std::string sufixo_aleatorio() {
@@ -219,7 +232,7 @@ std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
     const DWORD atributos = ::GetFileAttributesW(e.destino.c_str());
     if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
         (atributos & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        throw ErroPlanilha(std::strerror(EISDIR));
+        throw std::system_error(EISDIR, std::generic_category());
     }
     const std::string guardado =
         guarda ? guardar_anterior(e.pasta, e.destino, e.diretorio + "\\" + e.nome, guarda) : "";
