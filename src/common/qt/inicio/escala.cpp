@@ -1,5 +1,5 @@
 // Automatic resolution scaling off, before the application object exists.
-#include "common/qt/escala.hpp"
+#include "common/qt/inicio/escala.hpp"
 
 #include <QByteArray>
 #include <QtGlobal>

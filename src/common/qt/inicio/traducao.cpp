@@ -1,5 +1,5 @@
 // Installs Qt's Brazilian Portuguese translation and the program's complement.
-#include "common/qt/traducao.hpp"
+#include "common/qt/inicio/traducao.hpp"
 
 #include <memory>
 

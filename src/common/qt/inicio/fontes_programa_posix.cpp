@@ -1,5 +1,5 @@
 // Linux: Roboto comes from the system's fonts (fonts-roboto), nothing to load.
-#include "common/qt/fontes_programa.hpp"
+#include "common/qt/inicio/fontes_programa.hpp"
 
 namespace saldora::qt {
 

@@ -1,6 +1,6 @@
 // Windows: loads every .ttf in the "fontes" folder beside the executable, where
 // the installer puts the Roboto files.
-#include "common/qt/fontes_programa.hpp"
+#include "common/qt/inicio/fontes_programa.hpp"
 
 #include <QCoreApplication>
 #include <QDir>

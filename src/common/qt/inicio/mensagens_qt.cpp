@@ -1,5 +1,5 @@
 // The message handler that keeps Qt's diagnostics off the console.
-#include "common/qt/mensagens_qt.hpp"
+#include "common/qt/inicio/mensagens_qt.hpp"
 
 #include <QtGlobal>
 
