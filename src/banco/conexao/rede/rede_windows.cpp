@@ -2,7 +2,7 @@
 // (WSAStartup counts its users, so libpq's own is left alone), and select.
 #include <winsock2.h>
 
-#include "banco/conexao/rede.hpp"
+#include "banco/conexao/rede/rede.hpp"
 
 namespace saldora::banco::rede {
 

@@ -1,7 +1,7 @@
 // The name lookup of the connection test. getaddrinfo has the same form on
 // every system; only its header differs (netdb.h, or Winsock's ws2tcpip.h),
 // and the build names it in SALDORA_CABECALHO_ENDERECOS.
-#include "banco/conexao/rede.hpp"
+#include "banco/conexao/rede/rede.hpp"
 
 #include SALDORA_CABECALHO_ENDERECOS
 

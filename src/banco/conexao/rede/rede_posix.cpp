@@ -1,7 +1,7 @@
 // The connection test's network on POSIX: nothing to start, and poll.
 #include <poll.h>
 
-#include "banco/conexao/rede.hpp"
+#include "banco/conexao/rede/rede.hpp"
 
 namespace saldora::banco::rede {
 

@@ -1,5 +1,5 @@
 // Looking at the table after a COMMIT without an answer.
-#include "banco/conexao/commit_incerto.hpp"
+#include "banco/contas/commit_incerto.hpp"
 
 #include "banco/conexao/conexao.hpp"
 #include "banco/conexao/consulta.hpp"
