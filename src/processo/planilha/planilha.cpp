@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "common/texto/texto_utf8.hpp"
-#include "processo/planilha/numeros_formato_arquivo.hpp"
+#include "processo/planilha/formato/numeros_formato_arquivo.hpp"
+#include "processo/planilha/formato/titulo_planilha.hpp"
 #include "processo/planilha/pacote/marca_planilha.hpp"
 #include "processo/planilha/pacote/verificacao_pacote.hpp"
 #include "processo/planilha/pasta_trabalho.hpp"
 #include "processo/planilha/planilha_interna.hpp"
 #include "processo/planilha/substituicao/substituicao_arquivo.hpp"
-#include "processo/planilha/titulo_planilha.hpp"
 
 namespace saldora::processo {
 

@@ -3,8 +3,8 @@
 
 #include "common/texto/texto_utf8.hpp"
 #include "processo/planilha/erro/erro_planilha.hpp"
-#include "processo/planilha/mes_extenso.hpp"
-#include "processo/planilha/titulo_planilha.hpp"
+#include "processo/planilha/formato/mes_extenso.hpp"
+#include "processo/planilha/formato/titulo_planilha.hpp"
 
 namespace saldora::processo {
 

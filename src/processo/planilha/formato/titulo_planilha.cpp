@@ -1,8 +1,8 @@
 // The current year and the workbook title.
-#include "processo/planilha/titulo_planilha.hpp"
+#include "processo/planilha/formato/titulo_planilha.hpp"
 
 #include "common/programa/hora_local.hpp"
-#include "processo/planilha/mes_extenso.hpp"
+#include "processo/planilha/formato/mes_extenso.hpp"
 
 namespace saldora::processo {
 

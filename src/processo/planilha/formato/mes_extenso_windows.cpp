@@ -2,8 +2,8 @@
 #include <array>
 #include <string_view>
 
-#include "processo/planilha/mes_extenso.hpp"
-#include "processo/planilha/titulo_planilha.hpp"
+#include "processo/planilha/formato/mes_extenso.hpp"
+#include "processo/planilha/formato/titulo_planilha.hpp"
 
 namespace saldora::processo {
 

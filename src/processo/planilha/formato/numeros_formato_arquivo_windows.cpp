@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "processo/planilha/erro/erro_planilha.hpp"
-#include "processo/planilha/numeros_formato_arquivo.hpp"
+#include "processo/planilha/formato/numeros_formato_arquivo.hpp"
 
 namespace saldora::processo {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "processo/planilha/numeros_formato_arquivo.hpp"
+#include "processo/planilha/formato/numeros_formato_arquivo.hpp"
 
 namespace saldora::processo {
 
