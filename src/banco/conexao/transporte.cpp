@@ -1,7 +1,7 @@
 // The transport of every connection; see transporte.hpp.
 #include "banco/conexao/transporte.hpp"
 
-#include "banco/conexao/rede.hpp"
+#include "banco/conexao/rede/rede.hpp"
 
 namespace saldora::banco {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 
 namespace saldora::banco {
 namespace {
