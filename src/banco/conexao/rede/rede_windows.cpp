@@ -50,7 +50,6 @@ bool processo_do_usuario_atual(DWORD pid) {
 
 }  // namespace
 
-
 RedeDoSistema::RedeDoSistema() {
     WSADATA dados{};
     pronta_ = ::WSAStartup(MAKEWORD(2, 2), &dados) == 0;
