@@ -1,25 +1,24 @@
 // Inside banco: a write whose COMMIT got no answer (the connection broke or
 // the server restarted at that moment) may have been stored all the same.
-// The write then looks at the table to tell which.
+// The server's own record of the transaction tells which.
 #pragma once
 
-#include <array>
-#include <concepts>
-#include <span>
+#include <chrono>
 #include <string>
 
 #include "banco/resultado.hpp"
 
 namespace saldora::banco {
 
-// Over a new connection, without any box: done when `sql` (a query over the
-// given values as $1, $2...) returns a row, that is, when the data shows the
-// write; Falha::sem_resultado when it returns none or cannot be asked.
-Resultado<> conferir_gravacao_valores(const char* sql, std::span<const char* const> valores);
+// How long the lookup waits while the server still has the transaction in
+// progress (its session is still ending the COMMIT, or has not yet noticed
+// that the desktop is gone).
+inline constexpr std::chrono::seconds espera_desfecho{6};
 
-Resultado<> conferir_gravacao(const char* sql, const std::same_as<std::string> auto&... valores) {
-    const std::array<const char*, sizeof...(valores)> lista{valores.c_str()...};
-    return conferir_gravacao_valores(sql, lista);
-}
+// Over a new connection: done when the transaction `transacao` (its
+// txid_current()) committed; otherwise Falha::sem_resultado after a box that
+// says the change was not stored (it aborted) or that its fate could not be
+// learnt (no answer within espera_desfecho, or no connection).
+Resultado<> desfecho_do_commit(const std::string& transacao);
 
 }  // namespace saldora::banco

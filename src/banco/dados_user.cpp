@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "banco/commit_incerto.hpp"
 #include "banco/conexao.hpp"
 #include "banco/consulta.hpp"
 #include "banco/contas.hpp"
@@ -60,21 +59,11 @@ Resultado<> salva_dados_user(int id_user, const std::string& usuario, const std:
     }
     const std::string id = std::to_string(id_user);
     const Preparo reservar = [&] { return reservar_login(conexao, usuario, id); };
-    const Resultado<> salvo =
-        hash
-            ? escrever(conexao, "update usuario set usuario = $1, senha = $2 where id_usuario = $3",
-                       mostrar_erro, reservar, usuario, *hash, id)
-            : escrever(conexao, "update usuario set usuario = $1 where id_usuario = $2",
-                       mostrar_erro, reservar, usuario, id);
-    if (salvo == Falha::sem_resultado) {
-        // The commit got no answer: the change is there when the row holds
-        // the new values (an empty new password leaves the stored one).
-        return conferir_gravacao(
-            "select 1 from usuario where id_usuario = $1 and usuario = $2 and "
-            "($3 = '' or senha = $3)",
-            id, usuario, hash.value_or(std::string()));
-    }
-    return salvo;
+    return hash ? escrever(conexao,
+                           "update usuario set usuario = $1, senha = $2 where id_usuario = $3",
+                           mostrar_erro, reservar, usuario, *hash, id)
+                : escrever(conexao, "update usuario set usuario = $1 where id_usuario = $2",
+                           mostrar_erro, reservar, usuario, id);
 }
 
 }  // namespace saldora::banco

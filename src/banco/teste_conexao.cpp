@@ -2,86 +2,31 @@
 //
 // libpq tells why a connection failed only in its message, whose words may
 // be translated; the server's SQLSTATE, which is not, appears in it when the
-// connection's error verbosity is "verbose". That can be set only on a
-// connection started without waiting, so the test drives libpq's connection
-// steps itself, and that also bounds the whole attempt by its own time.
+// attempt is driven step by step (tentativa_conexao.hpp), which also bounds
+// it by the test's own time.
 #include "banco/teste_conexao.hpp"
 
 #include <libpq-fe.h>
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "banco/rede.hpp"
 #include "banco/tabela_usuario.hpp"
+#include "banco/tentativa_conexao.hpp"
 
 namespace saldora::banco {
 namespace {
 
 namespace cr = std::chrono;
 
-struct FecharPg {
-    void operator()(PGconn* conexao) const noexcept { PQfinish(conexao); }
-};
-using Pg = std::unique_ptr<PGconn, FecharPg>;
-
-// The last SQLSTATE in a verbose libpq message ("…failed: FATAL:  28P01:
-// password authentication failed…") and the words after it; an empty code
-// when the server sent none (the failure was on this side).
-std::pair<std::string, std::string> codigo_e_texto(const std::string& mensagem) {
-    const auto e_codigo = [&](std::size_t i) {
-        if (mensagem.compare(i + 5, 2, ": ") != 0) {
-            return false;
-        }
-        for (std::size_t k = i; k < i + 5; ++k) {
-            const char c = mensagem[k];
-            if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    std::pair<std::string, std::string> achado{"", mensagem};
-    for (std::size_t i = mensagem.find(":  "); i != std::string::npos;
-         i = mensagem.find(":  ", i + 1)) {
-        if (i + 3 + 7 <= mensagem.size() && e_codigo(i + 3)) {
-            achado = {mensagem.substr(i + 3, 5), mensagem.substr(i + 10)};
-        }
-    }
-    std::string& texto = achado.second;
-    if (const auto fim = texto.find('\n'); !achado.first.empty() && fim != std::string::npos) {
-        texto.resize(fim);
-    }
-    while (!texto.empty() && (texto.back() == '\n' || texto.back() == ' ')) {
-        texto.pop_back();
-    }
-    return achado;
-}
-
 // Starts the connection and waits for it, up to `fim`.
-std::pair<Pg, bool> conectar(const DadosConexao& dados, cr::steady_clock::time_point fim) {
+Tentativa conectar(const DadosConexao& dados, cr::steady_clock::time_point fim) {
     const std::string porta = std::to_string(dados.porta_bd);
     const char* const chaves[] = {"host", "port", "dbname", "user", "password", nullptr};
     const char* const valores[] = {dados.host.c_str(),    porta.c_str(),       dados.banco.c_str(),
                                    dados.usuario.c_str(), dados.senha.c_str(), nullptr};
-    Pg pg(PQconnectStartParams(chaves, valores, 0));
-    if (!pg) {
-        return {nullptr, false};
-    }
-    PQsetErrorVerbosity(pg.get(), PQERRORS_VERBOSE);
-    // libpq's own rule: wait as if the last step had asked for writing.
-    PostgresPollingStatusType passo = PGRES_POLLING_WRITING;
-    while (PQstatus(pg.get()) != CONNECTION_BAD && passo != PGRES_POLLING_OK &&
-           passo != PGRES_POLLING_FAILED) {
-        const auto resta = cr::duration_cast<cr::milliseconds>(fim - cr::steady_clock::now());
-        if (resta <= cr::milliseconds::zero() ||
-            !rede::esperar_soquete(PQsocket(pg.get()), passo == PGRES_POLLING_WRITING, resta)) {
-            return {std::move(pg), true};
-        }
-        passo = PQconnectPoll(pg.get());
-    }
-    return {std::move(pg), false};
+    return tentar_conexao(chaves, valores, fim);
 }
 
 // One boolean per column of the single row `sql` gives.
@@ -126,27 +71,34 @@ ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds
     if (!dados.host.starts_with('/') && !rede::nome_resolve(dados.host)) {
         return {EstadoConexao::nome_desconhecido, {}};
     }
-    const auto [pg, esgotou] = conectar(dados, fim);
-    if (esgotou) {
+    const Tentativa tentativa = conectar(dados, fim);
+    if (tentativa.pg && PQstatus(tentativa.pg.get()) == CONNECTION_OK) {
+        return olhar_tabela(tentativa.pg.get());
+    }
+    return classificar_tentativa(tentativa);
+}
+
+ResultadoTesteConexao classificar_tentativa(const Tentativa& tentativa) {
+    if (tentativa.esgotou) {
         return {EstadoConexao::tempo_esgotado, {}};
     }
-    if (!pg) {
+    if (!tentativa.pg) {
         return {EstadoConexao::outra_falha, "sem memória"};
     }
-    if (PQstatus(pg.get()) == CONNECTION_OK) {
-        return olhar_tabela(pg.get());
-    }
-    const auto [codigo, texto] = codigo_e_texto(PQerrorMessage(pg.get()));
+    const auto [codigo, texto] = codigo_e_texto(PQerrorMessage(tentativa.pg.get()));
     if (codigo.empty()) {
         return {EstadoConexao::sem_servidor, texto};
     }
     // 28P01: wrong password (also for an unknown role); 28000: no rule of
     // the server lets this role in from here.
     if (codigo == "28P01" || codigo == "28000") {
-        return {EstadoConexao::acesso_recusado, {}};
+        return {EstadoConexao::acesso_recusado, texto};
     }
     if (codigo == "3D000") {
-        return {EstadoConexao::banco_inexistente, {}};
+        return {EstadoConexao::banco_inexistente, texto};
+    }
+    if (codigo == sem_vagas) {
+        return {EstadoConexao::sem_vagas, texto};
     }
     return {EstadoConexao::outra_falha, texto};
 }
@@ -198,6 +150,11 @@ std::string descrever_teste(const ResultadoTesteConexao& resultado, const DadosC
         case EstadoConexao::banco_inexistente:
             return "O " + banco + " não existe no servidor \"" + dados.host + "\"" +
                    ". Confira o nome do banco.";
+        case EstadoConexao::sem_vagas:
+            return "O servidor \"" + dados.host +
+                   "\" está sem conexões livres: há computadores demais conectados a ele agora. "
+                   "Tente de novo em instantes; se continuar, peça ao administrador do banco de "
+                   "dados que aumente o número de conexões (max_connections).";
         case EstadoConexao::outra_falha:
             break;
     }

@@ -20,6 +20,7 @@ enum class EstadoConexao {
     tempo_esgotado,        // no answer within the time allowed
     acesso_recusado,       // the server refused the role or its password
     banco_inexistente,     // the server has no database of that name
+    sem_vagas,             // the server has no free connection slot
     outra_falha,           // any other refusal; its words are in `detalhe`
 };
 

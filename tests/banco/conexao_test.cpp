@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "banco/consulta.hpp"
 #include "banco/contas.hpp"
@@ -43,11 +44,15 @@ TEST(Conexao, AbreComAsConfiguracoesESemMensagem) {
     EXPECT_TRUE(gravador.mensagens().empty());
 }
 
-TEST(Conexao, TodaRecusaDaUmSoAvisoEConexaoVazia) {
+// Every refusal gives one warning, which says what happened in the user's
+// words and keeps libpq's and the server's in its details, without the
+// password.
+TEST(Conexao, TodaRecusaDaUmSoAvisoQueDizOQueAconteceu) {
     t::BancoTeste banco_teste;
     struct Caso {
         const char* nome;
         banco::DadosConexao dados;
+        std::string causa;
     };
     banco::DadosConexao senha_errada = banco_teste.dados();
     senha_errada.senha += "x";
@@ -55,19 +60,77 @@ TEST(Conexao, TodaRecusaDaUmSoAvisoEConexaoVazia) {
     papel_inexistente.usuario = "ninguem";
     banco::DadosConexao banco_inexistente = banco_teste.dados();
     banco_inexistente.banco = "nao_existe";
+    banco::DadosConexao nome_desconhecido = banco_teste.dados();
+    nome_desconhecido.host = "servidor-que-nao-existe.invalid";
+    const std::string host = banco_teste.dados().host;
     const Caso casos[] = {
-        {"servidor inalcançável", t::servidor_inalcancavel()},
-        {"senha do papel errada", senha_errada},
-        {"papel inexistente", papel_inexistente},
-        {"banco inexistente", banco_inexistente},
+        {"servidor inalcançável", t::servidor_inalcancavel(),
+         t::aviso_sem_conexao().texto.substr(t::aviso_sem_conexao().texto.find("\n\n") + 2)},
+        {"senha do papel errada", senha_errada,
+         "O servidor recusou o usuário \"saldora\" com essa senha."},
+        {"papel inexistente", papel_inexistente,
+         "O servidor recusou o usuário \"ninguem\" com essa senha."},
+        {"banco inexistente", banco_inexistente,
+         "O banco de dados \"nao_existe\" não existe no servidor \"" + host + "\""},
+        {"nome desconhecido", nome_desconhecido,
+         "O nome do servidor \"servidor-que-nao-existe.invalid\" não foi encontrado."},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         banco::definir_dados_conexao(caso.dados);
         m::Gravador gravador;
         EXPECT_FALSE(banco::conecta_ex());
-        EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+        ASSERT_EQ(gravador.mensagens().size(), 1u);
+        const m::Mensagem& aviso = gravador.mensagens()[0];
+        EXPECT_EQ(aviso.tipo, m::Tipo::aviso);
+        EXPECT_EQ(aviso.titulo, "Aviso do sistema");
+        EXPECT_TRUE(aviso.texto.starts_with(
+            "Não foi possivel fazer a conexão com o banco de dados. Favor verificar!\n\n" +
+            caso.causa))
+            << aviso.texto;
+        EXPECT_FALSE(aviso.detalhes.empty());
+        EXPECT_EQ((aviso.texto + aviso.detalhes).find(caso.dados.senha), std::string::npos);
     }
+}
+
+// A database with no free slot (here its own connection limit, refused with
+// the same code as a full server) is asked again for a few seconds: a slot
+// freed meanwhile gives the connection without a box; none freed gives the
+// warning that says so, once the time is over.
+TEST(Conexao, SemVagasTentaDeNovoPorTempoLimitado) {
+    t::BancoTeste banco_teste;
+    banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit 1");
+    {
+        banco::Conexao ocupada = banco::abrir_conexao(banco_teste.dados());
+        ASSERT_TRUE(ocupada);
+        std::jthread liberar([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            ocupada = banco::Conexao{};
+        });
+        m::Gravador gravador;
+        EXPECT_TRUE(banco::conecta_ex());
+        EXPECT_TRUE(gravador.mensagens().empty());
+    }
+    const banco::Conexao ocupada = banco::abrir_conexao(banco_teste.dados());
+    ASSERT_TRUE(ocupada);
+    m::Gravador gravador;
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(banco::conecta_ex());
+    EXPECT_GE(std::chrono::steady_clock::now() - inicio,
+              banco::espera_vagas - std::chrono::milliseconds(400));
+    ASSERT_EQ(gravador.mensagens().size(), 1u);
+    EXPECT_NE(gravador.mensagens()[0].texto.find("está sem conexões livres"), std::string::npos)
+        << gravador.mensagens()[0].texto;
+}
+
+// A refusal of another kind is not asked again.
+TEST(Conexao, OutraRecusaNaoTentaDeNovo) {
+    t::BancoTeste banco_teste;
+    banco::DadosConexao senha_errada = banco_teste.dados();
+    senha_errada.senha += "x";
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(banco::abrir_conexao(senha_errada));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, banco::espera_vagas / 2);
 }
 
 TEST(Conexao, CadaChamadaAbreUmaConexaoPropria) {
@@ -174,7 +237,12 @@ TEST_P(ServidorMudo, DaOAvisoEmTempoLimitado) {
     ASSERT_EQ(conectou.wait_for(std::chrono::minutes(1)), std::future_status::ready)
         << "conecta_ex não desistiu";
     EXPECT_FALSE(conectou.get());
-    EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+    ASSERT_EQ(gravador.mensagens().size(), 1u);
+    const std::string& texto = gravador.mensagens()[0].texto;
+    EXPECT_NE(texto.find("não respondeu na porta " + std::to_string(GetParam().porta()) +
+                         " em 10 segundos"),
+              std::string::npos)
+        << texto;
 }
 
 INSTANTIATE_TEST_SUITE_P(Portas, ServidorMudo,

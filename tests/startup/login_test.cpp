@@ -97,8 +97,8 @@ private slots:
             }
         });
         const Execucao execucao = executar_login_sistema({});
-        QCOMPARE(gravador.mensagens(),
-                 (std::vector<m::Mensagem>{t::aviso_sem_conexao, falha_inicio}));
+        QCOMPARE(t::sem_detalhes(gravador.mensagens()),
+                 (std::vector<m::Mensagem>{t::aviso_sem_conexao(), falha_inicio}));
         QVERIFY(!execucao.laco_rodou);
         // While the boxes were open the login window existed, still empty.
         QCOMPARE(widgets_na_janela, std::optional<int>(0));

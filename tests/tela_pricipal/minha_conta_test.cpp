@@ -313,12 +313,15 @@ private slots:
             QCOMPARE(gravador.mensagens().size(), std::size_t{1});
             const m::Mensagem& caixa = gravador.mensagens()[0];
             QCOMPARE(caixa.tipo, m::Tipo::erro);
-            QVERIFY2(caixa.texto.starts_with("Erro encontrato:\nERROR:"), caixa.texto.c_str());
+            QVERIFY2(caixa.texto.starts_with(t::recusa_do_servidor("Erro encontrato:\n")),
+                     caixa.texto.c_str());
             QVERIFY(caixa.texto.find("usuario_permitido") != std::string::npos);
         } else if (caso == QLatin1String("commit")) {
-            QVERIFY(gravador.mensagens().empty());
+            QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+            QVERIFY(gravador.mensagens()[0].texto.find("recusado no commit") != std::string::npos);
         } else {
-            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_sem_conexao});
+            QCOMPARE(t::sem_detalhes(gravador.mensagens()),
+                     std::vector<m::Mensagem>{t::aviso_sem_conexao()});
         }
         QVERIFY(conta.janela && conta.janela->isVisible());
         QCOMPARE(conta.usuario->text(), QStringLiteral("novo"));
@@ -356,9 +359,11 @@ private slots:
             const m::Mensagem& caixa = gravador.mensagens()[0];
             QCOMPARE(caixa.tipo, m::Tipo::erro);
             QCOMPARE(caixa.titulo, std::string("Aviso do sistema"));
-            QVERIFY2(caixa.texto.starts_with("Erro encontrato:\nERROR:"), caixa.texto.c_str());
+            QVERIFY2(caixa.texto.starts_with(t::recusa_do_servidor("Erro encontrato:\n")),
+                     caixa.texto.c_str());
         } else {
-            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_sem_conexao});
+            QCOMPARE(t::sem_detalhes(gravador.mensagens()),
+                     std::vector<m::Mensagem>{t::aviso_sem_conexao()});
         }
         QWidget* principal = t::janela("janela_principal");
         QVERIFY(principal->findChildren<QWidget*>(QStringLiteral("janela_minha_conta")).isEmpty());
