@@ -38,12 +38,14 @@ inline constexpr std::chrono::seconds espera_conexao{10};
 inline constexpr std::chrono::seconds espera_vagas{6};
 
 // The bounds every session of the program sets on the server, so that no
-// wait there outlasts a few seconds: for a lock (another desktop writing the
-// same login), for one statement, and for a transaction left open by a
-// desktop that died or lost its network in the middle of it.
-inline constexpr int limite_trava_s = 5;
+// wait there outlasts a few seconds: for a transaction left open by a
+// desktop that died or lost its network in the middle of it (which frees
+// its locks), for a lock (another desktop writing the same login; longer
+// than the first, so a dead desktop never makes the others fail), and for
+// one statement.
+inline constexpr int limite_transacao_parada_s = 4;
+inline constexpr int limite_trava_s = 8;
 inline constexpr int limite_comando_s = 15;
-inline constexpr int limite_transacao_parada_s = 5;
 
 // Opens a new connection with host, port, dbname, user and password, and
 // bounded times (espera_conexao to connect, TCP keepalives, the limits

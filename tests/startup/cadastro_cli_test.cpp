@@ -1,5 +1,6 @@
 // The self-registration window, driven through its real widgets against a
 // database of the test server; boxes are recorded.
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -359,9 +360,13 @@ private slots:
         Cadastro cadastro;
         cadastro.preencher(QStringLiteral("Ana Souza"), QStringLiteral("ana"),
                            QStringLiteral("segredo"));
+        // The other desktop commits once this one waits on the lock, or once
+        // the click is over without having waited (a registration that took
+        // no lock), which the checks below then catch at once.
+        std::atomic<bool> clicou = false;
         std::jthread confirmar([&] {
             const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-            while (std::chrono::steady_clock::now() < limite &&
+            while (!clicou && std::chrono::steady_clock::now() < limite &&
                    banco_teste
                            .executar("select count(*) from pg_stat_activity where datname = $1 "
                                      "and wait_event = 'advisory'",
@@ -374,6 +379,7 @@ private slots:
         });
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
+        clicou = true;
         confirmar.join();
         t::apagar_janelas_fechadas();
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{duplicado});
