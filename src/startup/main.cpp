@@ -71,6 +71,6 @@ int main(int, char**) {
     }
     banco::definir_dados_conexao(*dados);
 
-    saldora::startup::LoginSistema();
-    return 0;
+    // A start that could not reach the database ends in failure.
+    return saldora::startup::LoginSistema() ? 0 : 1;
 }

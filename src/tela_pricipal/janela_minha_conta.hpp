@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 namespace saldora::tela_pricipal {
@@ -40,6 +41,7 @@ private:
     QLineEdit* nome_entry_ = nullptr;
     QLineEdit* user_entry_ = nullptr;
     QLineEdit* senha_entry_ = nullptr;
+    QLabel* estado_ = nullptr;  // what the window waits for, while it waits
 };
 
 }  // namespace saldora::tela_pricipal
