@@ -22,7 +22,18 @@ std::string mensagem_tecnica(std::string_view mensagem) {
     if (mensagem.empty()) {
         return {};
     }
-    return "\n\nMensagem técnica: " + std::string(mensagem);
+    // libpq indents its continuation lines with a tab, which a box shows
+    // as a wide gap: they are joined into one paragraph.
+    std::string texto;
+    for (std::size_t i = 0; i < mensagem.size(); ++i) {
+        if (mensagem.compare(i, 2, "\n\t") == 0) {
+            texto += ' ';
+            ++i;
+        } else {
+            texto += mensagem[i];
+        }
+    }
+    return "\n\nMensagem técnica: " + texto;
 }
 
 AvisoConexao aviso_falha_conexao(const ResultadoTesteConexao& falha, const DadosConexao& dados) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <barrier>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "banco/consulta.hpp"
@@ -123,6 +126,44 @@ TEST(Conexao, SemVagasTentaDeNovoPorTempoLimitado) {
         << gravador.mensagens()[0].texto;
 }
 
+// Two hundred desktops start in the same instant on a database that takes
+// fifty connections at a time (four desktops per slot, as 400 on a server of
+// 100): each one's start test and account count get through, and nobody
+// sees a box.
+TEST(Conexao, PartidaDeMuitosAoMesmoTempoNaoMostraCaixa) {
+    t::BancoTeste banco_teste;
+    banco_teste.inserir("Ana", "ana", "x");
+    banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit 50");
+    constexpr int desktops = 200;
+    std::mutex trava;
+    std::vector<std::string> caixas;
+    const m::Destino anterior = m::definir_destino([&](const m::Mensagem& mensagem) {
+        const std::scoped_lock guarda(trava);
+        caixas.push_back(mensagem.texto);
+    });
+    std::atomic<int> entraram = 0;
+    {
+        std::barrier largada(desktops);
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < desktops; ++i) {
+            threads.emplace_back([&] {
+                largada.arrive_and_wait();
+                // The start's test lets its connection go at once.
+                if (!banco::conecta_ex()) {
+                    return;
+                }
+                if (banco::verifica_user()) {
+                    ++entraram;
+                }
+            });
+        }
+    }
+    m::definir_destino(anterior);
+    EXPECT_EQ(entraram, desktops);
+    EXPECT_TRUE(caixas.empty()) << caixas.size() << " caixas; a primeira: " << caixas.at(0)
+                                << caixas.at(caixas.size() - 1);
+}
+
 // A refusal of another kind is not asked again.
 TEST(Conexao, OutraRecusaNaoTentaDeNovo) {
     t::BancoTeste banco_teste;
@@ -145,6 +186,27 @@ TEST(Conexao, CadaChamadaAbreUmaConexaoPropria) {
     // A failed statement on one leaves the other usable.
     EXPECT_FALSE(banco::sucesso(banco::executar(primeira, "select * from tabela_que_nao_existe")));
     EXPECT_EQ(consultar(segunda, "select count(*) from usuario"), std::vector<std::string>{"0"});
+}
+
+// A connection that the server ends in the middle of the work: the failed
+// statement is told as a lost connection, naming the server, with libpq's
+// words after it on one line.
+TEST(Conexao, ConexaoPerdidaDitaEmPortugues) {
+    t::BancoTeste banco_teste;
+    const banco::Conexao conexao = banco::conecta_ex();
+    ASSERT_TRUE(conexao);
+    banco_teste.executar(
+        "select pg_terminate_backend(pid) from pg_stat_activity where datname = $1 and pid <> "
+        "pg_backend_pid()",
+        {banco_teste.dados().banco});
+    const banco::Resposta resposta = banco::executar(conexao, "select 1");
+    ASSERT_FALSE(banco::sucesso(resposta));
+    const std::string texto = banco::texto_erro(conexao, resposta);
+    EXPECT_TRUE(texto.starts_with("a conexão com o servidor \"" + banco_teste.dados().host +
+                                  "\" caiu durante a operação."))
+        << texto;
+    EXPECT_NE(texto.find("\n\nMensagem técnica: "), std::string::npos) << texto;
+    EXPECT_EQ(texto.find('\t'), std::string::npos) << texto;
 }
 
 // The commit of a write is done only when the server answers with the tag
