@@ -19,12 +19,13 @@ namespace {
 
 namespace cr = std::chrono;
 
-// A pause of 20 ms up to a bound that doubles with each refused attempt
-// (at most 320 ms), drawn at random so that desktops refused together do
-// not all come back together.
+// A pause of 20 ms up to a bound that starts at 50 ms and doubles with
+// each refused attempt (at most one second), drawn at random so that
+// desktops refused together do not all come back together, and the server
+// is not flooded by attempts it must refuse.
 cr::milliseconds pausa_entre_tentativas(int tentativa) {
     thread_local std::mt19937 gerador{std::random_device{}()};
-    const int teto = 20 << std::min(tentativa, 4);
+    const int teto = std::min(1000, 50 << std::min(tentativa, 5));
     return cr::milliseconds(std::uniform_int_distribution<int>(20, teto)(gerador));
 }
 

@@ -35,7 +35,7 @@ inline constexpr std::chrono::seconds espera_conexao{10};
 // How long a desktop keeps asking for a connection while the server says it
 // has no free slot (many desktops starting at once), with a short random
 // pause between attempts, before the user hears of it.
-inline constexpr std::chrono::seconds espera_vagas{6};
+inline constexpr std::chrono::seconds espera_vagas{10};
 
 // The bounds every session of the program sets on the server, so that no
 // wait there outlasts a few seconds: for a transaction left open by a

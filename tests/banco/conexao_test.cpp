@@ -120,21 +120,20 @@ TEST(Conexao, SemVagasTentaDeNovoPorTempoLimitado) {
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_FALSE(banco::conecta_ex());
     EXPECT_GE(std::chrono::steady_clock::now() - inicio,
-              banco::espera_vagas - std::chrono::milliseconds(400));
+              banco::espera_vagas - std::chrono::seconds(1));
     ASSERT_EQ(gravador.mensagens().size(), 1u);
     EXPECT_NE(gravador.mensagens()[0].texto.find("está sem conexões livres"), std::string::npos)
         << gravador.mensagens()[0].texto;
 }
 
-// Two hundred desktops start in the same instant on a database that takes
-// fifty connections at a time (four desktops per slot, as 400 on a server of
-// 100): each one's start test and account count get through, and nobody
-// sees a box.
+// Four hundred desktops start in the same instant on a database that takes
+// a hundred connections at a time: each one's start test and account count
+// get through, and nobody sees a box.
 TEST(Conexao, PartidaDeMuitosAoMesmoTempoNaoMostraCaixa) {
     t::BancoTeste banco_teste;
     banco_teste.inserir("Ana", "ana", "x");
-    banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit 50");
-    constexpr int desktops = 200;
+    banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit 100");
+    constexpr int desktops = 400;
     std::mutex trava;
     std::vector<std::string> caixas;
     const m::Destino anterior = m::definir_destino([&](const m::Mensagem& mensagem) {
