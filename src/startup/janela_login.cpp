@@ -70,6 +70,13 @@ void JanelaLogin::construir(AoEntrar ao_entrar) {
     }
     estado_->move(25, 165);
     estado_->raise();
+    // Widgets made after the window was shown (for its start-up test) are
+    // not shown with it.
+    if (isVisible()) {
+        for (QWidget* filho : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            filho->show();
+        }
+    }
 }
 
 void JanelaLogin::Login() {

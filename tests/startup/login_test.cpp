@@ -147,8 +147,17 @@ private slots:
         });
         olhar.start(1000);
         m::Gravador gravador;
-        const Execucao execucao =
-            executar_login_sistema([] { t::janela("janela_login")->close(); });
+        bool formulario_visivel = false;
+        const Execucao execucao = executar_login_sistema([&] {
+            QWidget* login = t::janela("janela_login");
+            formulario_visivel = true;
+            for (const char* nome : {"usuario", "senha", "botao_login", "botao_cadastro"}) {
+                QWidget* widget = login->findChild<QWidget*>(QLatin1String(nome));
+                formulario_visivel = formulario_visivel && widget && widget->isVisible();
+            }
+            login->close();
+        });
+        QVERIFY(formulario_visivel);
         QCOMPARE(estado, QStringLiteral("Conectando ao banco de dados…"));
         QVERIFY(cursor_ocupado);
         QVERIFY(gravador.mensagens().empty());
