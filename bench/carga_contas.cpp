@@ -31,10 +31,10 @@
 
 #include <unistd.h>
 
-#include "banco/cadastro_duplicado.hpp"
-#include "banco/conexao.hpp"
-#include "banco/configuracao.hpp"
-#include "banco/contas.hpp"
+#include "banco/contas/cadastro_duplicado.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 
 namespace banco = saldora::banco;

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "banco/conexao.hpp"
-#include "banco/contas.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
 #include "common/qt/espera_servidor.hpp"

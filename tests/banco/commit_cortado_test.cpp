@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "banco/commit_incerto.hpp"
-#include "banco/contas.hpp"
+#include "banco/conexao/commit_incerto.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 #include "support/banco_teste.hpp"
 #include "support/corte_commit.hpp"

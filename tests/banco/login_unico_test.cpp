@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "banco/consulta.hpp"
-#include "banco/contas.hpp"
-#include "banco/login_unico.hpp"
+#include "banco/conexao/consulta.hpp"
+#include "banco/contas/contas.hpp"
+#include "banco/contas/login_unico.hpp"
 #include "common/mensagens.hpp"
 #include "support/banco_teste.hpp"
 

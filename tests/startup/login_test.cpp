@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "banco/conexao.hpp"
-#include "banco/dados_conexao.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "startup/janela_login.hpp"
