@@ -126,15 +126,17 @@ TEST(Conexao, SemVagasTentaDeNovoPorTempoLimitado) {
         << gravador.mensagens()[0].texto;
 }
 
-// Two hundred desktops start in the same instant on a database that takes
-// fifty connections at a time (four desktops per slot, as 400 on a server of
-// 100; bench/medir_carga.sh runs those on a server of their own): each one's
-// start test and account count get through, and nobody sees a box.
+// A hundred desktops start in the same instant on a database that takes
+// twenty-five connections at a time (four desktops per slot, as 400 on a
+// server of 100; bench/medir_carga.sh runs those on a server of their own,
+// since refused attempts also take the shared test server's slots for a
+// moment): each one's start test and account count get through, and nobody
+// sees a box.
 TEST(Conexao, PartidaDeMuitosAoMesmoTempoNaoMostraCaixa) {
     t::BancoTeste banco_teste;
     banco_teste.inserir("Ana", "ana", "x");
-    banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit 50");
-    constexpr int desktops = 200;
+    banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit 25");
+    constexpr int desktops = 100;
     std::mutex trava;
     std::vector<std::string> caixas;
     const m::Destino anterior = m::definir_destino([&](const m::Mensagem& mensagem) {
