@@ -136,6 +136,11 @@ TEST(Conexao, PartidaDeMuitosAoMesmoTempoNaoMostraCaixa) {
     t::BancoTeste banco_teste;
     banco_teste.inserir("Ana", "ana", "x");
     banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit 25");
+    // Each account count holds its connection for a fifth of a second (a
+    // policy that sleeps once per row), so the desktops do meet each other.
+    banco_teste.executar("alter table usuario enable row level security");
+    banco_teste.executar("alter table usuario force row level security");
+    banco_teste.executar("create policy devagar on usuario using (pg_sleep(0.2) is not null)");
     constexpr int desktops = 100;
     std::mutex trava;
     std::vector<std::string> caixas;
