@@ -12,7 +12,7 @@
 #include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
-#include "common/qt/espera_servidor.hpp"
+#include "common/qt/destinos/espera_servidor.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 

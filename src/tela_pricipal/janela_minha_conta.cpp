@@ -8,7 +8,7 @@
 
 #include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
-#include "common/qt/espera_servidor.hpp"
+#include "common/qt/destinos/espera_servidor.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 

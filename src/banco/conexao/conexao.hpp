@@ -3,31 +3,12 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 
-#include "banco/configuracao/dados_conexao.hpp"
+#include "banco/conexao/dono_conexao.hpp"
 #include "banco/conexao/teste_conexao.hpp"
-
-// libpq's connection, known by name only: its header stays inside banco.
-struct pg_conn;
+#include "banco/configuracao/dados_conexao.hpp"
 
 namespace saldora::banco {
-
-// An open connection, closed when it goes; empty means that no connection
-// was made. Only banco's own statements reach the handle inside.
-class Conexao {
-public:
-    Conexao() = default;
-    explicit operator bool() const { return pg_ != nullptr; }
-
-private:
-    friend struct AcessoConexao;
-    struct Fechar {
-        void operator()(pg_conn* conexao) const noexcept;
-    };
-    explicit Conexao(pg_conn* conexao) : pg_(conexao) {}
-    std::unique_ptr<pg_conn, Fechar> pg_;
-};
 
 // How long one connection attempt may take before it counts as failed.
 inline constexpr std::chrono::seconds espera_conexao{10};

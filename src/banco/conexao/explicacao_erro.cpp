@@ -2,7 +2,7 @@
 #include "banco/conexao/explicacao_erro.hpp"
 
 #include "banco/conexao/conexao.hpp"
-#include "banco/conexao/rede.hpp"
+#include "banco/conexao/rede/rede.hpp"
 
 namespace saldora::banco {
 

@@ -1,7 +1,7 @@
 // A connection attempt step by step; see tentativa_conexao.hpp.
 #include "banco/conexao/tentativa_conexao.hpp"
 
-#include "banco/conexao/rede.hpp"
+#include "banco/conexao/rede/rede.hpp"
 
 namespace saldora::banco {
 

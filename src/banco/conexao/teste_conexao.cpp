@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "banco/conexao/rede.hpp"
+#include "banco/conexao/rede/rede.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
 #include "banco/conexao/tentativa_conexao.hpp"
 
