@@ -12,14 +12,19 @@
 //                    without end,
 //   inunda_texto     opens a document of no pages and sends text without end,
 //   neto             starts a process that keeps the output open for ten
-//                    minutes (its id in "<file>.pid") and hangs;
+//                    minutes (its id in "<file>.pid") and hangs,
+//   demora_pagina    takes 1.5 s over its first page,
+//   quem_le          writes into "<file>.leitor" a token of the reader
+//                    process, the same for every file it reads;
 // any other file is read as by saldora-leitor.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +104,10 @@ int main() {
             deixar_neto(caminho + ".pid");
             pendurar();
         }
+        if (comeca(caminho, "quem_le")) {
+            static const std::string token = std::to_string(std::random_device{}());
+            std::ofstream(std::filesystem::path(caminho + ".leitor")) << token;
+        }
         if (comeca(caminho, "tagarela")) {
             std::fwrite("Z\0\0\0\0", 1, 5, stdout);
         }
@@ -106,6 +115,9 @@ int main() {
     ganchos.depois_da_página = [](const std::string& caminho, int lidas) {
         if (lidas == 1 && comeca(caminho, "pendura_pagina")) {
             pendurar();
+        }
+        if (lidas == 1 && comeca(caminho, "demora_pagina")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
     };
     return saldora::processo::leitor::principal(SALDORA_LIMITE_MEMORIA_LEITOR, &ganchos);
