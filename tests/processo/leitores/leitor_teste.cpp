@@ -14,6 +14,8 @@
 //   neto             starts a process that keeps the output open for ten
 //                    minutes (its id in "<file>.pid") and hangs,
 //   demora_pagina    takes 1.5 s over its first page,
+//   par              takes the next request too and answers both with a
+//                    reason ("primeiro", "segundo") in one write, then ends,
 //   quem_le          writes into "<file>.leitor" a token of the reader
 //                    process, the same for every file it reads;
 // any other file is read as by saldora-leitor.
@@ -103,6 +105,16 @@ int main() {
         if (comeca(caminho, "neto")) {
             deixar_neto(caminho + ".pid");
             pendurar();
+        }
+        if (comeca(caminho, "par")) {
+            unsigned char tamanho[4];
+            std::string próximo;
+            if (std::fread(tamanho, 1, 4, stdin) == 4) {
+                próximo.resize(tamanho[0] | (std::size_t{tamanho[1]} << 8));
+                (void)!std::fread(próximo.data(), 1, próximo.size(), stdin);
+            }
+            enviar(l::quadro('E', "primeiro") + l::quadro('E', "segundo"));
+            std::exit(0);
         }
         if (comeca(caminho, "quem_le")) {
             static const std::string token = std::to_string(std::random_device{}());

@@ -83,6 +83,15 @@ TEST(PoolLeitores, PdfNaFilaDeUmLeitorQueFalhaPassaAoSeguinte) {
                                                   {"layout5_c.pdf", "texto"}}));
 }
 
+// Two answers in one piece of a reader's output: the second is the next
+// PDF's.
+TEST(PoolLeitores, DuasRespostasNumSoPedacoSaoDeDoisPdfs) {
+    t::PastaTemporaria pasta;
+    const auto r = ler(pasta, {"par.pdf", "layout2.pdf"}, um_leitor(3s));
+    EXPECT_EQ(r, (std::map<std::string, std::string>{{"par.pdf", "primeiro"},
+                                                     {"layout2.pdf", "segundo"}}));
+}
+
 // Without a number given, one reader for every processor the run may use:
 // each is handed a PDF before any gets a second.
 TEST(PoolLeitores, UmLeitorPorProcessador) {
