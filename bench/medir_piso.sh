@@ -83,7 +83,8 @@ for k in "${quantidades[@]}"; do
     fi
     if ((windows)); then
         a=(taskset -c "$lista" "$bin/saldora-processar" "$pasta")
-        b=(taskset -c "$lista" wine "$wbin/saldora-processar.exe" "$pasta_dos")
+        b=(taskset -c "$lista" "$raiz/scripts/windows/wine-teste" "$WINEPREFIX"
+            "$wbin/saldora-processar.exe" "$pasta_dos")
     else
         a=(taskset -c "$lista" "$piso" "$k" "$pasta")
         b=(taskset -c "$lista" "$bin/saldora-processar" "$pasta")
@@ -97,11 +98,12 @@ for k in "${quantidades[@]}"; do
         razoes+=("$(awk -v x="$t2" -v y="$t1" 'BEGIN {printf "%.4f", x / y}')")
     done
     parar_carga
-    # The run's report, the same every time (Wine's with its line ends).
+    # The run's report, the same every time (Wine's with its line ends, and
+    # in the order of its own listing).
     relato="$trabalho/relato_$k.txt"
-    tr -d '\r' <"$trabalho/b.txt" >"$relato"
+    tr -d '\r' <"$trabalho/b.txt" | sort >"$relato"
     if ((windows)); then
-        tr -d '\r' <"$trabalho/a.txt" | cmp -s - "$relato" || echo "K=$k: relatos diferentes" >&2
+        sort "$trabalho/a.txt" | cmp -s - "$relato" || echo "K=$k: relatos diferentes" >&2
     elif [[ -f $trabalho/relato.txt ]]; then
         cmp -s "$trabalho/relato.txt" "$relato" || echo "K=$k: relato diferente" >&2
     else
