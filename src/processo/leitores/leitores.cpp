@@ -107,16 +107,22 @@ public:
         });
     }
     ~Leitor() {
+        encerrar();
+        thread_.join();
+    }
+    Leitor(const Leitor&) = delete;
+    Leitor& operator=(const Leitor&) = delete;
+
+    // Ends the reader at once, without waiting for it: the pool ends all its
+    // readers first and then waits for them, so that they die side by side.
+    void encerrar() {
         if (iniciado_.valid()) {
             iniciado_.wait();
         }
         if (processo_) {
             processo_->matar();
         }
-        thread_.join();
     }
-    Leitor(const Leitor&) = delete;
-    Leitor& operator=(const Leitor&) = delete;
 
     // Sends a request, once the reader has started; throws what kept it
     // from starting.
@@ -147,6 +153,19 @@ struct Vaga {
     std::optional<PrazoLeitura> prazo;  // of the first
     std::uint32_t páginas = 0;          // pages already paid into the deadline
     leitor::Recepção recepção;
+};
+
+// Tells every reader of the pool to end, however the pool ends; the slots
+// then wait for them.
+struct Encerramento {
+    std::vector<Vaga>& vagas;
+    ~Encerramento() {
+        for (Vaga& vaga : vagas) {
+            if (vaga.leitor) {
+                vaga.leitor->encerrar();
+            }
+        }
+    }
 };
 
 // The requests a reader holds at most.
@@ -188,6 +207,7 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
         opções_.executável.empty() ? executável_vizinho("saldora-leitor") : opções_.executável;
     Caixa caixa;
     std::vector<Vaga> vagas(quantidade_de_leitores(opções_, caminhos.size()));
+    const Encerramento encerramento{vagas};
     std::size_t próximo = 0;
     std::deque<std::size_t> devolvidos;  // held by a reader that was replaced
     std::size_t feitos = 0;
