@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/leitores/orcamento_leitura.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
 

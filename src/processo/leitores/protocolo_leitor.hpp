@@ -21,7 +21,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 
 namespace saldora::processo::leitor {
 
