@@ -54,16 +54,8 @@ void exigir_utf8(std::string_view texto) {
     }
 }
 
-}  // namespace
-
-std::optional<InfExtraida> extrair_informação(std::string_view texto) {
-    exigir_utf8(texto);
-    const auto [layout, marcador] = escolher_layout(texto);
-    return layouts::extrair(layout, texto, marcador);
-}
-
-ExtratoReconhecido reconhecer_extrato(std::string_view texto) {
-    exigir_utf8(texto);
+// reconhecer_extrato on a text known to be UTF-8.
+ExtratoReconhecido reconhecer_utf8(std::string_view texto) {
     ExtratoReconhecido r;
     try {
         const auto [layout, marcador] = escolher_layout(texto);
@@ -84,6 +76,23 @@ ExtratoReconhecido reconhecer_extrato(std::string_view texto) {
         r.registros = std::move(*atuais);
         return r;
     }
+}
+
+}  // namespace
+
+std::optional<InfExtraida> extrair_informação(std::string_view texto) {
+    exigir_utf8(texto);
+    const auto [layout, marcador] = escolher_layout(texto);
+    return layouts::extrair(layout, texto, marcador);
+}
+
+ExtratoReconhecido reconhecer_extrato(std::string_view texto) {
+    exigir_utf8(texto);
+    return reconhecer_utf8(texto);
+}
+
+ExtratoReconhecido reconhecer_extrato(const utf8::TextoValido& texto) {
+    return reconhecer_utf8(texto.vista());
 }
 
 }  // namespace saldora::processo

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/texto/texto_utf8.hpp"
 #include "processo/reconhecimento/falha_reconhecimento.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
@@ -27,7 +28,9 @@ struct ExtratoReconhecido {
 // The six layouts first, exactly as extrair_informação; only a text they
 // fail on goes to the recognisers of today's prints (extratos_atuais.hpp),
 // which give one row per account. Throws FalhaReconhecimento, with the six
-// layouts' reason, when neither recognises the text.
+// layouts' reason, when neither recognises the text (or it is not UTF-8).
 ExtratoReconhecido reconhecer_extrato(std::string_view texto);
+// As above, for a text already checked (a reader's, by its protocol).
+ExtratoReconhecido reconhecer_extrato(const utf8::TextoValido& texto);
 
 }  // namespace saldora::processo
