@@ -51,6 +51,16 @@ TEST(Normalizacao, TitulosDoMesmoExtrato) {
     }
 }
 
+TEST(Normalizacao, OQueVemDepoisDoRotulo) {
+    EXPECT_EQ(n::após_rótulo("CONTA..: 06.128928.0-6", "CONTA"), "06.128928.0-6");
+    EXPECT_EQ(n::após_rótulo("AGENCIA: 0697 - IGREJINHA", "AGENCIA"), "0697 - IGREJINHA");
+    EXPECT_EQ(n::após_rótulo("SALDO ATUAL = 10,00", "SALDO ATUAL"), "10,00");
+    EXPECT_EQ(n::após_rótulo("CONTA REFERENCIA:", "CONTA REFERENCIA"), "");
+    // The label is whole words: a longer word is another label.
+    EXPECT_EQ(n::após_rótulo("CONTABIL: 1", "CONTA"), std::nullopt);
+    EXPECT_EQ(n::após_rótulo("A CONTA: 1", "CONTA"), std::nullopt);
+}
+
 TEST(Normalizacao, Valores) {
     struct Caso {
         std::string escrito;
