@@ -228,9 +228,9 @@ std::pair<int, std::string_view> tirar_marca(std::string_view s, bool no_fim) {
                 return {0, s};
         }
     }
-    // Before the amount only the minus stands joined to it.
-    if (s.front() == '-' && s.size() > 1 && s[1] >= '0' && s[1] <= '9') {
-        return {-1, s.substr(1)};
+    // Before the amount a plus or a minus stands joined to it.
+    if ((s.front() == '-' || s.front() == '+') && s.size() > 1 && s[1] >= '0' && s[1] <= '9') {
+        return {s.front() == '-' ? -1 : 1, s.substr(1)};
     }
     return {0, s};
 }

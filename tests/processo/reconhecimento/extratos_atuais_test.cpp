@@ -191,6 +191,33 @@ std::vector<Caso> casos() {
                "S A L D O ", "S A L D O . "),
         std::vector<Linha>{{bb_cc + "1-1/11-1", "1,00"}});
 
+    // Shapes of the same prints not seen yet: signs before the amount and a
+    // balance at the end of each day, a running balance column, the day's
+    // balance on the line below its label.
+    add("bb_sinais_na_frente_e_saldo_do_dia",
+        "Consultas - Extrato conta corrente\nCliente - Conta atual\nAgência 9-9\n"
+        "Conta corrente 77-7 X\nPeríodo do extrato 03/2026\n"
+        "28/02/2026 Saldo Anterior 100,00\n02/03/2026 Pix recebido +50,00\n"
+        "02/03/2026 Tarifa -0,50\n02/03/2026 Saldo do dia 149,50\n"
+        "31/03/2026 Saque (-) 149,50\n31/03/2026 S A L D O 0,00\n",
+        std::vector<Linha>{{bb_cc + "9-9/77-7", "0,00"}});
+    add("cef_coluna_de_saldo",
+        "GovConta CAIXA: *****001\nConta Referência: 0001/006/00000001-1\n"
+        "Data Lançamento Documento Valor Saldo\n01/03/2026 - Saldo Anterior 10,00C\n"
+        "02/03/2026 CRED TRANSF 1 5,00C 15,00C\n03/03/2026 DEB TARIFA 2 20,00D 5,00D\n"
+        "31/03/2026 - SALDO FINAL 5,00D\n",
+        std::vector<Linha>{{"CEF - CONTA CORRENTE - 0001/006/00000001-1", "5,00-"}});
+    add("banrisul_saldo_na_linha_de_baixo",
+        trocar(banrisul("0100", "06.000001.0-1", {100, 250}, emitido), "SALDO NA DATA 2,50",
+               "SALDO NA DATA\n2,50"),
+        std::vector<Linha>{{banri_cc + "0100/06.000001.0-1", "2,50"}});
+    add("cef_coluna_de_saldo_que_nao_encadeia",
+        "GovConta CAIXA: *****001\nConta Referência: 0001/006/00000001-1\n"
+        "01/03/2026 - Saldo Anterior 10,00C\n02/03/2026 CRED TRANSF 1 5,00C 16,00C\n"
+        "31/03/2026 - SALDO FINAL 15,00C\n",
+        Falha{"o saldo 16,00 não confere com o saldo anterior 10,00 e os lançamentos até ele "
+              "(+5,00)"});
+
     // A balance that does not prove leaves the PDF out, naming the figures.
     add("bb_saldo_final_nao_confere",
         trocar(bb_2018("1-1", "11-1", "2.310,40 C"), "S A L D O 2.310,40 C",
