@@ -12,9 +12,10 @@
 
 namespace saldora::processo {
 
-// Recognition failed: no marker in the text, or a search of the chosen layout
-// found no match. The text (which search failed) is never shown to the user;
-// the batch command reports it.
+// Recognition failed. From extrair_informação the text names the layout's
+// failed search and is never shown to the user; from reconhecer_extrato it
+// is the reason in the accountant's words, which the window's details and
+// the batch command show.
 class FalhaReconhecimento : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -25,8 +26,9 @@ public:
 std::optional<InfExtraida> extrair_informação(std::string_view texto);
 
 // What one PDF gives the run: its rows (none for a fund statement of another
-// fund), and a note for the accountant when the PDF holds more statements
-// than its one row shows.
+// fund), and a note for the accountant beside them: the PDF holds more
+// statements than its one row shows, or the balance of a statement that
+// one of the six layouts read does not prove.
 struct ExtratoReconhecido {
     std::vector<InfExtraida> registros;
     std::string aviso;
@@ -34,8 +36,10 @@ struct ExtratoReconhecido {
 
 // The six layouts first, exactly as extrair_informação; only a text they
 // fail on goes to the recognisers of today's prints (extratos_atuais.hpp),
-// which give one row per account. Throws FalhaReconhecimento, with the six
-// layouts' reason, when neither recognises the text.
+// which give one row per account once each balance proves. Throws
+// FalhaReconhecimento when neither gives rows: the bank and what is missing,
+// a balance that does not prove with its figures, or a text of no known
+// bank.
 ExtratoReconhecido reconhecer_extrato(std::string_view texto);
 
 }  // namespace saldora::processo
