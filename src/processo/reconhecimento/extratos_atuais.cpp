@@ -11,6 +11,7 @@
 #include "processo/reconhecimento/prova_saldo.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/reconhecimento/regex_pcre2.hpp"
+#include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {
 
@@ -105,15 +106,6 @@ std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
     return linhas_por_conta(impresso.extrato, impresso.origem, cabeçalhos, saldos);
 }
 
-std::string aviso_da_prova(const std::vector<std::string>& ls, std::size_t de, std::size_t até,
-                           const std::vector<std::string_view>& fechamento) {
-    const Leitura l = ler(ls, de, até, fechamento);
-    if (!l.fechamento) {
-        return {};
-    }
-    return prova::provar(l.passos).motivo;
-}
-
 std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto) {
     const std::vector<std::string> ls = normal::linhas(texto);
     try {
@@ -129,7 +121,8 @@ std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto) {
     return std::nullopt;
 }
 
-std::string aviso_da_prova_do_layout(int número, std::string_view texto) {
+std::string aviso_da_prova_do_layout(int número, std::string_view texto,
+                                     std::string_view saldo_da_linha) {
     std::vector<std::string_view> fechamento;
     switch (número) {
         case 1:
@@ -145,7 +138,19 @@ std::string aviso_da_prova_do_layout(int número, std::string_view texto) {
             return {};
     }
     const std::vector<std::string> ls = normal::linhas(texto);
-    return aviso_da_prova(ls, 0, ls.size(), fechamento);
+    const Leitura l = ler(ls, 0, ls.size(), fechamento);
+    if (!l.fechamento) {
+        return {};
+    }
+    std::string motivo = prova::provar(l.passos).motivo;
+    // The layouts take the balance as printed: a debit whose mark they drop
+    // would go to the declaration as a credit.
+    const std::string devedor = normal::escrever(l.fechamento->second);
+    if (motivo.empty() && l.fechamento->second < 0 && unicode::aparar(saldo_da_linha) != devedor) {
+        motivo = "o saldo final do extrato é devedor (" + devedor + "), e a planilha o traz como " +
+                 std::string(saldo_da_linha) + ": confira o extrato";
+    }
+    return motivo;
 }
 
 std::string_view banco_citado(std::string_view texto) {

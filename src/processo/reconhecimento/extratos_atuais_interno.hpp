@@ -46,9 +46,4 @@ std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
                                          const std::vector<std::string>& ls,
                                          const std::vector<Marca>& cabeçalhos);
 
-// The proof of the statement in lines [de, até) as a notice: empty when it
-// proves, or when the print gives no opening balance to prove it from.
-std::string aviso_da_prova(const std::vector<std::string>& ls, std::size_t de, std::size_t até,
-                           const std::vector<std::string_view>& fechamento);
-
 }  // namespace saldora::processo::atuais

@@ -103,8 +103,8 @@ ExtratoReconhecido reconhecer_extrato(std::string_view texto) {
                 if (extratos > 1) {
                     r.aviso = "traz " + std::to_string(extratos) + " extratos; foi lido o primeiro";
                 } else {
-                    r.aviso =
-                        atuais::aviso_da_prova_do_layout(layouts::tabela()[layout].número, texto);
+                    r.aviso = atuais::aviso_da_prova_do_layout(
+                        layouts::tabela()[layout].número, texto, r.registros[0].saldo.value_or(""));
                 }
             }
             return r;

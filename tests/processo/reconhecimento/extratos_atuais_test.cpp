@@ -283,6 +283,19 @@ std::vector<Caso> casos() {
         std::vector<Linha>{{bb_cc + "3175-2/98765-4", "69.074,60"}},
         "o saldo final 69.074,60 não confere com o saldo anterior 45.248,87 e os lançamentos do "
         "período (+23.825,74): confira o extrato");
+    // Layout 1 takes the digits of the balance only: a debit is told.
+    add("layout1_saldo_devedor",
+        "GOVCONT A CAIXA\nConta R eferência: 1 / 2 / 3-4\n"
+        "30/11/2025 000000 SALDO ANTERIOR 10,00 C\n01/12/2025 011201 PAG 30,00 D 20,00 D\n"
+        "SALDO FINAL 20,00 D\n",
+        std::vector<Linha>{{"CEF - CONTA CORRENTE - 1 / 2 / 3-4", "20,00"}},
+        "o saldo final do extrato é devedor (20,00-), e a planilha o traz como 20,00: confira o "
+        "extrato");
+    add("layout1_saldo_credor_sem_ponto_sem_aviso",
+        "GOVCONT A CAIXA\nConta R eferência: 1 / 2 / 3-4\n"
+        "30/11/2025 000000 SALDO ANTERIOR 1000,00 C\n01/12/2025 011201 CRED 234,56 C\n"
+        "SALDO FINAL 1234,56\n",
+        std::vector<Linha>{{"CEF - CONTA CORRENTE - 1 / 2 / 3-4", "1234,56"}});
     add("layout1_saldo_corrido_nao_confere",
         trocar(ler_amostra_antiga("layout1.txt"), "152.340,17 C", "152.340,18 C"),
         std::vector<Linha>{{"CEF - CONTA CORRENTE - 0487 / 006 / 00000071-4", "148.902,55"}},
