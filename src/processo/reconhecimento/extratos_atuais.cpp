@@ -27,8 +27,8 @@ const std::vector<std::string_view> rótulos_saldo = {
     "SALDO DO DIA",   "SALDO",
 };
 
-// The steps of the lines [de, até), and the last balance of `fechamento`
-// (its line and amount).
+// The steps of the lines [de, até) up to the last balance of `fechamento`,
+// and that balance (its line and amount).
 struct Leitura {
     std::vector<Passo> passos;
     bool abre = false;
@@ -38,6 +38,7 @@ struct Leitura {
 Leitura ler(const std::vector<std::string>& ls, std::size_t de, std::size_t até,
             const std::vector<std::string_view>& fechamento) {
     Leitura r;
+    std::size_t passos_até_o_fechamento = 0;
     for (std::size_t i = de; i < até; ++i) {
         if (const std::optional<normal::LinhaSaldo> s = normal::linha_saldo(ls, i, rótulos_saldo)) {
             if (!s->valor) {
@@ -49,6 +50,7 @@ Leitura ler(const std::vector<std::string>& ls, std::size_t de, std::size_t até
                 {abertura ? Passo::Tipo::abertura : Passo::Tipo::saldo, s->valor->centavos});
             if (std::find(fechamento.begin(), fechamento.end(), s->rótulo) != fechamento.end()) {
                 r.fechamento = {i, s->valor->centavos};
+                passos_até_o_fechamento = r.passos.size();
             }
             i += s->linhas - 1;
             continue;
@@ -61,6 +63,11 @@ Leitura ler(const std::vector<std::string>& ls, std::size_t de, std::size_t até
                 r.passos.push_back({Passo::Tipo::saldo, *l->saldo});
             }
         }
+    }
+    // What the print lists after its closing balance (future movements, a
+    // balance of today) is not the statement's.
+    if (r.fechamento) {
+        r.passos.resize(passos_até_o_fechamento);
     }
     return r;
 }

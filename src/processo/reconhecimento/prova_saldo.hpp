@@ -38,10 +38,11 @@ struct Resultado {
     std::string motivo;
 };
 
-// Proves the steps of one statement. The last balance is the closing one;
-// a statement without movements proves itself when its balances equal the
-// opening one. A second opening (a page that repeats it) is one more
-// balance to chain.
+// Proves the steps of one statement, from its first opening balance (the
+// steps before it are not the statement's). The last balance is the
+// closing one; a statement without movements proves itself when its
+// balances equal the opening one. A second opening (a page that repeats
+// it) is one more balance to chain.
 Resultado provar(const std::vector<Passo>& passos);
 
 }  // namespace saldora::processo::prova

@@ -211,6 +211,13 @@ std::vector<Caso> casos() {
         trocar(banrisul("0100", "06.000001.0-1", {100, 250}, emitido), "SALDO NA DATA 2,50",
                "SALDO NA DATA\n2,50"),
         std::vector<Linha>{{banri_cc + "0100/06.000001.0-1", "2,50"}});
+    // A balance of today above the statement, and the future movements and
+    // available balance below its closing one, are not the statement's.
+    add("bb_saldo_de_hoje_e_lancamentos_futuros",
+        trocar(bb_2018("1-1", "11-1", "1,00 C"), "Lançamentos\n",
+               "SALDO ATUAL 9,99 C\nLançamentos\n") +
+            "Lançamentos futuros\n05/12/2018 Pagamento agendado 0,50 D\nSaldo atual 7,00 C\n",
+        std::vector<Linha>{{bb_cc + "1-1/11-1", "1,00"}});
     add("cef_coluna_de_saldo_que_nao_encadeia",
         "GovConta CAIXA: *****001\nConta Referência: 0001/006/00000001-1\n"
         "01/03/2026 - Saldo Anterior 10,00C\n02/03/2026 CRED TRANSF 1 5,00C 16,00C\n"

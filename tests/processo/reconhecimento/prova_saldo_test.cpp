@@ -84,6 +84,15 @@ TEST(ProvaSaldo, Tabela) {
          {{T::abertura, 100}, {T::lançamento_sem_sinal, 100}, {T::saldo, 200}},
          false,
          "o lançamento de 1,00 não diz se é crédito ou débito: confira o extrato"},
+        {"o_que_vem_antes_da_abertura_fica_de_fora",
+         {{T::saldo, 999999}, {T::lançamento, 5}, {T::abertura, 100}, {T::saldo, 100}},
+         true,
+         ""},
+        {"abertura_repetida_por_ultimo_e_o_saldo_final",
+         {{T::abertura, 100}, {T::lançamento, 5}, {T::abertura, 100}},
+         false,
+         "o saldo final 1,00 não confere com o saldo anterior 1,00 e os lançamentos do período "
+         "(+0,05): confira o extrato"},
         {"sem_abertura", {{T::lançamento, 100}, {T::saldo, 100}}, false, "", true},
         {"nada", {}, false, "", true},
     };
