@@ -151,11 +151,15 @@ std::string aviso_da_prova_do_layout(int número, std::string_view texto,
     }
     std::string motivo = prova::provar(l.passos).motivo;
     // The layouts take the balance as printed: a debit whose mark they drop
-    // would go to the declaration as a credit.
-    const std::string devedor = normal::escrever(l.fechamento->second);
-    if (motivo.empty() && l.fechamento->second < 0 && unicode::aparar(saldo_da_linha) != devedor) {
-        motivo = "o saldo final do extrato é devedor (" + devedor + "), e a planilha o traz como " +
-                 std::string(saldo_da_linha) + ": confira o extrato";
+    // would go to the declaration as a credit, and a capture that runs past
+    // the amount is no balance at all.
+    const std::optional<normal::Valor> na_linha = normal::valor(saldo_da_linha);
+    if (motivo.empty() && (!na_linha || na_linha->centavos != l.fechamento->second)) {
+        const std::string final = normal::escrever(l.fechamento->second);
+        motivo = "o saldo final do extrato é " +
+                 (l.fechamento->second < 0 ? "devedor (" + final + ")" : final) +
+                 ", e a planilha o traz como " +
+                 unicode::aparar(unicode::colapsar_espaços(saldo_da_linha)) + ": confira o extrato";
     }
     return motivo;
 }

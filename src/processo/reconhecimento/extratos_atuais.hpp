@@ -27,8 +27,8 @@ std::string_view banco_citado(std::string_view texto);
 
 // The proof of a statement that layout `número` of the six (1, 3 or 5, the
 // ones that list movements) read, as a notice beside its row: a balance
-// that does not chain, or a debit closing balance that the row
-// (`saldo_da_linha`) does not show as one. Empty when it proves, when the
+// that does not chain, or a closing balance that the row (`saldo_da_linha`)
+// does not show as that amount (a debit without its sign). Empty when it proves, when the
 // text gives no opening balance, and for the other layouts.
 std::string aviso_da_prova_do_layout(int número, std::string_view texto,
                                      std::string_view saldo_da_linha);

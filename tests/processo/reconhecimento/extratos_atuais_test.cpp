@@ -298,6 +298,13 @@ std::vector<Caso> casos() {
         std::vector<Linha>{{"CEF - CONTA CORRENTE - 1 / 2 / 3-4", "20,00"}},
         "o saldo final do extrato é devedor (20,00-), e a planilha o traz como 20,00: confira o "
         "extrato");
+    add("layout5_saldo_que_passa_do_valor",
+        "B A N R I S U L\nAGENCIA: 0100 - X\nCONTA..: 06.1-1\nNOME...: X\n"
+        "- MOVIMENTOS DA CONTA CORRENTE -\n    SALDO ANTERIOR 1,00\n    SALDO NA DATA 1,00\n"
+        "    SALDO NA DATA. 1,00\n----------------------- EMITIDO EM 02/01/2026\n",
+        std::vector<Linha>{{banri_cc + "0100/06.1-1", "1,00\n    SALDO NA DATA. 1,00"}},
+        "o saldo final do extrato é 1,00, e a planilha o traz como 1,00 SALDO NA DATA. 1,00: "
+        "confira o extrato");
     add("layout1_saldo_credor_sem_ponto_sem_aviso",
         "GOVCONT A CAIXA\nConta R eferência: 1 / 2 / 3-4\n"
         "30/11/2025 000000 SALDO ANTERIOR 1000,00 C\n01/12/2025 011201 CRED 234,56 C\n"
