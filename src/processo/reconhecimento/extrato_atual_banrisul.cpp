@@ -17,6 +17,9 @@ namespace {
 
 const Impresso banrisul{.extrato = "extrato do BANRISUL",
                         .origem = "BANRISUL - CONTA CORRENTE - ",
+                        .cabeçalho =
+                            "\"B A N R I S U L\", \"AGENCIA:\", \"CONTA..:\" e "
+                            "\"NOME...:\"",
                         .fechamento = {"SALDO NA DATA"}};
 
 }  // namespace
@@ -49,9 +52,6 @@ std::optional<std::vector<InfExtraida>> banrisul_conta_corrente(
             faltou(banrisul, "sem o número da conta");
         }
         contas.push_back({i, agência + "/" + *conta});
-    }
-    if (contas.empty()) {
-        return std::nullopt;
     }
     return linhas_provadas(banrisul, ls, contas);
 }

@@ -19,9 +19,15 @@ namespace {
 
 const Impresso conta_corrente{.extrato = "extrato do BANCO DO BRASIL",
                               .origem = "BANCO DO BRASIL - CONTA CORRENTE - ",
+                              .cabeçalho =
+                                  "\"Cliente - Conta atual\", \"Agência\", \"Conta "
+                                  "corrente\" e \"Período do extrato\"",
                               .fechamento = {"SALDO"}};
 const Impresso fundos{.extrato = "extrato do BANCO DO BRASIL",
                       .origem = "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ",
+                      .cabeçalho =
+                          "\"Cliente\", \"Agência\", \"Conta\" e \"Mês/ano "
+                          "referência\"",
                       .fechamento = {"SALDO ATUAL"},
                       .provar = false};
 

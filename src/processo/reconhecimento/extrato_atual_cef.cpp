@@ -14,6 +14,7 @@ namespace {
 
 const Impresso govconta{.extrato = "extrato da CEF",
                         .origem = "CEF - CONTA CORRENTE - ",
+                        .cabeçalho = "\"Conta Referência:\"",
                         .fechamento = {"SALDO ATUALIZADO", "SALDO FINAL"}};
 
 }  // namespace
@@ -33,9 +34,6 @@ std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::stri
             }
             contas.push_back({i, *conta});
         }
-    }
-    if (contas.empty()) {
-        faltou(govconta, "sem a linha da conta de referência");
     }
     return linhas_provadas(govconta, ls, contas);
 }

@@ -81,6 +81,9 @@ void faltou(const Impresso& impresso, std::string_view falta) {
 std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
                                          const std::vector<std::string>& ls,
                                          const std::vector<Marca>& cabeçalhos) {
+    if (cabeçalhos.empty()) {
+        faltou(impresso, "sem o cabeçalho da conta (" + std::string(impresso.cabeçalho) + ")");
+    }
     // Where each statement starts: a header, unless it repeats the account
     // of the statement before it without opening again.
     std::vector<std::size_t> inícios{0};

@@ -27,6 +27,8 @@ struct Impresso {
     // "extrato do BANCO DO BRASIL": the start of every reason.
     std::string_view extrato;
     std::string_view origem;
+    // The lines of a statement's header as the accountant sees them.
+    std::string_view cabeçalho;
     // The labels (folded) of the balance a statement closes with; the last
     // one in a statement gives its row.
     std::vector<std::string_view> fechamento;

@@ -265,7 +265,11 @@ std::vector<Caso> casos() {
         Falha{"extrato do BANCO DO BRASIL, mas sem a linha do saldo final da conta 1/2-3"});
     add("cef_sem_conta_referencia",
         "Origem do Extrato: GOVCONTA CAIXA\n01/12/2025 - Saldo Anterior 1,00C\n",
-        Falha{"extrato da CEF, mas sem a linha da conta de referência"});
+        Falha{"extrato da CEF, mas sem o cabeçalho da conta (\"Conta Referência:\")"});
+    add("bb_sem_periodo",
+        trocar(bb_2018("1-1", "11-1", "1,00 C"), "Período do extrato 11/2018\n", ""),
+        Falha{"extrato do BANCO DO BRASIL, mas sem o cabeçalho da conta (\"Cliente - Conta "
+              "atual\", \"Agência\", \"Conta corrente\" e \"Período do extrato\")"});
     add("banco_sem_tipo_conhecido",
         "BANCO DO BRASIL\nExtrato de poupança\nSaldo Anterior 1,00 C\nS A L D O 1,00 C\n",
         Falha{"extrato do BANCO DO BRASIL, mas sem o título de um extrato que o Saldora conheça"});
