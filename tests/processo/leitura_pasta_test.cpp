@@ -557,8 +557,9 @@ TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
 // (a PDF of six accounts, one per page, gives six, in their order, their
 // debit balances written with the trailing minus), a PDF of twelve
 // statements that the older fund layout reads gives its one row and a note
-// on its own line, and a print whose balance does not prove is left out
-// with its figures.
+// on its own line, an older current account print whose movements do not
+// prove its balance keeps its row with a note, and a print of today whose
+// balance does not prove is left out with its figures.
 TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     const fs::path dados = fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais";
     t::PastaTemporaria pasta;
@@ -604,6 +605,19 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     pdfs.emplace_back(pasta / "doze_meses.pdf", doze);
     const auto e = esperado("layout4");
     linhas["doze_meses"] = {e[0] + "\t" + e[1]};
+    // File name to the note printed after its rows.
+    std::map<std::string, std::string> avisos{
+        {"doze_meses", "traz 12 extratos; foi lido o primeiro"}};
+    // The older current account layout keeps its row when its movements do
+    // not prove the balance, with a note beside it.
+    std::string layout3 = t::texto_extrato("layout3");
+    layout3.replace(layout3.find("45.248,86 C"), 11, "45.248,87 C");
+    pdfs.emplace_back(pasta / "layout3_nao_confere.pdf", layout3);
+    const auto e3 = esperado("layout3");
+    linhas["layout3_nao_confere"] = {e3[0] + "\t" + e3[1]};
+    avisos["layout3_nao_confere"] =
+        "o saldo final 69.074,60 não confere com o saldo anterior 45.248,87 e os lançamentos do "
+        "período (+23.825,74): confira o extrato";
     t::gerar_pdfs(pdfs);
 
     const auto r = t::executar({SALDORA_PROCESSAR, saldora::texto_utf8(pasta.caminho())}, true);
@@ -622,12 +636,12 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
                     {l.substr(0, l.find('\t')), l.substr(l.find('\t') + 1)});
             }
         }
-        if (nome == "doze_meses") {
-            saída_esperada += "doze_meses.pdf\taviso: traz 12 extratos; foi lido o primeiro\n";
+        if (avisos.contains(nome)) {
+            saída_esperada += nome + ".pdf\taviso: " + avisos.at(nome) + "\n";
         }
     }
     EXPECT_EQ(r.saida.substr(0, saída_esperada.size()), saída_esperada) << r.saida;
-    EXPECT_NE(r.saida.find("planilha gerada: 18 linha(s), 0 sem registro, 1 ignorado(s)\n"),
+    EXPECT_NE(r.saida.find("planilha gerada: 19 linha(s), 0 sem registro, 1 ignorado(s)\n"),
               std::string::npos)
         << r.saida;
     EXPECT_EQ(ler_planilha(pasta / planilha), planilha_esperada);
