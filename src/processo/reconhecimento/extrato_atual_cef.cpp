@@ -27,13 +27,21 @@ std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::stri
     }
     std::vector<Marca> contas;
     for (std::size_t i = 0; i < ls.size(); ++i) {
-        if (const std::optional<std::string> conta =
-                normal::após_rótulo(ls[i], "CONTA REFERENCIA")) {
-            if (conta->empty()) {
-                faltou(govconta, "sem o número da conta de referência");
-            }
-            contas.push_back({i, *conta});
+        std::optional<std::string> conta = normal::após_rótulo(ls[i], "CONTA REFERENCIA");
+        if (!conta) {
+            conta = normal::após_rótulo(ls[i], "CONTA DE REFERENCIA");
         }
+        if (!conta) {
+            continue;
+        }
+        // A label that ends its line has the reference on the next one.
+        if (conta->empty() && i + 1 < ls.size()) {
+            conta = ls[i + 1];
+        }
+        if (conta->empty()) {
+            faltou(govconta, "sem o número da conta de referência");
+        }
+        contas.push_back({i, *conta});
     }
     return linhas_provadas(govconta, ls, contas);
 }

@@ -218,6 +218,10 @@ std::vector<Caso> casos() {
                "SALDO ATUAL 9,99 C\nLançamentos\n") +
             "Lançamentos futuros\n05/12/2018 Pagamento agendado 0,50 D\nSaldo atual 7,00 C\n",
         std::vector<Linha>{{bb_cc + "1-1/11-1", "1,00"}});
+    add("cef_conta_de_referencia_na_linha_de_baixo",
+        "GovConta CAIXA: *****001\nConta de Referência:\n0001/006/00000001-1\n"
+        "01/03/2026 - Saldo Anterior 10,00C\n31/03/2026 - Saldo Atualizado 10,00C\n",
+        std::vector<Linha>{{"CEF - CONTA CORRENTE - 0001/006/00000001-1", "10,00"}});
     add("cef_coluna_de_saldo_que_nao_encadeia",
         "GovConta CAIXA: *****001\nConta Referência: 0001/006/00000001-1\n"
         "01/03/2026 - Saldo Anterior 10,00C\n02/03/2026 CRED TRANSF 1 5,00C 16,00C\n"
