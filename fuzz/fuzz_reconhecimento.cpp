@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/reconhecimento/normalizacao.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 

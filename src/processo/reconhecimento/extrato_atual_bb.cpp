@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <string>
 
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
 #include "processo/reconhecimento/normalizacao.hpp"
-#include "processo/reconhecimento/regex_pcre2.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {

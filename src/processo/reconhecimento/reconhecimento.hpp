@@ -3,23 +3,14 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "processo/reconhecimento/falha_reconhecimento.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
-
-// Recognition failed. From extrair_informação the text names the layout's
-// failed search and is never shown to the user; from reconhecer_extrato it
-// is the reason in the accountant's words, which the window's details and
-// the batch command show.
-class FalhaReconhecimento : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A record, or nothing when the text is a fund statement of another fund.
 // Throws FalhaReconhecimento on failure. `texto` must be valid UTF-8.
