@@ -1,10 +1,14 @@
 // libFuzzer target for statement recognition: any bytes, valid UTF-8 or not,
-// must give a record, nothing or FalhaReconhecimento (and rows, or that failure, with today's
-// prints), never a crash or hang.
+// must give a record, nothing or FalhaReconhecimento (and rows, or that
+// failure, with today's prints), never a crash or hang. On valid UTF-8 the
+// normalising layer folds every line, and each amount it reads is written
+// back by Saldora's form and read again to the same cents.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "common/texto/texto_utf8.hpp"
+#include "processo/reconhecimento/normalizacao.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
@@ -27,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
             }
         }
     } catch (const saldora::processo::FalhaReconhecimento&) {
+    }
+    if (saldora::utf8::valido(texto)) {
+        namespace n = saldora::processo::normal;
+        for (const std::string& linha : n::linhas(texto)) {
+            const auto v = n::valor(linha);
+            if (v && n::valor(n::escrever(v->centavos))->centavos != v->centavos) {
+                __builtin_trap();
+            }
+            (void)n::lançamento(linha);
+        }
     }
     return 0;
 }

@@ -65,7 +65,7 @@ Resultado reconhecer(Leitura leitura) {
     try {
         return {reconhecer_extrato(*leitura.texto), std::nullopt};
     } catch (const FalhaReconhecimento& e) {
-        return {{}, std::string("extrato não reconhecido: ") + e.what()};
+        return {{}, e.what()};
     } catch (const std::exception& e) {
         return {{}, e.what()};
     }

@@ -69,11 +69,16 @@ Observador um_de_cada_vez(const fs::path& pasta) {
             continue;
         }
         try {
-            const auto inf = saldora::processo::extrair_informação(
+            const auto r = saldora::processo::reconhecer_extrato(
                 saldora::processo::extração_texto(e.path().string()));
-            inf ? obs.registro(nome, *inf) : obs.sem_registro(nome);
+            for (const InfExtraida& inf : r.registros) {
+                obs.registro(nome, inf);
+            }
+            if (r.registros.empty()) {
+                obs.sem_registro(nome);
+            }
         } catch (const saldora::processo::FalhaReconhecimento& f) {
-            obs.ignorado(nome, std::string("extrato não reconhecido: ") + f.what());
+            obs.ignorado(nome, f.what());
         } catch (const std::exception& f) {
             obs.ignorado(nome, f.what());
         }
@@ -574,9 +579,12 @@ TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
 }
 
 // Today's prints through real PDFs and the batch command: a row per account
-// (a PDF of six accounts, one per page, gives six, in their order), and a
-// PDF of twelve statements that the older fund layout reads gives its one
-// row and a note on its own line.
+// (a PDF of six accounts, one per page, gives six, in their order, their
+// debit balances written with the trailing minus), a PDF of twelve
+// statements that the older fund layout reads gives its one row and a note
+// on its own line, an older current account print whose movements do not
+// prove its balance keeps its row with a note, and a print of today whose
+// balance does not prove is left out with its figures.
 TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     const fs::path dados = fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais";
     t::PastaTemporaria pasta;
@@ -597,12 +605,23 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     for (int i = 1; i <= 6; ++i) {
         std::string texto = bb;
         texto.replace(texto.find("56789-X"), 7, "5678" + std::to_string(i) + "-X");
+        // Opening in debit by 1.234,56 more than the closing, so that the
+        // movements (+1.234,56) prove it.
+        texto.replace(texto.find("Saldo Anterior 0,00 C"), 21,
+                      "Saldo Anterior 1.2" + std::to_string(3 + i) + "4,56 D");
         texto.replace(texto.find("1.234,56 C"), 10, std::to_string(i) + "0,00 D");
         seis += texto + "\f";
         linhas["seis_contas"].push_back("BANCO DO BRASIL - CONTA CORRENTE - 1234-5/5678" +
-                                        std::to_string(i) + "-X\t-" + std::to_string(i) + "0,00");
+                                        std::to_string(i) + "-X\t" + std::to_string(i) + "0,00-");
     }
     pdfs.emplace_back(pasta / "seis_contas.pdf", seis);
+    // A balance that does not prove: the PDF is left out, with the figures.
+    std::string não_confere = bb;
+    não_confere.replace(não_confere.find("1.234,56 C"), 10, "1.234,57 C");
+    pdfs.emplace_back(pasta / "nao_confere.pdf", não_confere);
+    linhas["nao_confere"] = {
+        "ignorado: o saldo final 1.234,57 não confere com o saldo anterior 0,00 e os lançamentos "
+        "do período (+1.234,56): confira o extrato"};
     const std::string fundo = t::texto_extrato("layout4");
     std::string doze;
     for (int i = 0; i < 12; ++i) {
@@ -611,6 +630,19 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     pdfs.emplace_back(pasta / "doze_meses.pdf", doze);
     const auto e = esperado("layout4");
     linhas["doze_meses"] = {e[0] + "\t" + e[1]};
+    // File name to the note printed after its rows.
+    std::map<std::string, std::string> avisos{
+        {"doze_meses", "traz 12 extratos; foi lido o primeiro"}};
+    // The older current account layout keeps its row when its movements do
+    // not prove the balance, with a note beside it.
+    std::string layout3 = t::texto_extrato("layout3");
+    layout3.replace(layout3.find("45.248,86 C"), 11, "45.248,87 C");
+    pdfs.emplace_back(pasta / "layout3_nao_confere.pdf", layout3);
+    const auto e3 = esperado("layout3");
+    linhas["layout3_nao_confere"] = {e3[0] + "\t" + e3[1]};
+    avisos["layout3_nao_confere"] =
+        "o saldo final 69.074,60 não confere com o saldo anterior 45.248,87 e os lançamentos do "
+        "período (+23.825,74): confira o extrato";
     t::gerar_pdfs(pdfs);
 
     const auto r = t::executar({SALDORA_PROCESSAR, saldora::texto_utf8(pasta.caminho())}, true);
@@ -624,14 +656,17 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
         }
         for (const std::string& l : linhas.at(nome)) {
             saída_esperada += nome + ".pdf\t" + l + "\n";
-            planilha_esperada.push_back({l.substr(0, l.find('\t')), l.substr(l.find('\t') + 1)});
+            if (!l.starts_with("ignorado: ")) {
+                planilha_esperada.push_back(
+                    {l.substr(0, l.find('\t')), l.substr(l.find('\t') + 1)});
+            }
         }
-        if (nome == "doze_meses") {
-            saída_esperada += "doze_meses.pdf\taviso: traz 12 extratos; foi lido o primeiro\n";
+        if (avisos.contains(nome)) {
+            saída_esperada += nome + ".pdf\taviso: " + avisos.at(nome) + "\n";
         }
     }
     EXPECT_EQ(r.saida.substr(0, saída_esperada.size()), saída_esperada) << r.saida;
-    EXPECT_NE(r.saida.find("planilha gerada: 12 linha(s), 0 sem registro, 0 ignorado(s)\n"),
+    EXPECT_NE(r.saida.find("planilha gerada: 19 linha(s), 0 sem registro, 1 ignorado(s)\n"),
               std::string::npos)
         << r.saida;
     EXPECT_EQ(ler_planilha(pasta / planilha), planilha_esperada);

@@ -308,7 +308,8 @@ private slots:
             "em letras minúsculas, e este termina em \".PDF\"; renomeie-o para terminar em "
             "\".pdf\"\n"
             "danificado.pdf — arquivo danificado ou não é um PDF\n"
-            "desconhecido.pdf — extrato não reconhecido: nenhum layout reconhecido\n"
+            "desconhecido.pdf — não é um extrato da CEF, do BANCO DO BRASIL nem do BANRISUL que o "
+            "Saldora conheça\n"
             "doze.pdf — traz 2 extratos; foi lido o primeiro\n"
             "outro_fundo.pdf — é extrato de um fundo que não entra na declaração (dos fundos do "
             "BANRISUL, só o FI RENDA FIXA CURTO PRAZO entra)";

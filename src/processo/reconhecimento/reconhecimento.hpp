@@ -18,8 +18,9 @@ namespace saldora::processo {
 std::optional<InfExtraida> extrair_informação(std::string_view texto);
 
 // What one PDF gives the run: its rows (none for a fund statement of another
-// fund), and a note for the accountant when the PDF holds more statements
-// than its one row shows.
+// fund), and a note for the accountant beside them: the PDF holds more
+// statements than its one row shows, or the balance of a statement that
+// one of the six layouts read does not prove.
 struct ExtratoReconhecido {
     std::vector<InfExtraida> registros;
     std::string aviso;
@@ -27,8 +28,10 @@ struct ExtratoReconhecido {
 
 // The six layouts first, exactly as extrair_informação; only a text they
 // fail on goes to the recognisers of today's prints (extratos_atuais.hpp),
-// which give one row per account. Throws FalhaReconhecimento, with the six
-// layouts' reason, when neither recognises the text (or it is not UTF-8).
+// which give one row per account once each balance proves. Throws
+// FalhaReconhecimento when neither gives rows: the bank and what is missing,
+// a balance that does not prove with its figures, or a text of no known
+// bank (or one that is not UTF-8).
 ExtratoReconhecido reconhecer_extrato(std::string_view texto);
 // As above, for a text already checked (a reader's, by its protocol).
 ExtratoReconhecido reconhecer_extrato(const utf8::TextoValido& texto);
