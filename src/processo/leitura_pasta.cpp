@@ -17,6 +17,7 @@
 #include "processo/leitores/leitores.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
+#include "processo/texto/legibilidade.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
 
 namespace saldora::processo {
@@ -56,6 +57,21 @@ struct Resultado {
     std::optional<std::string> motivo;
 };
 
+// Why a text that no recogniser took cannot be a statement at all, before
+// any reason of recognition: a scan, or a font without a map to characters.
+std::optional<std::string> motivo_ilegível(std::string_view texto) {
+    switch (unicode::legibilidade(texto)) {
+        case unicode::Legibilidade::sem_texto:
+            return "é uma imagem digitalizada (o PDF não tem texto): salve o extrato de novo pelo "
+                   "internet banking, em PDF";
+        case unicode::Legibilidade::sem_mapa:
+            return "o texto deste PDF não pode ser lido (fonte sem mapa de caracteres)";
+        case unicode::Legibilidade::legível:
+            break;
+    }
+    return std::nullopt;
+}
+
 // Recognises the text a reader brought back. A failure of either step skips
 // the file; the observer alone hears of it.
 Resultado reconhecer(Leitura leitura) {
@@ -65,6 +81,9 @@ Resultado reconhecer(Leitura leitura) {
     try {
         return {reconhecer_extrato(*leitura.texto), std::nullopt};
     } catch (const FalhaReconhecimento& e) {
+        if (std::optional<std::string> motivo = motivo_ilegível(*leitura.texto)) {
+            return {{}, std::move(motivo)};
+        }
         return {{}, std::string("extrato não reconhecido: ") + e.what()};
     } catch (const std::exception& e) {
         return {{}, e.what()};

@@ -548,6 +548,40 @@ TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
     EXPECT_EQ(t::executar({comando, "a", "b"}).codigo, 2);
 }
 
+// A scan and a text in a font without a map to characters are told apart
+// from a print of no known bank, in the observer the window's details use
+// and in the batch command alike; a readable PDF of no layout keeps the
+// reason of recognition.
+TEST(SaldoraProcessar, ImagemEFonteSemMapaTemMotivosProprios) {
+    t::PastaTemporaria pasta;
+    t::gerar_pdf(pasta / "digitalizado.pdf",
+                 t::texto_extrato("layout1") + "\f" + t::texto_extrato("layout1"),
+                 {.forma = "imagem"});
+    t::gerar_pdf(pasta / "sem_mapa.pdf", t::texto_extrato("layout3"), {.forma = "sem-mapa"});
+    t::gerar_pdf(pasta / "carta.pdf", "Prezado senhor,\nsegue o relatório do mês.\n");
+    const std::map<std::string, std::string> motivos{
+        {"digitalizado.pdf",
+         "é uma imagem digitalizada (o PDF não tem texto): salve o extrato de novo pelo internet "
+         "banking, em PDF"},
+        {"sem_mapa.pdf", "o texto deste PDF não pode ser lido (fonte sem mapa de caracteres)"},
+    };
+
+    Observador obs;
+    ASSERT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
+    const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    for (const auto& [nome, motivo] : motivos) {
+        EXPECT_NE(std::find(obs.motivos.begin(), obs.motivos.end(), nome + ": " + motivo),
+                  obs.motivos.end())
+            << nome;
+        EXPECT_NE(r.saida.find(nome + "\tignorado: " + motivo + "\n"), std::string::npos)
+            << r.saida;
+    }
+    EXPECT_EQ(r.saida.find("carta.pdf\tignorado: é uma"), std::string::npos) << r.saida;
+    EXPECT_EQ(r.saida.find("carta.pdf\tignorado: o texto"), std::string::npos) << r.saida;
+    EXPECT_NE(r.saida.find("carta.pdf\tignorado: "), std::string::npos) << r.saida;
+}
+
 // Today's prints through real PDFs and the batch command: a row per account
 // (a PDF of six accounts, one per page, gives six, in their order), and a
 // PDF of twelve statements that the older fund layout reads gives its one
