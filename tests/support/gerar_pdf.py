@@ -88,7 +88,7 @@ def gerar(saida, texto, senha_usuario=None, senha_dono=None):
     c.save()
 
 
-def _pdf_de_objetos(objetos):
+def pdf_de_objetos(objetos):
     """The bytes of a PDF whose objects 1, 2... are `objetos`; 1 is the catalog."""
     saida = bytearray(b"%PDF-1.4\n")
     posicoes = []
@@ -135,7 +135,7 @@ def gerar_imagem(saida, texto):
     conteudos = [b"q 523 0 0 770 36 36 cm /Im1 Do Q" for _ in paginas_do_texto(texto)]
     objetos = _paginas([b"", b"", imagem], conteudos, b"<< /XObject << /Im1 3 0 R >> >>")
     with open(saida, "wb") as f:
-        f.write(_pdf_de_objetos(objetos))
+        f.write(pdf_de_objetos(objetos))
 
 
 def gerar_sem_mapa(saida, texto):
@@ -170,7 +170,7 @@ def gerar_sem_mapa(saida, texto):
         conteudos.append(b" ".join(partes))
     objetos = _paginas(objetos, conteudos, b"<< /Font << /F1 4 0 R >> >>")
     with open(saida, "wb") as f:
-        f.write(_pdf_de_objetos(objetos))
+        f.write(pdf_de_objetos(objetos))
 
 
 def main(argv):
