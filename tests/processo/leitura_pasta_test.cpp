@@ -24,6 +24,7 @@
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
+#include "support/extrato_do_mes.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {
@@ -128,6 +129,12 @@ std::string texto_outro_fundo() {
     const std::string fundo = "FI RENDA FIXA CURTO PRAZO";
     texto.replace(texto.find(fundo), fundo.size(), "FI RENDA FIXA LONGO PRAZO");
     return texto;
+}
+
+// The year the workbook's title names: the one before the clock's.
+int ano_declaração() {
+    const std::time_t agora = std::time(nullptr);
+    return std::localtime(&agora)->tm_year + 1900 - 1;
 }
 
 const char* const amostras[] = {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"};
@@ -367,21 +374,34 @@ TEST(LeituraPasta, VerificacaoFinalComparaONomeExato) {
     EXPECT_FALSE(verifica_arquivo_csv(pasta / "removida", planilha));
 }
 
-// A folder of every kind of file: the six layouts twice, another fund, text
-// of no bank, a locked PDF, an owner-password one, damaged and empty files,
-// a text file named ".pdf" and a sub-folder named like a PDF.
+// The sample's statement of the same month of another year: the same
+// account and balance, another statement.
+std::string de_outro_ano(const std::string& amostra, const std::string& ano) {
+    std::string texto = t::texto_extrato(amostra);
+    for (std::size_t p = texto.find("2025"); p != std::string::npos; p = texto.find("2025", p)) {
+        texto.replace(p, 4, ano);
+    }
+    return texto;
+}
+
+// A folder of every kind of file: the six layouts and a statement of another
+// year of each, another fund, text of no bank, a locked PDF, an
+// owner-password one, damaged and empty files, a text file named ".pdf" and
+// a sub-folder named like a PDF.
 void montar_pasta_mista(const t::PastaTemporaria& pasta) {
     t::ExtratosDeExemplo::preparar(
         {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"});
+    std::vector<std::pair<fs::path, std::string>> pdfs;
     for (const char* a : amostras) {
         t::ExtratosDeExemplo::copiar(a, pasta / (std::string(a) + ".pdf"));
-        t::ExtratosDeExemplo::copiar(a, pasta / (std::string("copia_") + a + ".pdf"));
+        pdfs.emplace_back(pasta / (std::string("copia_") + a + ".pdf"), de_outro_ano(a, "2024"));
     }
-    t::gerar_pdfs({{pasta / "outro_fundo.pdf", texto_outro_fundo()},
-                   {pasta / "desconhecido.pdf", "Extrato de outro banco\nSaldo 1,00\n"}});
+    pdfs.emplace_back(pasta / "outro_fundo.pdf", texto_outro_fundo());
+    pdfs.emplace_back(pasta / "desconhecido.pdf", "Extrato de outro banco\nSaldo 1,00\n");
+    t::gerar_pdfs(pdfs);
     t::gerar_pdfs({{pasta / "senha.pdf", t::texto_extrato("layout3")}},
                   {.senha_usuario = "segredo", .senha_dono = ""});
-    t::gerar_pdfs({{pasta / "dono.pdf", t::texto_extrato("layout5")}},
+    t::gerar_pdfs({{pasta / "dono.pdf", de_outro_ano("layout5", "2023")}},
                   {.senha_usuario = "", .senha_dono = "dono"});
     t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
     t::gravar_arquivo(pasta / "vazio.pdf", "");
@@ -583,9 +603,9 @@ TEST(SaldoraProcessar, ImagemEFonteSemMapaTemMotivosProprios) {
 }
 
 // Today's prints through real PDFs and the batch command: a row per account
-// (a PDF of six accounts, one per page, gives six, in their order), and a
-// PDF of twelve statements that the older fund layout reads gives its one
-// row and a note on its own line.
+// (a PDF of six accounts, one per page, gives six, in their order); PDFs of
+// several statements of one account give the latest one's row and a note;
+// and statements not of the declaration's December a note after the PDFs.
 TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     const fs::path dados = fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais";
     t::PastaTemporaria pasta;
@@ -612,20 +632,56 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
                                         std::to_string(i) + "-X\t-" + std::to_string(i) + "0,00");
     }
     pdfs.emplace_back(pasta / "seis_contas.pdf", seis);
-    const std::string fundo = t::texto_extrato("layout4");
-    std::string doze;
-    for (int i = 0; i < 12; ++i) {
-        doze += fundo + "\f";
+    // Several statements of one account in a PDF give the latest one's row
+    // and a note: September to November of each fund layout (the BB fund
+    // of another account than today's fund print above), and a year of
+    // today's BB print (of another account than the one above).
+    std::map<std::string, std::string> avisos;
+    const struct {
+        const char* nome;
+        const char* amostra;
+        const char* saldo;
+        const char* origem;
+        const char* referência;
+    } fundos[] = {
+        {"cef_3_meses", "layout2", "88.102,75", "CEF - FIC PRATICO RENDA FIXA CURTO - ",
+         "1234 / 003 / 00000456-7"},
+        {"bb_3_meses", "layout4", "242.338,80", "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ",
+         "1234-5/45099-X"},
+        {"banrisul_3_meses", "layout6", "437.442,44", "BANRISUL - FI RENDA FIXA CURTO PRAZO - ",
+         "0815/06.054321.0-9"},
+    };
+    for (const auto& f : fundos) {
+        std::string texto;
+        for (int mês = 9; mês <= 11; ++mês) {
+            texto += t::extrato_do_mês(t::texto_extrato(f.amostra), f.saldo, mês) + "\f";
+        }
+        t::trocar_todos(texto, "45021-X", "45099-X");
+        pdfs.emplace_back(pasta / (std::string(f.nome) + ".pdf"), texto);
+        linhas[f.nome] = {std::string(f.origem) + f.referência + "\t11.000,00"};
+        avisos[f.nome] = std::string("traz 3 extratos de ") + f.referência +
+                         "; foi usado o saldo do último (11/2025)";
     }
-    pdfs.emplace_back(pasta / "doze_meses.pdf", doze);
-    const auto e = esperado("layout4");
-    linhas["doze_meses"] = {e[0] + "\t" + e[1]};
+    std::string ano_de_hoje;
+    for (int mês = 1; mês <= 12; ++mês) {
+        std::string texto = bb;
+        const std::string mm = (mês < 10 ? "0" : "") + std::to_string(mês);
+        t::trocar_todos(texto, "01 / 2024", mm + " / 2024");
+        t::trocar_todos(texto, "56789-X", "56700-X");
+        t::trocar_todos(texto, "1.234,56 C", std::to_string(mês) + ".111,11 C");
+        ano_de_hoje += texto + "\f";
+    }
+    pdfs.emplace_back(pasta / "doze_meses.pdf", ano_de_hoje);
+    linhas["doze_meses"] = {"BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56700-X\t12.111,11"};
+    avisos["doze_meses"] =
+        "traz 12 extratos de 1234-5/56700-X; foi usado o saldo do último (12/2024)";
     t::gerar_pdfs(pdfs);
 
     const auto r = t::executar({SALDORA_PROCESSAR, saldora::texto_utf8(pasta.caminho())}, true);
     EXPECT_EQ(r.codigo, 0) << r.saida;
     std::string saída_esperada;
     std::vector<std::vector<std::string>> planilha_esperada;
+    std::string banrisul_antes;
     for (const auto& entrada : fs::directory_iterator(pasta.caminho())) {
         const std::string nome = entrada.path().stem().string();
         if (entrada.path().extension() != ".pdf") {
@@ -635,15 +691,92 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
             saída_esperada += nome + ".pdf\t" + l + "\n";
             planilha_esperada.push_back({l.substr(0, l.find('\t')), l.substr(l.find('\t') + 1)});
         }
-        if (nome == "doze_meses") {
-            saída_esperada += "doze_meses.pdf\taviso: traz 12 extratos; foi lido o primeiro\n";
+        if (avisos.contains(nome)) {
+            saída_esperada += nome + ".pdf\taviso: " + avisos.at(nome) + "\n";
+        }
+        // Two of today's Banrisul samples are of one account, in two months:
+        // the second one listed names both.
+        if (nome.starts_with("banrisul_2026")) {
+            if (!banrisul_antes.empty()) {
+                saída_esperada += nome + ".pdf\taviso: a conta " +
+                                  linhas.at(nome)[0].substr(0, linhas.at(nome)[0].find('\t')) +
+                                  " aparece mais de uma vez, em " + banrisul_antes + ".pdf e " +
+                                  nome +
+                                  ".pdf, com outro período ou outro saldo: confira qual vale\n";
+            }
+            banrisul_antes = nome;
         }
     }
     EXPECT_EQ(r.saida.substr(0, saída_esperada.size()), saída_esperada) << r.saida;
-    EXPECT_NE(r.saida.find("planilha gerada: 12 linha(s), 0 sem registro, 0 ignorado(s)\n"),
+    // None of these is of December of the year the declaration names.
+    const std::string resto = r.saida.substr(saída_esperada.size());
+    EXPECT_TRUE(resto.starts_with("aviso: os extratos são de ")) << resto;
+    EXPECT_NE(resto.find("11/2025"), std::string::npos) << resto;
+    EXPECT_NE(resto.find(", e a declaração é de 31 de dezembro de " +
+                         std::to_string(ano_declaração()) + "\n"),
+              std::string::npos)
+        << resto;
+    EXPECT_NE(r.saida.find("planilha gerada: 15 linha(s), 0 sem registro, 0 ignorado(s)\n"),
               std::string::npos)
         << r.saida;
     EXPECT_EQ(ler_planilha(pasta / planilha), planilha_esperada);
+}
+
+// Two PDFs of one folder with one account: the very statement twice (the
+// same account, period and balance) gives one row and says which file has
+// it; another period or another balance keeps both rows and names both
+// files. A statement of today's print downloaded twice is a repeat too.
+TEST(SaldoraProcessar, MesmaContaEmDoisArquivos) {
+    const std::string cef = t::texto_extrato("layout1");
+    std::string outro_saldo = cef;
+    t::trocar_todos(outro_saldo, "148.902,55", "148.902,56");
+    const std::string hoje =
+        t::ler_arquivo(fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais" / "bb_cc_2024.txt");
+    const struct {
+        const char* nome;
+        std::string a;
+        std::string b;
+        bool repetido;
+    } casos[] = {
+        {"o_mesmo", cef, cef, true},
+        {"outro_saldo", cef, outro_saldo, false},
+        {"outro_periodo", cef, t::extrato_do_mês(cef, "148.902,55", 11), false},
+        {"hoje_o_mesmo", hoje, hoje, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        t::PastaTemporaria pasta;
+        t::gerar_pdfs({{pasta / "a.pdf", c.a}, {pasta / "b.pdf", c.b}});
+        std::vector<std::string> ordem;
+        for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+            ordem.push_back(e.path().filename().string());
+        }
+        const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+        ASSERT_EQ(r.codigo, 0) << r.saida;
+        const std::string conta = r.saida.substr(
+            ordem[0].size() + 1, r.saida.find('\t', ordem[0].size() + 1) - ordem[0].size() - 1);
+        const std::string segunda = ordem[1] + "\taviso: ";
+        if (c.repetido) {
+            EXPECT_NE(
+                r.saida.find(segunda + "repete o extrato de " + conta + " que está em " + ordem[0] +
+                             " (mesma conta, período e saldo): a planilha tem uma linha só "
+                             "para ele\n"),
+                std::string::npos)
+                << r.saida;
+            EXPECT_EQ(ler_planilha(pasta / planilha).size(), 1u);
+        } else {
+            EXPECT_NE(r.saida.find(segunda + "a conta " + conta + " aparece mais de uma vez, em " +
+                                   ordem[0] + " e " + ordem[1] +
+                                   ", com outro período ou outro saldo: confira qual vale\n"),
+                      std::string::npos)
+                << r.saida;
+            EXPECT_EQ(ler_planilha(pasta / planilha).size(), 2u);
+        }
+        EXPECT_NE(
+            r.saida.find("planilha gerada: " + std::string(c.repetido ? "1" : "2") + " linha(s)"),
+            std::string::npos)
+            << r.saida;
+    }
 }
 
 // A workbook the accountant changed is kept, and the batch command says

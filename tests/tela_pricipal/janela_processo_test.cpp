@@ -49,6 +49,25 @@ const m::Mensagem pasta_inexistente{m::Tipo::informacao, "Aviso do sistema",
 
 const char* const planilha = "conciliação.xlsx";
 
+// The note on the samples' statements (December 2025) when the declaration,
+// of the year before the clock's, is of another year; empty otherwise.
+std::string nota_das_amostras() {
+    const std::time_t agora = std::time(nullptr);
+    const int ano = std::localtime(&agora)->tm_year + 1900 - 1;
+    return ano == 2025 ? std::string()
+                       : "os extratos são de 12/2025, e a declaração é de 31 de dezembro de " +
+                             std::to_string(ano);
+}
+
+// `caixa` with the samples' note in its text and at the end of its details.
+m::Mensagem com_nota(m::Mensagem caixa) {
+    if (const std::string nota = nota_das_amostras(); !nota.empty()) {
+        caixa.texto += "\n\n" + nota;
+        caixa.detalhes += (caixa.detalhes.empty() ? "" : "\n") + nota;
+    }
+    return caixa;
+}
+
 // The main window with its processing window open.
 struct Processo {
     Processo() {
@@ -198,7 +217,7 @@ private slots:
         {
             StatusNasCaixas caixas(p.status);
             p.clicar("botao_executar");
-            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{com_nota(concluido)});
             QCOMPARE(caixas.textos,
                      std::vector<QString>{QStringLiteral("Processando, aguarde....")});
             QCOMPARE(caixas.cores, std::vector<QColor>{QColor(Qt::red)});
@@ -217,7 +236,7 @@ private slots:
         {
             StatusNasCaixas caixas(p.status);
             p.clicar("botao_executar");
-            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{com_nota(concluido)});
             QCOMPARE(caixas.textos,
                      std::vector<QString>{QStringLiteral("Processando, aguarde....")});
             QVERIFY(p.status->text().isEmpty());
@@ -308,10 +327,10 @@ private slots:
             "\".pdf\"\n"
             "danificado.pdf — arquivo danificado ou não é um PDF\n"
             "desconhecido.pdf — extrato não reconhecido: nenhum layout reconhecido\n"
-            "doze.pdf — traz 2 extratos; foi lido o primeiro\n"
+            "doze.pdf — traz 2 extratos de 1234-5/45021-X; foi usado o saldo do último (12/2025)\n"
             "outro_fundo.pdf — é extrato de um fundo que não entra na declaração (dos fundos do "
             "BANRISUL, só o FI RENDA FIXA CURTO PRAZO entra)";
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{esperada});
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_nota(esperada)});
     }
 
     // Run by CTest under the locale SALDORA_LOCALE_TESTE names (pt_BR.UTF-8,
@@ -373,9 +392,12 @@ private slots:
         m::Gravador gravador;
         p.clicar("botao_executar");
         m::Mensagem com_detalhes = concluido;
-        com_detalhes.detalhes =
-            "A planilha anterior tinha sido alterada depois de gerada e foi guardada como "
-            "\"conciliação (editada em 18-12-2026 14h30).xlsx\".";
+        com_detalhes = com_nota(com_detalhes);
+        com_detalhes.detalhes +=
+            (com_detalhes.detalhes.empty() ? "" : "\n") +
+            std::string(
+                "A planilha anterior tinha sido alterada depois de gerada e foi guardada "
+                "como \"conciliação (editada em 18-12-2026 14h30).xlsx\".");
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
     }
 

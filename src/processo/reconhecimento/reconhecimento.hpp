@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "processo/reconhecimento/inf_extraida.hpp"
+#include "processo/reconhecimento/periodo_extrato.hpp"
 
 namespace saldora::processo {
 
@@ -26,16 +27,25 @@ std::optional<InfExtraida> extrair_informação(std::string_view texto);
 
 // What one PDF gives the run: its rows (none for a fund statement of another
 // fund), and a note for the accountant when the PDF holds more statements
-// than its one row shows.
+// than its rows show. `períodos[i]`, where there is one, is the period of the
+// statement that gave `registros[i]`; it is not part of the row.
 struct ExtratoReconhecido {
     std::vector<InfExtraida> registros;
     std::string aviso;
+    std::vector<std::optional<Período>> períodos = {};
+
+    std::optional<Período> período(std::size_t i) const {
+        return i < períodos.size() ? períodos[i] : std::nullopt;
+    }
 };
 
-// The six layouts first, exactly as extrair_informação; only a text they
-// fail on goes to the recognisers of today's prints (extratos_atuais.hpp),
-// which give one row per account. Throws FalhaReconhecimento, with the six
-// layouts' reason, when neither recognises the text.
+// The six layouts first; only a text they fail on goes to the recognisers of
+// today's prints (extratos_atuais.hpp), which give one row per account.
+// A text of one of the six layouts that holds one complete statement (its
+// account header and its balance) gives the record of extrair_informação; one
+// that holds several gives a row per account, with the balance of its latest
+// statement. Throws FalhaReconhecimento, with the six layouts' reason, when
+// neither recognises the text.
 ExtratoReconhecido reconhecer_extrato(std::string_view texto);
 
 }  // namespace saldora::processo
