@@ -326,15 +326,15 @@ TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
 }
 
 // Runs in a death-test child, as a user whom the folder's permissions bind
-// (root drops to "nobody"): the run's boxes on stderr; exits 0 when the run
-// reported no workbook.
-[[noreturn]] void ler_sem_privilegios(const fs::path& pasta) {
+// (root drops to "nobody"), with the reader program `leitor`: the run's boxes
+// on stderr; exits 0 when the run reported no workbook.
+[[noreturn]] void ler_sem_privilegios(const fs::path& pasta, const fs::path& leitor) {
     if (!t::continuar_sem_privilegios(pasta)) {
         std::fputs("não foi possível passar ao usuário nobody", stderr);
         std::_Exit(2);
     }
     const m::Gravador caixas;
-    const bool gerada = ler_arquivos_pdf(pasta.string());
+    const bool gerada = ler_arquivos_pdf(pasta.string(), nullptr, {.executável = leitor});
     for (const m::Mensagem& msg : caixas.mensagens()) {
         std::fprintf(stderr, "[%s] %s: %s\n", std::string(m::nome_tipo(msg.tipo)).c_str(),
                      msg.titulo.c_str(), msg.texto.c_str());
@@ -342,14 +342,27 @@ TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
     std::_Exit(gerada ? 1 : 0);
 }
 
+// The unprivileged user runs a copy of the reader, which it reaches wherever
+// the build tree is (tests/scripts/pasta_fechada_test.sh runs this test from
+// a folder of mode 0700).
 TEST(LeituraPasta, PastaSomenteLeituraMostraErro) {
     if (t::no_windows) {
         GTEST_SKIP() << "o Windows ignora o atributo somente leitura das pastas";
     }
+    // The reader beside this program, as the run would start it.
+    const t::CopiasAlcancaveis programas(
+        {fs::read_symlink("/proc/self/exe").parent_path() / "saldora-leitor"});
     t::PastaTemporaria pasta;
+    for (const std::string& motivo :
+         {programas.motivo(), t::inalcancavel_para_outros(pasta.caminho())}) {
+        if (!motivo.empty()) {
+            GTEST_SKIP() << motivo;
+        }
+    }
     t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
     fs::permissions(pasta.caminho(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EXIT(ler_sem_privilegios(pasta.caminho()), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(ler_sem_privilegios(pasta.caminho(), programas / "saldora-leitor"),
+                ::testing::ExitedWithCode(0),
                 std::string("^\\[erro\\] Aviso do sistema: Erro encontrado:\n") +
                     std::strerror(EACCES) + "\n$");
     EXPECT_FALSE(fs::exists(pasta / planilha));
