@@ -745,6 +745,12 @@ TEST(SaldoraProcessar, MesmaContaEmDoisArquivos) {
     t::trocar_todos(outro_saldo, "148.902,55", "148.902,56");
     const std::string hoje =
         t::ler_arquivo(fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais" / "bb_cc_2024.txt");
+    // November's statement with December's balance.
+    std::string outro_período = t::extrato_do_mês(cef, "148.902,55", 11);
+    t::trocar_todos(outro_período, "11.000,00", "148.902,55");
+    std::string sem_período =
+        t::ler_arquivo(fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais" / "banrisul_2026.txt");
+    t::trocar_todos(sem_período, "PERIODO: FEVEREIRO/2026\n", "");
     const struct {
         const char* nome;
         std::string a;
@@ -753,8 +759,10 @@ TEST(SaldoraProcessar, MesmaContaEmDoisArquivos) {
     } casos[] = {
         {"o_mesmo", cef, cef, true},
         {"outro_saldo", cef, outro_saldo, false},
-        {"outro_periodo", cef, t::extrato_do_mês(cef, "148.902,55", 11), false},
+        {"outro_periodo", cef, outro_período, false},
         {"hoje_o_mesmo", hoje, hoje, true},
+        // Without a period nothing says it is the same statement.
+        {"sem_periodo", sem_período, sem_período, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -790,6 +798,37 @@ TEST(SaldoraProcessar, MesmaContaEmDoisArquivos) {
             std::string::npos)
             << r.saida;
     }
+}
+
+// Only statements of December of the year the declaration names pass
+// without a note: one of November of that year, and one of December of the
+// year before, are named, the December one of that year is not.
+TEST(SaldoraProcessar, PeriodosForaDoAnoDaDeclaracao) {
+    const std::string ano = std::to_string(ano_declaração());
+    const std::string antes = std::to_string(ano_declaração() - 1);
+    std::string novembro = t::extrato_do_mês(t::texto_extrato("layout1"), "148.902,55", 11);
+    t::trocar_todos(novembro, "2025", ano);
+    std::string dezembro = t::texto_extrato("layout3");
+    t::trocar_todos(dezembro, "2025", ano);
+    std::string do_ano_antes = t::texto_extrato("layout5");
+    t::trocar_todos(do_ano_antes, "2025", antes);
+    t::PastaTemporaria pasta;
+    t::gerar_pdfs({{pasta / "a.pdf", novembro}});
+    t::gerar_pdfs({{pasta / "b.pdf", dezembro}});
+    const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_NE(r.saida.find("\naviso: os extratos são de 11/" + ano +
+                           ", e a declaração é de 31 de dezembro de " + ano + "\n"),
+              std::string::npos)
+        << r.saida;
+    fs::remove(pasta / "a.pdf");
+    const auto só_dezembro = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_EQ(só_dezembro.saida.find("aviso"), std::string::npos) << só_dezembro.saida;
+    t::gerar_pdfs({{pasta / "c.pdf", do_ano_antes}});
+    const auto com_o_ano_antes = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_NE(com_o_ano_antes.saida.find("\naviso: os extratos são de 12/" + antes +
+                                         ", e a declaração é de 31 de dezembro de " + ano + "\n"),
+              std::string::npos)
+        << com_o_ano_antes.saida;
 }
 
 // A workbook the accountant changed is kept, and the batch command says

@@ -333,6 +333,37 @@ private slots:
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_nota(esperada)});
     }
 
+    // The same statement in two files gives one row; the file that repeats
+    // it counts as read, and the details say which file has it.
+    void extrato_repetido_vai_nos_detalhes() {
+        t::PastaTemporaria pasta;
+        t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+        t::ExtratosDeExemplo::copiar("layout2", pasta / "copia.pdf");
+        t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
+        std::vector<std::string> ordem;
+        for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+            if (e.path().filename() != "danificado.pdf") {
+                ordem.push_back(e.path().filename().string());
+            }
+        }
+        Processo p;
+        p.escolher(pasta.caminho());
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        m::Mensagem esperada = concluido;
+        esperada.texto += "\n\n1 dos 3 arquivos PDF não entraram na planilha (veja os detalhes).";
+        const std::string repetido =
+            ordem[1] +
+            " — repete o extrato de CEF - FIC PRATICO RENDA FIXA CURTO - 1234 / 003 / "
+            "00000456-7 que está em " +
+            ordem[0] + " (mesma conta, período e saldo): a planilha tem uma linha só para ele\n";
+        // Both names come before "danificado.pdf".
+        esperada.detalhes = repetido + "danificado.pdf — arquivo danificado ou não é um PDF";
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_nota(esperada)});
+        QCOMPARE(contas_da_planilha(pasta / planilha).find("00000456-7"),
+                 contas_da_planilha(pasta / planilha).rfind("00000456-7"));
+    }
+
     // Run by CTest under the locale SALDORA_LOCALE_TESTE names (pt_BR.UTF-8,
     // C.UTF-8): the desktop run, under the locale Qt selected, and the batch
     // command under both write the same sheet, which openpyxl reads.

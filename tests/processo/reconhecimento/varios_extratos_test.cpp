@@ -111,6 +111,18 @@ TEST(VariosExtratosContas, UmaLinhaPorContaESemPeriodoValeAOrdem) {
     EXPECT_EQ(r.aviso, "traz 2 extratos de 0815/06.012345.0-7; foi usado o saldo do último");
 }
 
+// The marker twice, but neither part a statement of its own (the balance
+// before the one account header): what the layout reads of the whole text,
+// and a note that it may not be the latest.
+TEST(VariosExtratosContas, PartesIncompletasLeemOTextoInteiroEAvisam) {
+    const std::string texto =
+        "GOVCONT A CAIXA\nSALDO FINAL 1,00\nGOVCONT A CAIXA\nConta R eferência: 0001\n";
+    const sp::ExtratoReconhecido r = sp::reconhecer_extrato(texto);
+    ASSERT_EQ(r.registros.size(), 1u);
+    EXPECT_EQ(r.registros[0], *sp::extrair_informação(texto));
+    EXPECT_EQ(r.aviso, "traz 2 extratos; foi lido o primeiro");
+}
+
 // The period headings of the six layouts and of today's prints.
 TEST(PeriodoExtrato, CabecalhosDosBancos) {
     const struct {
