@@ -6,14 +6,13 @@
 // progress, the window alive with "Cancelar"), processo-omitidos and
 // processo-detalhes
 // (the outcome box of a run that left PDFs out, its details hidden and
-// shown), seletor (the folder chooser opened with "+" from the processing
-// window) and seletor-depois (the chooser opened again after a first one was
-// cancelled and an outcome box was closed), primeira-partida (the first-start
-// window) and primeira-partida-<caso> (the server chosen and filled in with
-// the settings, and the box of "Testar conexão": funciona, senha, banco,
-// porta, nome, tempo, tabela-criavel, tabela-sem-permissao, tabela-sem-acesso,
-// outra; the last five drawn from their outcome, the others tested). With a
-// settings file as second argument, the database settings are read from it
+// shown; on the folder SALDORA_PASTA_CAPTURA names, when set), seletor (the folder chooser opened
+// with "+" from the processing window) and seletor-depois (the chooser opened again after a first
+// one was cancelled and an outcome box was closed), primeira-partida (the first-start window) and
+// primeira-partida-<caso> (the server chosen and filled in with the settings, and the box of
+// "Testar conexão": funciona, senha, banco, porta, nome, tempo, tabela-criavel,
+// tabela-sem-permissao, tabela-sem-acesso, outra; the last five drawn from their outcome, the
+// others tested). With a settings file as second argument, the database settings are read from it
 // first.
 #include <chrono>
 #include <cstring>
@@ -234,7 +233,11 @@ int main(int argc, char** argv) {
                 anterior.open(QIODevice::WriteOnly);
                 anterior.write("planilha preenchida pelo contador");
                 auto* janela = janela_por_nome("janela_processo");
-                janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))->setText(pasta.path());
+                // SALDORA_PASTA_CAPTURA names a folder of statements to run on
+                // instead.
+                const QString outra = qEnvironmentVariable("SALDORA_PASTA_CAPTURA");
+                janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))
+                    ->setText(outra.isEmpty() ? pasta.path() : outra);
                 if (detalhes) {
                     QTimer::singleShot(1000, [] {
                         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
