@@ -76,19 +76,29 @@ std::optional<Período> do_casamento(const regex::Casamento& c) {
     return p;
 }
 
+// A search that reaches the engine's limit finds no heading: a period is
+// only ever a note beside the row, never a reason to leave a PDF out.
+std::optional<regex::Casamento> buscar(std::string_view texto, std::size_t de) {
+    try {
+        return cabeçalho_período().buscar(texto, de);
+    } catch (const regex::LimiteBusca&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string Período::mês_ano() const { return dois(mês) + "/" + std::to_string(ano); }
 
 std::optional<Período> período_do_extrato(std::string_view texto) {
-    const std::optional<regex::Casamento> c = cabeçalho_período().buscar(texto);
+    const std::optional<regex::Casamento> c = buscar(texto, 0);
     return c ? do_casamento(*c) : std::nullopt;
 }
 
 std::vector<Período> períodos_do_texto(std::string_view texto) {
     std::vector<Período> todos;
     std::size_t de = 0;
-    while (const std::optional<regex::Casamento> c = cabeçalho_período().buscar(texto, de)) {
+    while (const std::optional<regex::Casamento> c = buscar(texto, de)) {
         if (std::optional<Período> p = do_casamento(*c)) {
             todos.push_back(std::move(*p));
         }

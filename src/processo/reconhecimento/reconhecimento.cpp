@@ -2,6 +2,7 @@
 // then take the account reference and the balance.
 #include "processo/reconhecimento/reconhecimento.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,14 +163,21 @@ ExtratoReconhecido reconhecer_extrato(std::string_view texto) {
         }
         r.registros = std::move(*atuais);
         // Today's prints give each account the balance of its last statement
-        // in the text; of one account, each statement heads its period.
+        // in the text; of one account, each statement heads its own period
+        // (a heading repeated on a statement's pages repeats its period).
         if (r.registros.size() == 1) {
             const std::vector<Período> períodos = períodos_do_texto(texto);
+            std::vector<std::string> distintos;
+            for (const Período& p : períodos) {
+                if (std::find(distintos.begin(), distintos.end(), p.texto) == distintos.end()) {
+                    distintos.push_back(p.texto);
+                }
+            }
             if (!períodos.empty()) {
                 r.períodos.push_back(períodos.back());
             }
-            if (períodos.size() > 1) {
-                r.aviso = aviso_do_último(períodos.size(), r.registros[0], r.períodos[0]);
+            if (distintos.size() > 1) {
+                r.aviso = aviso_do_último(distintos.size(), r.registros[0], r.períodos[0]);
             }
         }
         return r;

@@ -123,6 +123,27 @@ TEST(VariosExtratosContas, PartesIncompletasLeemOTextoInteiroEAvisam) {
     EXPECT_EQ(r.aviso, "traz 2 extratos; foi lido o primeiro");
 }
 
+// Today's prints: a period heading repeated in a page footer of one
+// statement is one statement; two months are two.
+TEST(VariosExtratosContas, PeriodoRepetidoNumExtratoDeHoje) {
+    std::ifstream entrada(std::string(SALDORA_DIR_EXTRATOS_ATUAIS) + "/bb_cc_2024.txt",
+                          std::ios::binary);
+    const std::string texto{(std::istreambuf_iterator<char>(entrada)), {}};
+    const sp::ExtratoReconhecido um =
+        sp::reconhecer_extrato(texto + "Período do extrato 01 / 2024\n");
+    ASSERT_EQ(um.registros.size(), 1u);
+    EXPECT_EQ(um.aviso, "");
+    EXPECT_EQ(um.período(0)->mês_ano(), "01/2024");
+    std::string fevereiro = texto;
+    trocar_todos(fevereiro, "01 / 2024", "02 / 2024");
+    trocar_todos(fevereiro, "1.234,56 C", "2,00 C");
+    const sp::ExtratoReconhecido dois = sp::reconhecer_extrato(texto + fevereiro);
+    ASSERT_EQ(dois.registros.size(), 1u);
+    EXPECT_EQ(dois.registros[0].saldo, "2,00");
+    EXPECT_EQ(dois.aviso,
+              "traz 2 extratos de 1234-5/56789-X; foi usado o saldo do último (02/2024)");
+}
+
 // The period headings of the six layouts and of today's prints.
 TEST(PeriodoExtrato, CabecalhosDosBancos) {
     const struct {
