@@ -6,13 +6,14 @@
 // progress, the window alive with "Cancelar"), processo-omitidos and
 // processo-detalhes
 // (the outcome box of a run that left PDFs out, its details hidden and
-// shown; on the folder SALDORA_PASTA_CAPTURA names, when set), seletor (the folder chooser opened
-// with "+" from the processing window) and seletor-depois (the chooser opened again after a first
-// one was cancelled and an outcome box was closed), primeira-partida (the first-start window) and
-// primeira-partida-<caso> (the server chosen and filled in with the settings, and the box of
-// "Testar conexão": funciona, senha, banco, porta, nome, tempo, tabela-criavel,
-// tabela-sem-permissao, tabela-sem-acesso, outra; the last five drawn from their outcome, the
-// others tested). With a settings file as second argument, the database settings are read from it
+// shown), seletor (the folder chooser opened with "+" from the processing
+// window) and seletor-depois (the chooser opened again after a first one was
+// cancelled and an outcome box was closed), primeira-partida (the first-start
+// window) and primeira-partida-<caso> (the server chosen and filled in with
+// the settings, and the box of "Testar conexão": funciona, senha, banco,
+// porta, nome, tempo, tabela-criavel, tabela-sem-permissao, tabela-sem-acesso,
+// outra; the last five drawn from their outcome, the others tested). With a
+// settings file as second argument, the database settings are read from it
 // first.
 #include <chrono>
 #include <cstring>
