@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/reconhecimento/periodo_extrato.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/texto/legibilidade.hpp"

@@ -1,19 +1,12 @@
 // The declaration workbook "conciliação.xlsx".
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
+#include "processo/planilha/erro/erro_planilha.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
-
-// Any failure of the writer; what() is the text shown after "Erro encontrado:\n"
-// (for a record missing a field: the field's name between single quotes).
-class ErroPlanilha : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 inline constexpr const char* nome_planilha = "conciliação.xlsx";
 

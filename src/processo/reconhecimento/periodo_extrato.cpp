@@ -7,7 +7,7 @@
 #include <charconv>
 #include <vector>
 
-#include "processo/reconhecimento/regex_pcre2.hpp"
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo {
