@@ -10,8 +10,8 @@
 #include "banco/conexao/consulta.hpp"
 #include "banco/conexao/explicacao_erro.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
-#include "banco/conexao/transporte.hpp"
 #include "banco/conexao/tentativa_conexao.hpp"
+#include "banco/conexao/transporte.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {
@@ -60,8 +60,8 @@ Conexao abrir_conexao(const DadosConexao& dados, ResultadoTesteConexao* falha) {
 
     const auto fim_vagas = cr::steady_clock::now() + espera_vagas;
     for (int tentativa = 0;; ++tentativa) {
-        Tentativa feita =
-            tentar_conexao(parametros.chaves(), parametros.valores(), cr::steady_clock::now() + espera_conexao);
+        Tentativa feita = tentar_conexao(parametros.chaves(), parametros.valores(),
+                                         cr::steady_clock::now() + espera_conexao);
         if (feita.pg && PQstatus(feita.pg.get()) == CONNECTION_OK) {
             // The statements' errors in libpq's usual form.
             PQsetErrorVerbosity(feita.pg.get(), PQERRORS_DEFAULT);

@@ -13,8 +13,8 @@
 
 #include "banco/conexao/rede/rede.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
-#include "banco/conexao/transporte.hpp"
 #include "banco/conexao/tentativa_conexao.hpp"
+#include "banco/conexao/transporte.hpp"
 
 namespace saldora::banco {
 namespace {

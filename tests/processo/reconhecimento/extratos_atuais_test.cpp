@@ -139,7 +139,8 @@ std::vector<Caso> casos() {
         doze += bb_2024(mês, std::to_string(mês) + ".111,11 C");
     }
     add("bb_doze_meses_uma_linha_com_o_ultimo", doze,
-        std::vector<Linha>{{bb_cc + "1234-5/56789-X", "12.111,11"}});
+        std::vector<Linha>{{bb_cc + "1234-5/56789-X", "12.111,11"}},
+        "traz 12 extratos de 1234-5/56789-X; foi usado o saldo do último (12/2024)");
     add("bb_contas_alternadas_ordem_da_primeira_vez",
         bb_2018("1-1", "11-1", "1,00 C") + bb_2018("2-2", "22-2", "2,00 C") +
             bb_2018("1-1", "11-1", "3,00 D"),
@@ -283,13 +284,13 @@ std::vector<Caso> casos() {
         trocar(ler_amostra_antiga("layout5.txt"), "SALDO NA DATA", "SALDO DA DATA"),
         Falha{"extrato do BANRISUL, mas sem a linha do saldo final"});
 
-    // One of the six layouts reads the first of several statements and says so.
+    // One of the six layouts takes the latest of several statements and says so.
     add("layout4_doze_meses", repetir(ler_amostra_antiga("layout4.txt"), 12),
         std::vector<Linha>{{bb_fi + "1234-5/45021-X", "242.338,80"}},
-        "traz 12 extratos; foi lido o primeiro");
+        "traz 12 extratos de 1234-5/45021-X; foi usado o saldo do último (12/2025)");
     add("layout5_dois_extratos", repetir(ler_amostra_antiga("layout5.txt"), 2),
         std::vector<Linha>{{banri_cc + "0815/06.012345.0-7", "27.480,16"}},
-        "traz 2 extratos; foi lido o primeiro");
+        "traz 2 extratos de 0815/06.012345.0-7; foi usado o saldo do último (12/2025)");
     add("layout5_um_extrato", ler_amostra_antiga("layout5.txt"),
         std::vector<Linha>{{banri_cc + "0815/06.012345.0-7", "27.480,16"}});
     // Their rows stay; a balance that does not prove adds a notice.
