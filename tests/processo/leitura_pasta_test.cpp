@@ -247,6 +247,109 @@ TEST(LeituraPasta, LinksSimbolicosNaoSaoSeguidos) {
               (std::vector<std::vector<std::string>>{esperado("layout2")}));
 }
 
+// The chosen folder swapped for a link to someone's private folder while the
+// readers work, and (or not) swapped back before the workbook is written: the
+// run reads and writes the folder it opened, never the private one. The swap
+// happens as the first PDF's result arrives, before the next is handed out.
+struct Troca : Observador {
+    fs::path pasta, guardada, privada;
+    bool voltar = true;
+    std::size_t vistos = 0;
+    std::size_t total = 0;
+    void registro(const std::string& nome, const InfExtraida& inf) override {
+        Observador::registro(nome, inf);
+        passo();
+    }
+    void ignorado(const std::string& nome, const std::string& motivo) override {
+        Observador::ignorado(nome, motivo);
+        passo();
+    }
+    void passo() {
+        ++vistos;
+        if (vistos == 1) {
+            fs::rename(pasta, guardada);
+            fs::create_directory_symlink(privada, pasta);
+        }
+        if (vistos == total && voltar) {
+            fs::remove(pasta);
+            fs::rename(guardada, pasta);
+        }
+    }
+};
+
+// Plays the attack on `raiz` (the run's user is the victim); returns what
+// went wrong, empty when nothing did.
+std::string trocar_pasta_durante_a_leitura(const fs::path& raiz, bool voltar) {
+    Troca troca;
+    troca.pasta = raiz / "compartilhada";
+    troca.guardada = raiz / "compartilhada.real";
+    troca.privada = raiz / "privada";
+    troca.voltar = voltar;
+    troca.total = 4;
+    const OpçõesLeitores um_leitor{.quantidade = 1};
+    const m::Gravador caixas;
+    if (!ler_arquivos_pdf(troca.pasta.string(), &troca, um_leitor)) {
+        return "a execução não gerou a planilha";
+    }
+    std::string erros;
+    const std::vector<std::string> da_pasta = esperado("layout2");
+    for (const auto& linha : troca.linhas) {
+        if (linha != da_pasta) {
+            erros += "linha de fora da pasta: " + linha[0] + "\n";
+        }
+    }
+    if (troca.linhas.size() != troca.total) {
+        erros += "linhas: " + std::to_string(troca.linhas.size()) + "\n";
+    }
+    if (fs::exists(troca.privada / planilha)) {
+        erros += "planilha gravada na pasta privada\n";
+    }
+    const fs::path real = voltar ? troca.pasta : troca.guardada;
+    if (!fs::exists(real / planilha) ||
+        ler_planilha(real / planilha) != std::vector<std::vector<std::string>>(4, da_pasta)) {
+        erros += "a planilha da pasta não tem as suas linhas\n";
+    }
+    return erros;
+}
+
+[[noreturn]] void trocar_sem_privilegios(const fs::path& raiz, bool voltar) {
+    if (!t::continuar_sem_privilegios(raiz)) {
+        std::fputs("não foi possível passar ao usuário nobody", stderr);
+        std::_Exit(2);
+    }
+    const std::string erros = trocar_pasta_durante_a_leitura(raiz, voltar);
+    std::fputs(erros.c_str(), stderr);
+    std::_Exit(erros.empty() ? 0 : 1);
+}
+
+TEST(LeituraPasta, PastaTrocadaDuranteALeituraNaoLevaAOutraPasta) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o Windows não deixa renomear uma pasta aberta";
+    }
+    t::ExtratosDeExemplo::preparar({"layout2", "layout3"});
+    for (const bool sem_privilegios : {false, true}) {
+        for (const bool voltar : {true, false}) {
+            SCOPED_TRACE(std::string(sem_privilegios ? "nobody" : "este usuário") +
+                         (voltar ? ", trocada de volta" : ", deixada trocada"));
+            t::PastaTemporaria raiz;
+            fs::create_directory(raiz / "compartilhada");
+            fs::create_directory(raiz / "privada");
+            for (int i = 0; i < 4; ++i) {
+                const std::string nome = "extrato" + std::to_string(i) + ".pdf";
+                t::ExtratosDeExemplo::copiar("layout2", raiz / "compartilhada" / nome);
+                t::ExtratosDeExemplo::copiar("layout3", raiz / "privada" / nome);
+            }
+            fs::permissions(raiz / "privada", fs::perms::owner_all);
+            if (sem_privilegios) {
+                EXPECT_EXIT(trocar_sem_privilegios(raiz.caminho(), voltar),
+                            ::testing::ExitedWithCode(0), "^$");
+            } else {
+                EXPECT_EQ(trocar_pasta_durante_a_leitura(raiz.caminho(), voltar), "");
+            }
+        }
+    }
+}
+
 TEST(LeituraPasta, PastaSemPdfGeraPlanilhaSemLinhas) {
     t::PastaTemporaria pasta;
     t::gravar_arquivo(pasta / "leia-me.txt", "nada");

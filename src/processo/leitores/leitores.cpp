@@ -1,5 +1,6 @@
 // The readers' pool: one thread per reader passes its raw output to the
-// run's thread, which decodes it, keeps the budgets, and hands out paths.
+// run's thread, which decodes it, keeps the budgets, and hands out the
+// files it opened.
 #include "processo/leitores/leitores.hpp"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "common/caminho_utf8.hpp"
 #include "processo/leitores/processo_filho.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/pdf/extracao_texto.hpp"
 
 namespace saldora::processo {
 
@@ -101,7 +103,11 @@ public:
     Leitor(const Leitor&) = delete;
     Leitor& operator=(const Leitor&) = delete;
 
-    bool pedir(const std::string& caminho) { return processo_.escrever(leitor::pedido(caminho)); }
+    // Asks for the PDF at `caminho`, open as `arquivo` where the platform
+    // hands files over.
+    bool pedir(const std::string& caminho, const ArquivoAberto& arquivo) {
+        return processo_.escrever(leitor::pedido(caminho), arquivo.get());
+    }
 
 private:
     ProcessoFilho processo_;
@@ -124,14 +130,16 @@ unsigned quantidade_de_leitores(const OpçõesLeitores& opções, std::size_t ar
     return static_cast<unsigned>(std::min<std::size_t>(quantidade, arquivos));
 }
 
-// What the file at `caminho` can hold, by its size: a page costs a PDF at
+// What a file of `tamanho` bytes can hold: a page costs a PDF at
 // least the few bytes of a reference to it, and text, even drawn again and
 // again from shared streams, is held to 64 bytes for every byte of the file
 // over a first MiB. A size the system cannot tell leaves the run's limits.
-leitor::LimitesRecepção limites_do_arquivo(const std::string& caminho, const LimitesTexto& texto) {
+leitor::LimitesRecepção limites_do_arquivo(std::optional<std::uintmax_t> conhecido,
+                                           const std::string& caminho, const LimitesTexto& texto) {
     leitor::LimitesRecepção limites{.texto = texto.por_pdf};
     std::error_code erro;
-    const std::uintmax_t tamanho = std::filesystem::file_size(caminho_utf8(caminho), erro);
+    const std::uintmax_t tamanho =
+        conhecido ? *conhecido : std::filesystem::file_size(caminho_utf8(caminho), erro);
     if (erro) {
         return limites;
     }
@@ -148,12 +156,12 @@ leitor::LimitesRecepção limites_do_arquivo(const std::string& caminho, const L
 
 }  // namespace
 
-void PoolLeitores::ler(const std::vector<std::string>& caminhos,
+void PoolLeitores::ler(const PastaAberta& pasta, const std::vector<std::string>& nomes,
                        const std::function<void(std::size_t, Leitura&&)>& pronta) {
     const std::filesystem::path executável =
         opções_.executável.empty() ? executável_vizinho("saldora-leitor") : opções_.executável;
     Caixa caixa;
-    std::vector<Vaga> vagas(quantidade_de_leitores(opções_, caminhos.size()));
+    std::vector<Vaga> vagas(quantidade_de_leitores(opções_, nomes.size()));
     std::size_t próximo = 0;
     std::size_t feitos = 0;
 
@@ -223,23 +231,42 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
 
     // A stop wakes the wait below; the readers end with their slots.
     const std::stop_callback ao_parar(opções_.parada, [&caixa] { caixa.acordar(); });
-    while (feitos < caminhos.size() && !opções_.parada.stop_requested()) {
-        for (std::size_t i = 0; i < vagas.size() && próximo < caminhos.size(); ++i) {
+    while (feitos < nomes.size() && !opções_.parada.stop_requested()) {
+        for (std::size_t i = 0; i < vagas.size() && próximo < nomes.size();) {
             Vaga& vaga = vagas[i];
             if (vaga.arquivo) {
+                ++i;
+                continue;
+            }
+            // Opened in the folder the run holds; what cannot be opened
+            // there needs no reader.
+            const std::size_t índice = próximo++;
+            AberturaArquivo aberta = pasta.abrir(nomes[índice]);
+            if (aberta.falha != LeituraArquivo::Falha::nenhuma) {
+                ++feitos;
+                pronta(índice,
+                       Leitura{std::nullopt, motivo_leitura(LeituraArquivo::falhou(
+                                                 aberta.falha, std::move(aberta.sistema)))});
                 continue;
             }
             if (!vaga.leitor) {
                 vaga.leitor = std::make_unique<Leitor>(executável, i, ++vaga.geração, caixa);
             }
-            vaga.arquivo = próximo++;
-            const std::string& caminho = caminhos[*vaga.arquivo];
-            vaga.recepção.recomeçar(limites_do_arquivo(caminho, opções_.texto));
+            vaga.arquivo = índice;
+            const std::string caminho = pasta.caminho_de(nomes[índice]);
+            vaga.recepção.recomeçar(limites_do_arquivo(
+                aberta.tamanho_conhecido ? std::optional<std::uintmax_t>(aberta.tamanho)
+                                         : std::nullopt,
+                caminho, opções_.texto));
             vaga.prazo.emplace(opções_.orçamento, PrazoLeitura::Relogio::now());
             vaga.páginas = 0;
-            if (!vaga.leitor->pedir(caminho)) {
+            if (!vaga.leitor->pedir(caminho, aberta.arquivo)) {
                 desistir(vaga, motivo_leitor_falhou);
             }
+            ++i;
+        }
+        if (feitos == nomes.size()) {
+            break;
         }
 
         std::optional<PrazoLeitura::Relogio::time_point> prazo;
@@ -264,9 +291,10 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
     }
 }
 
-void ler_pdfs(const std::vector<std::string>& caminhos, const OpçõesLeitores& opções,
+void ler_pdfs(const PastaAberta& pasta, const std::vector<std::string>& nomes,
+              const OpçõesLeitores& opções,
               const std::function<void(std::size_t, Leitura&&)>& pronta) {
-    PoolLeitores(opções).ler(caminhos, pronta);
+    PoolLeitores(opções).ler(pasta, nomes, pronta);
 }
 
 }  // namespace saldora::processo

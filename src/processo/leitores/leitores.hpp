@@ -14,6 +14,7 @@
 
 #include "processo/leitores/orcamento_leitura.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/pdf/pasta_aberta.hpp"
 
 namespace saldora::processo {
 
@@ -56,17 +57,19 @@ public:
     explicit PoolLeitores(const OpçõesLeitores& opções) : opções_(opções) {}
 
     // As ler_pdfs.
-    void ler(const std::vector<std::string>& caminhos,
+    void ler(const PastaAberta& pasta, const std::vector<std::string>& nomes,
              const std::function<void(std::size_t, Leitura&&)>& pronta);
 
 private:
     OpçõesLeitores opções_;
 };
 
-// Reads every path of `caminhos` and calls `pronta(índice, leitura)` once for
-// each, on the calling thread, in the order they finish. Throws
-// std::system_error when no reader can be started.
-void ler_pdfs(const std::vector<std::string>& caminhos, const OpçõesLeitores& opções,
+// Reads every file of `pasta` named in `nomes` and calls `pronta(índice,
+// leitura)` once for each, on the calling thread, in the order they finish.
+// Each is opened in `pasta` by the run and handed to its reader open (see
+// PastaAberta). Throws std::system_error when no reader can be started.
+void ler_pdfs(const PastaAberta& pasta, const std::vector<std::string>& nomes,
+              const OpçõesLeitores& opções,
               const std::function<void(std::size_t, Leitura&&)>& pronta);
 
 }  // namespace saldora::processo

@@ -1,4 +1,4 @@
-// POSIX side of ler_arquivo_regular. The name is looked at first only to
+// POSIX side of ler_arquivo_regular and ler_descritor_regular. The name is looked at first only to
 // keep non-files unopened (opening a device or a pipe can block or have
 // effects); what is read is decided on the descriptor alone, opened without
 // following a link that may have replaced the file since.
@@ -35,7 +35,13 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     if (fd.get() < 0) {
         return LeituraArquivo::falhou(errno == ELOOP ? Falha::link : Falha::abertura);
     }
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return ler_descritor_regular(fd.get(), limite);
+}
+
+LeituraArquivo ler_descritor_regular(int fd, std::size_t limite) {
+    using Falha = LeituraArquivo::Falha;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         return LeituraArquivo::falhou(Falha::nao_regular);
     }
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limite) {
@@ -45,8 +51,10 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     resultado.bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t lidos = 0;
     while (lidos < resultado.bytes.size()) {
+        // pread: the descriptor handed over may have been read from before.
         const ssize_t n = sem_interrupcao([&] {
-            return ::read(fd.get(), resultado.bytes.data() + lidos, resultado.bytes.size() - lidos);
+            return ::pread(fd, resultado.bytes.data() + lidos, resultado.bytes.size() - lidos,
+                           static_cast<off_t>(lidos));
         });
         if (n < 0) {
             return LeituraArquivo::falhou(Falha::leitura);
