@@ -145,15 +145,24 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador)
 
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
                       const OpçõesLeitores& opções) {
+    return executar_pasta(diretorio, observador, opções) == DesfechoPasta::gerada;
+}
+
+DesfechoPasta executar_pasta(const std::string& diretorio, ObservadorPasta* observador,
+                             const OpçõesLeitores& opções) {
+    using enum DesfechoPasta;
     try {
         if (!fs::exists(caminho_utf8(diretorio))) {
             mensagens::informacao(título, "O diretório especificado não existe.");
-            return false;
+            return nao_gerada;
         }
         // Opened once: the listing, each PDF, the workbook and the closing
         // check all reach this very folder, even if its name is made to lead
         // elsewhere meanwhile.
         const PastaAberta pasta(diretorio);
+        if (recupera_planilha_interrompida(pasta.acesso()) && observador) {
+            observador->aviso_planilha(aviso_planilha_recuperada);
+        }
         std::vector<std::string> nomes;
         for (EntradaPasta& entrada : pasta.listar()) {
             if (é_nome_pdf(entrada.nome)) {
@@ -169,16 +178,19 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
         });
         // A stopped run writes nothing: the earlier workbook stays as it was.
         if (opções.parada.stop_requested()) {
-            return false;
+            return interrompida;
         }
-        const std::string guardada = cria_planilha(montagem.dados(), pasta.acesso());
+        const std::string guardada = cria_planilha(montagem.dados(), pasta.acesso(), opções.parada);
         if (observador && !guardada.empty()) {
             observador->planilha_anterior_guardada(guardada);
         }
-        return verifica_arquivo_csv(caminho_utf8(pasta.acesso()), nome_planilha);
+        return verifica_arquivo_csv(caminho_utf8(pasta.acesso()), nome_planilha) ? gerada
+                                                                                 : nao_gerada;
+    } catch (const PlanilhaInterrompida&) {
+        return interrompida;
     } catch (const std::exception& e) {
         mensagens::erro(título, std::string("Erro encontrado:\n") + e.what());
-        return false;
+        return nao_gerada;
     }
 }
 

@@ -31,6 +31,8 @@ void ResumoExecucao::planilha_anterior_guardada(const std::string& nome) {
     guardada_ = processo::aviso_planilha_guardada(nome);
 }
 
+void ResumoExecucao::aviso_planilha(const std::string& texto) { avisos_planilha_.push_back(texto); }
+
 std::string ResumoExecucao::linha_informativa() const {
     if (fora_.empty()) {
         return {};
@@ -48,6 +50,9 @@ std::string ResumoExecucao::detalhes() const {
             texto += '\n';
         }
         texto += nome + " — " + motivo;
+    }
+    for (const std::string& aviso : avisos_planilha_) {
+        texto += (texto.empty() ? "" : "\n") + aviso;
     }
     if (!guardada_.empty()) {
         texto += (texto.empty() ? "" : "\n") + guardada_;

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "processo/leitura_pasta.hpp"
 
@@ -20,6 +21,7 @@ public:
     void aviso(const std::string& nome_arquivo, const std::string& aviso) override;
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override;
     void planilha_anterior_guardada(const std::string& nome) override;
+    void aviso_planilha(const std::string& texto) override;
 
     // "3 dos 9 arquivos PDF não entraram na planilha (veja os detalhes).", or
     // empty when every PDF gave its rows.
@@ -34,6 +36,7 @@ private:
     std::map<std::string, std::string> fora_;
     std::map<std::string, std::string> avisos_;
     std::string guardada_;
+    std::vector<std::string> avisos_planilha_;
 };
 
 }  // namespace saldora::tela_pricipal

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 
 #include "processo/reconhecimento/inf_extraida.hpp"
@@ -13,6 +14,13 @@ namespace saldora::processo {
 class ErroPlanilha : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A stop requested before the workbook's replacement began: nothing in the
+// folder was changed.
+class PlanilhaInterrompida : public ErroPlanilha {
+public:
+    PlanilhaInterrompida() : ErroPlanilha("interrompida antes de gravar") {}
 };
 
 inline constexpr const char* nome_planilha = "conciliação.xlsx";
@@ -29,6 +37,19 @@ inline std::string aviso_planilha_guardada(const std::string& nome) {
 // "conciliação (editada em DD-MM-AAAA HHhMM).xlsx", its last change in local
 // time; the result is that name, or empty when nothing was kept. Throws
 // ErroPlanilha.
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio);
+//
+// A stop requested on `parada` before the replacement begins (while the
+// earlier workbook is read, for one) throws PlanilhaInterrompida and leaves
+// the folder as it was; once it has begun it runs to its end.
+std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                          const std::stop_token& parada = {});
+
+// What a run killed while replacing the workbook left: a complete workbook of
+// this program's, hidden in its private folder, with no "conciliação.xlsx"
+// beside it. Puts it in place and returns true; false when there was none.
+bool recupera_planilha_interrompida(const std::string& diretorio);
+
+inline constexpr const char* aviso_planilha_recuperada =
+    "A planilha que uma execução interrompida deixou pronta foi posta no lugar.";
 
 }  // namespace saldora::processo
