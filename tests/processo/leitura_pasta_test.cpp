@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +16,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stop_token>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/caminho_utf8.hpp"
@@ -348,6 +351,44 @@ TEST(LeituraPasta, PastaTrocadaDuranteALeituraNaoLevaAOutraPasta) {
             }
         }
     }
+}
+
+// A stop requested while the earlier workbook is read, here one whose 65,535
+// parts would take hours to inflate, ends the run there: nothing written,
+// nothing renamed, the run reported stopped.
+TEST(LeituraPasta, ParadaDuranteALeituraDaPlanilhaAnteriorTerminaAExecucao) {
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+    ASSERT_EQ(t::executar({SALDORA_PYTHON, PLANILHA_PESADA,
+                           t::caminho_de_ferramenta(pasta / planilha), "65535"})
+                  .codigo,
+              0);
+    const std::string anterior = t::ler_arquivo(pasta / planilha);
+    // The stop comes a moment after the last PDF is in, when the workbook
+    // step has begun.
+    struct PararDepois : Observador {
+        std::stop_source parada;
+        std::jthread relogio;
+        void registro(const std::string& nome, const InfExtraida& inf) override {
+            Observador::registro(nome, inf);
+            relogio = std::jthread([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                parada.request_stop();
+            });
+        }
+    } obs;
+    const OpçõesLeitores opções{.parada = obs.parada.get_token()};
+    const m::Gravador caixas;
+    EXPECT_EQ(saldora::processo::executar_pasta(pasta.caminho().string(), &obs, opções),
+              saldora::processo::DesfechoPasta::interrompida);
+    EXPECT_TRUE(caixas.mensagens().empty());
+    std::vector<std::string> entradas;
+    for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+        entradas.push_back(e.path().filename().string());
+    }
+    std::sort(entradas.begin(), entradas.end());
+    EXPECT_EQ(entradas, (std::vector<std::string>{"bom.pdf", planilha}));
+    EXPECT_TRUE(t::ler_arquivo(pasta / planilha) == anterior);
 }
 
 TEST(LeituraPasta, PastaSemPdfGeraPlanilhaSemLinhas) {
