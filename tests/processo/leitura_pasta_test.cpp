@@ -254,9 +254,12 @@ TEST(LeituraPasta, LinksSimbolicosNaoSaoSeguidos) {
 // readers work, and (or not) swapped back before the workbook is written: the
 // run reads and writes the folder it opened, never the private one. The swap
 // happens as the first PDF's result arrives, before the next is handed out.
+// Windows refuses to rename a folder the run holds open: there the attempt
+// must fail.
 struct Troca : Observador {
     fs::path pasta, guardada, privada;
     bool voltar = true;
+    bool recusada = false;
     std::size_t vistos = 0;
     std::size_t total = 0;
     void registro(const std::string& nome, const InfExtraida& inf) override {
@@ -270,10 +273,15 @@ struct Troca : Observador {
     void passo() {
         ++vistos;
         if (vistos == 1) {
-            fs::rename(pasta, guardada);
+            std::error_code erro;
+            fs::rename(pasta, guardada, erro);
+            recusada = static_cast<bool>(erro);
+            if (recusada) {
+                return;
+            }
             fs::create_directory_symlink(privada, pasta);
         }
-        if (vistos == total && voltar) {
+        if (vistos == total && voltar && !recusada) {
             fs::remove(pasta);
             fs::rename(guardada, pasta);
         }
@@ -295,6 +303,10 @@ std::string trocar_pasta_durante_a_leitura(const fs::path& raiz, bool voltar) {
         return "a execução não gerou a planilha";
     }
     std::string erros;
+    if (troca.recusada != t::no_windows) {
+        erros += troca.recusada ? "a pasta não pôde ser renomeada\n"
+                                : "o Windows deixou renomear a pasta aberta\n";
+    }
     const std::vector<std::string> da_pasta = esperado("layout2");
     for (const auto& linha : troca.linhas) {
         if (linha != da_pasta) {
@@ -304,12 +316,13 @@ std::string trocar_pasta_durante_a_leitura(const fs::path& raiz, bool voltar) {
     if (troca.linhas.size() != troca.total) {
         erros += "linhas: " + std::to_string(troca.linhas.size()) + "\n";
     }
-    if (fs::exists(troca.privada / planilha)) {
+    if (fs::exists(troca.privada / saldora::caminho_utf8(planilha))) {
         erros += "planilha gravada na pasta privada\n";
     }
-    const fs::path real = voltar ? troca.pasta : troca.guardada;
-    if (!fs::exists(real / planilha) ||
-        ler_planilha(real / planilha) != std::vector<std::vector<std::string>>(4, da_pasta)) {
+    const fs::path real = voltar || troca.recusada ? troca.pasta : troca.guardada;
+    const fs::path escrita = real / saldora::caminho_utf8(planilha);
+    if (!fs::exists(escrita) ||
+        ler_planilha(escrita) != std::vector<std::vector<std::string>>(4, da_pasta)) {
         erros += "a planilha da pasta não tem as suas linhas\n";
     }
     return erros;
@@ -326,11 +339,10 @@ std::string trocar_pasta_durante_a_leitura(const fs::path& raiz, bool voltar) {
 }
 
 TEST(LeituraPasta, PastaTrocadaDuranteALeituraNaoLevaAOutraPasta) {
-    if (t::no_windows) {
-        GTEST_SKIP() << "o Windows não deixa renomear uma pasta aberta";
-    }
     t::ExtratosDeExemplo::preparar({"layout2", "layout3"});
-    for (const bool sem_privilegios : {false, true}) {
+    const std::vector<bool> usuarios =
+        t::no_windows ? std::vector<bool>{false} : std::vector<bool>{false, true};
+    for (const bool sem_privilegios : usuarios) {
         for (const bool voltar : {true, false}) {
             SCOPED_TRACE(std::string(sem_privilegios ? "nobody" : "este usuário") +
                          (voltar ? ", trocada de volta" : ", deixada trocada"));
