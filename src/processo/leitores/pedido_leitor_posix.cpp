@@ -8,7 +8,7 @@
 
 #include "processo/leitores/pedido_leitor.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
-#include "processo/sistema/sem_interrupcao_posix.hpp"
+#include "common/sistema/sem_interrupcao_posix.hpp"
 
 namespace saldora::processo::leitor {
 

@@ -11,7 +11,7 @@
 
 #include "common/caminho_utf8.hpp"
 #include "processo/pdf/pasta_aberta.hpp"
-#include "processo/sistema/caminho_largo_windows.hpp"
+#include "common/sistema/caminho_largo_windows.hpp"
 
 namespace saldora::processo {
 
