@@ -24,6 +24,8 @@
 
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "processo/leitores/processo_filho.hpp"
+#include "processo/leitores/protocolo_leitor.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_arquivo_csv.hpp"
@@ -401,6 +403,25 @@ TEST(LeituraPasta, ParadaDuranteALeituraDaPlanilhaAnteriorTerminaAExecucao) {
     std::sort(entradas.begin(), entradas.end());
     EXPECT_EQ(entradas, (std::vector<std::string>{"bom.pdf", planilha}));
     EXPECT_TRUE(t::ler_arquivo(pasta / planilha) == anterior);
+}
+
+// The reader reads only the file the run opened and handed over: a request
+// that names a readable statement but carries no open file gets no answer,
+// and the reader ends.
+TEST(LeituraPasta, LeitorNaoAbrePdfPeloNome) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "no Windows o leitor abre o caminho, com a pasta presa pela execução";
+    }
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
+    saldora::processo::ProcessoFilho leitor(
+        saldora::processo::executável_vizinho("saldora-leitor"));
+    ASSERT_TRUE(
+        leitor.escrever(saldora::processo::leitor::pedido((pasta / "extrato.pdf").string())));
+    // An answer would come first; a refusal is the end of the output.
+    char bloco[4096];
+    const std::string resposta(bloco, leitor.ler(bloco, sizeof bloco));
+    EXPECT_EQ(resposta, "");
 }
 
 TEST(LeituraPasta, PastaSemPdfGeraPlanilhaSemLinhas) {
