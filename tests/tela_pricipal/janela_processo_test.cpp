@@ -290,7 +290,8 @@ private slots:
     // written and put in place too: the cancel box comes only when the
     // folder is exactly as it was; once the replacement has begun, the run
     // ends and the ordinary outcome box tells of the new workbook. The clicks
-    // are spread over the length of a run.
+    // are spread over the length of a run, every other one on Fechar, which
+    // cancels the same way and closes the window at the end.
     void cancelar_a_qualquer_momento_diz_o_que_aconteceu() {
         const m::Mensagem cancelada{m::Tipo::informacao, "Aviso do sistema",
                                     "Processamento cancelado. Nenhuma planilha foi gravada, e "
@@ -318,19 +319,23 @@ private slots:
             preparar(pasta);
             Processo p;
             p.escolher(pasta.caminho());
+            const bool pelo_fechar = i % 2 == 1;
             QTimer clique;
             clique.setSingleShot(true);
             QObject::connect(&clique, &QTimer::timeout, [&] {
                 auto* cancelar =
                     p.janela->findChild<QPushButton*>(QStringLiteral("botao_cancelar"));
                 if (cancelar->isVisible()) {
-                    p.clicar("botao_cancelar");
+                    p.clicar(pelo_fechar ? "botao_fechar" : "botao_cancelar");
                 }
             });
             clique.start(static_cast<int>(duracao * i / tentativas));
             m::Gravador gravador;
             p.clicar("botao_executar");
             QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+            if (pelo_fechar && gravador.mensagens()[0] == cancelada) {
+                QVERIFY(p.janela.isNull() || !p.janela->isVisible());
+            }
             std::vector<std::string> entradas;
             for (const auto& e : fs::directory_iterator(pasta.caminho())) {
                 entradas.push_back(e.path().filename().string());
@@ -345,7 +350,8 @@ private slots:
                 QVERIFY2(gravador.mensagens()[0].texto.starts_with("Processo concluido!"),
                          gravador.mensagens()[0].texto.c_str());
                 QCOMPARE(entradas.size(), std::size_t{3});
-                QVERIFY(contas_da_planilha(pasta / planilha).find("CEF - FIC") != std::string::npos);
+                QVERIFY(contas_da_planilha(pasta / planilha).find("CEF - FIC") !=
+                        std::string::npos);
             }
         }
         QVERIFY(canceladas > 0);
