@@ -38,8 +38,9 @@ public:
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador = nullptr);
 
 // The same with the readers' program, number and budget set by the caller.
-// When `opções.parada` is stopped during the run, it ends as soon as its
-// readers do, writes no workbook, shows no box and returns false.
+// When `opções.parada` is stopped before the workbook's replacement has
+// begun, the run ends as soon as it can, changes no workbook, shows no box and
+// returns false (see executar_pasta).
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
                       const OpçõesLeitores& opções);
 
