@@ -72,7 +72,8 @@ public:
 
     // Finishes a replacement that a killed run left half done: when folder
     // `diretorio` has nothing under the target `nome` and a private folder of
-    // this user's there holds a provisional file that `completa` accepts, the
+    // this user's there, untouched for a minute (a run going on is about to
+    // rename its own), holds a provisional file that `completa` accepts, the
     // file takes the target's name. True when it did.
     static bool recuperar_interrompida(const std::string& diretorio, const std::string& nome,
                                        const CompletaDoPrograma& completa);
@@ -80,6 +81,9 @@ public:
     // Private folders of this naming that are this user's and older than an
     // hour: left by a run that was killed; removed after a successful write.
     static constexpr int idade_sobra_segundos = 3600;
+    // How long a private folder holding a complete file must have been left
+    // before a later run puts that file in place.
+    static constexpr int idade_interrompida_segundos = 60;
 
     class Estado;
 

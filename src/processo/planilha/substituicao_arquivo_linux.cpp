@@ -531,7 +531,9 @@ bool SubstituicaoArquivo::recuperar_interrompida(const std::string& diretorio,
         struct stat da_privada {};
         struct stat do_arquivo {};
         if (!privada || ::fstat(privada.get(), &da_privada) != 0 ||
-            !sobra_nossa(da_privada, sem_permissoes) || !so_o_provisorio(privada.get(), nome) ||
+            !sobra_nossa(da_privada, sem_permissoes) ||
+            std::time(nullptr) - da_privada.st_mtime < idade_interrompida_segundos ||
+            !so_o_provisorio(privada.get(), nome) ||
             ::fstatat(privada.get(), nome.c_str(), &do_arquivo, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(do_arquivo.st_mode) ||
             !completa("/proc/self/fd/" + std::to_string(privada.get()) + "/" + nome)) {

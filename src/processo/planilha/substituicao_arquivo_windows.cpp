@@ -256,7 +256,8 @@ bool SubstituicaoArquivo::recuperar_interrompida(const std::string& diretorio,
         const std::string nome_privada = utf8_de(achado.cFileName);
         const DWORD a = achado.dwFileAttributes;
         if ((a & FILE_ATTRIBUTE_DIRECTORY) == 0 || (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-            !substituicao::nome_de_privada(nome_privada, nome)) {
+            !substituicao::nome_de_privada(nome_privada, nome) ||
+            idade_segundos(achado.ftLastWriteTime) < idade_interrompida_segundos) {
             continue;
         }
         const std::wstring privada = pasta + L"\\" + achado.cFileName;

@@ -4,12 +4,15 @@
 // earlier workbook and the folder exactly as they were. And a run killed
 // between any two steps of the replacement: the folder holds a complete
 // workbook under its name, the earlier or the new one, every time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string>
 
@@ -138,17 +141,35 @@ TEST(FalhaGravacao, ExecucaoMortaDeixaSempreUmaPlanilhaCompleta) {
     }
 }
 
+// Ages every entry of `pasta` whose name starts with `prefixo` by `segundos`.
+void envelhecer(const fs::path& pasta, const std::string& prefixo, int segundos) {
+    for (const auto& e : fs::directory_iterator(pasta)) {
+        if (e.path().filename().string().starts_with(prefixo)) {
+            const timespec vezes[2] = {{::time(nullptr) - segundos, 0},
+                                       {::time(nullptr) - segundos, 0}};
+            ::utimensat(AT_FDCWD, e.path().c_str(), vezes, AT_SYMLINK_NOFOLLOW);
+        }
+    }
+}
+
 // What a killed run left with no workbook beside it: a complete hidden
-// workbook is put in place by the next run, which says so, even when that run
-// then fails to write its own; an unfinished one is not.
+// workbook left for over a minute is put in place by the next run, which says
+// so, even when that run then fails to write its own; an unfinished one is
+// not, nor one just made (a run going on is about to rename it).
 TEST(FalhaGravacao, ExecucaoSeguinteTerminaAQueFoiMorta) {
     t::ExtratosDeExemplo::preparar({"layout1"});
     const std::string aviso = saldora::processo::aviso_planilha_recuperada;
-    for (const bool completa : {true, false}) {
-        SCOPED_TRACE(completa ? "completa" : "incompleta");
+    struct Caso {
+        bool completa;
+        int idade;
+        bool posta;
+    };
+    for (const Caso caso : {Caso{true, 120, true}, Caso{false, 120, false}, Caso{true, 0, false}}) {
+        SCOPED_TRACE(std::string(caso.completa ? "completa" : "incompleta") + " de " +
+                     std::to_string(caso.idade) + " s");
         t::PastaTemporaria pasta;
         t::ExtratosDeExemplo::copiar("layout1", pasta / "a.pdf");
-        if (completa) {
+        if (caso.completa) {
             const t::ResultadoComando morta = processar_e_matar(pasta.caminho(), "antes:renameat");
             ASSERT_EQ(morta.codigo, -1) << morta.saida;
         } else {
@@ -157,13 +178,14 @@ TEST(FalhaGravacao, ExecucaoSeguinteTerminaAQueFoiMorta) {
             fs::permissions(privada, fs::perms::owner_all);
             t::gravar_arquivo(privada / nome_planilha, "PK\x03\x04 cortada");
         }
+        envelhecer(pasta.caminho(), ".conciliação.xlsx.", caso.idade);
         ASSERT_FALSE(fs::exists(pasta / nome_planilha));
 
         const t::ResultadoComando r = processar(pasta.caminho(), "fsync");
         EXPECT_EQ(r.codigo, 1) << r.saida;
-        EXPECT_EQ(r.saida.find(aviso) != std::string::npos, completa) << r.saida;
-        EXPECT_EQ(fs::exists(pasta / nome_planilha), completa);
-        if (completa) {
+        EXPECT_EQ(r.saida.find(aviso) != std::string::npos, caso.posta) << r.saida;
+        EXPECT_EQ(fs::exists(pasta / nome_planilha), caso.posta);
+        if (caso.posta) {
             EXPECT_EQ(linhas_de_dados(pasta / nome_planilha), 1);
         }
     }
