@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "common/caminho_utf8.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/processo_filho.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
 #include "processo/pdf/extracao_texto.hpp"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "common/caminho_utf8.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "processo/pdf/pasta_aberta.hpp"
 #include "common/sistema/caminho_largo_windows.hpp"
 

@@ -11,16 +11,17 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
-#include "processo/planilha/marca_planilha.hpp"
-#include "processo/planilha/numeros_formato_arquivo.hpp"
+#include "common/texto/texto_utf8.hpp"
+#include "processo/planilha/formato/numeros_formato_arquivo.hpp"
+#include "processo/planilha/formato/titulo_planilha.hpp"
+#include "processo/planilha/pacote/marca_planilha.hpp"
+#include "processo/planilha/pacote/verificacao_pacote.hpp"
 #include "processo/planilha/pasta_trabalho.hpp"
 #include "processo/planilha/planilha_interna.hpp"
-#include "processo/planilha/substituicao_arquivo.hpp"
-#include "processo/planilha/titulo_planilha.hpp"
-#include "processo/planilha/verificacao_pacote.hpp"
+#include "processo/planilha/substituicao/substituicao_arquivo.hpp"
 
 namespace saldora::processo {
 
@@ -238,10 +239,10 @@ std::string guarda_editada(const ArquivoAnterior& anterior, const std::stop_toke
                : std::string();
 }
 
-}  // namespace
-
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
-                          std::time_t agora, const std::stop_token& parada) {
+// The writing and the replacement; an operating-system failure leaves as a
+// std::system_error.
+std::string gravar(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora,
+                   const std::stop_token& parada) {
     SubstituicaoArquivo arquivo(diretorio, nome_planilha);
     seleciona_locale_tempo();
     const std::string titulo = titulo_planilha(ano_atual(agora));
@@ -267,6 +268,18 @@ std::string cria_planilha(const DadosTemporarios& dados, const std::string& dire
         parada);
 }
 
+}  // namespace
+
+// The room's edge: a failure of the system is shown in the system's words.
+std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                          std::time_t agora, const std::stop_token& parada) {
+    try {
+        return gravar(dados, diretorio, agora, parada);
+    } catch (const std::system_error& falha) {
+        throw ErroPlanilha(falha.code().message());
+    }
+}
+
 std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
                           const std::stop_token& parada) {
     return cria_planilha(dados, diretorio, std::time(nullptr), parada);
@@ -277,7 +290,7 @@ bool recupera_planilha_interrompida(const std::string& diretorio) {
         diretorio, nome_planilha, [](const std::string& caminho) {
             try {
                 verifica_pacote(caminho);
-            } catch (const ErroPlanilha&) {
+            } catch (const std::exception&) {
                 return false;
             }
             return !alterada_desde_a_gravacao(caminho);

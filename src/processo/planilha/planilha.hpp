@@ -1,27 +1,13 @@
 // The declaration workbook "conciliação.xlsx".
 #pragma once
 
-#include <stdexcept>
 #include <stop_token>
 #include <string>
 
+#include "processo/planilha/erro/erro_planilha.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
-
-// Any failure of the writer; what() is the text shown after "Erro encontrado:\n"
-// (for a record missing a field: the field's name between single quotes).
-class ErroPlanilha : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A stop requested before the workbook's replacement began: nothing in the
-// folder was changed.
-class PlanilhaInterrompida : public ErroPlanilha {
-public:
-    PlanilhaInterrompida() : ErroPlanilha("interrompida antes de gravar") {}
-};
 
 inline constexpr const char* nome_planilha = "conciliação.xlsx";
 

@@ -20,12 +20,13 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "processo/planilha/marca_planilha.hpp"
+#include "processo/planilha/pacote/marca_planilha.hpp"
+#include "processo/planilha/pacote/verificacao_pacote.hpp"
 #include "processo/planilha/planilha.hpp"
-#include "processo/planilha/substituicao_arquivo.hpp"
-#include "processo/planilha/verificacao_pacote.hpp"
+#include "processo/planilha/substituicao/substituicao_arquivo.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {
@@ -664,8 +665,8 @@ TEST(SubstituicaoArquivo, TrocaNoPenDriveDuranteALeituraDaAnteriorERecusada) {
         };
         try {
             arquivo.concluir(trocar);
-        } catch (const ErroPlanilha& e) {
-            erro = e.what();
+        } catch (const std::system_error& e) {
+            erro = e.code().message();
         }
     }
     ::unsetenv("TMPDIR");
