@@ -48,13 +48,12 @@ LeituraArquivo ler_descritor_regular(int fd, std::size_t limite) {
         return LeituraArquivo::falhou(Falha::grande_demais);
     }
     // pread: the descriptor handed over may have been read from before.
-    return ler_ate_o_tamanho(static_cast<unsigned long long>(st.st_size), limite,
-                             [&](char* destino, std::size_t quantos, unsigned long long posicao) {
-                                 return static_cast<long long>(sem_interrupcao([&] {
-                                     return ::pread(fd, destino, quantos,
-                                                    static_cast<off_t>(posicao));
-                                 }));
-                             });
+    return ler_ate_o_tamanho(
+        static_cast<unsigned long long>(st.st_size), limite,
+        [&](char* destino, std::size_t quantos, unsigned long long posicao) {
+            return static_cast<long long>(sem_interrupcao(
+                [&] { return ::pread(fd, destino, quantos, static_cast<off_t>(posicao)); }));
+        });
 }
 
 }  // namespace saldora::processo

@@ -9,9 +9,9 @@
 #include <system_error>
 #include <utility>
 
+#include "common/sistema/caminho_largo_windows.hpp"
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/pdf/pasta_aberta.hpp"
-#include "common/sistema/caminho_largo_windows.hpp"
 
 namespace saldora::processo {
 
