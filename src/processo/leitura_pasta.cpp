@@ -17,6 +17,7 @@
 #include "common/mensagens.hpp"
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/leitores.hpp"
+#include "processo/pdf/pasta_aberta.hpp"
 #include "processo/planilha/formato/titulo_planilha.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
@@ -255,30 +256,40 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador)
 
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
                       const OpçõesLeitores& opções) {
-    const fs::path pasta = caminho_utf8(diretorio);
+    return executar_pasta(diretorio, observador, opções) == DesfechoPasta::gerada;
+}
+
+DesfechoPasta executar_pasta(const std::string& diretorio, ObservadorPasta* observador,
+                             const OpçõesLeitores& opções) {
+    using enum DesfechoPasta;
     try {
-        if (!fs::exists(pasta)) {
+        if (!fs::exists(caminho_utf8(diretorio))) {
             mensagens::informacao(título, "O diretório especificado não existe.");
-            return false;
+            return nao_gerada;
+        }
+        // Opened once: the listing, each PDF, the workbook and the closing
+        // check all reach this very folder, even if its name is made to lead
+        // elsewhere meanwhile.
+        const PastaAberta pasta(diretorio);
+        if (recupera_planilha_interrompida(pasta.acesso()) && observador) {
+            observador->aviso_planilha(aviso_planilha_recuperada);
         }
         std::vector<std::string> nomes;
-        std::vector<std::string> caminhos;
-        for (const fs::directory_entry& entrada : fs::directory_iterator(pasta)) {
-            std::string nome = texto_utf8(entrada.path().filename());
-            if (é_nome_pdf(nome)) {
-                caminhos.push_back(texto_utf8(entrada.path()));
-                nomes.push_back(std::move(nome));
-            } else if (observador && é_pdf_em_outras_letras(nome) && entrada.is_regular_file()) {
-                observador->fora_da_regra(nome, motivo_fora_da_regra(nome));
+        for (EntradaPasta& entrada : pasta.listar()) {
+            if (é_nome_pdf(entrada.nome)) {
+                nomes.push_back(std::move(entrada.nome));
+            } else if (observador && é_pdf_em_outras_letras(entrada.nome) &&
+                       entrada.arquivo_regular) {
+                observador->fora_da_regra(entrada.nome, motivo_fora_da_regra(entrada.nome));
             }
         }
         Montagem montagem(nomes, observador);
-        ler_pdfs(caminhos, opções, [&](std::size_t índice, Leitura&& leitura) {
+        ler_pdfs(pasta, nomes, opções, [&](std::size_t índice, Leitura&& leitura) {
             montagem.por(índice, reconhecer(std::move(leitura)));
         });
         // A stopped run writes nothing: the earlier workbook stays as it was.
         if (opções.parada.stop_requested()) {
-            return false;
+            return interrompida;
         }
         if (observador) {
             // The year the workbook's title names.
@@ -287,15 +298,18 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
                 observador->aviso_períodos(aviso);
             }
         }
-        const std::string guardada = cria_planilha(montagem.dados(), diretorio);
+        const std::string guardada = cria_planilha(montagem.dados(), pasta.acesso(), opções.parada);
         if (observador && !guardada.empty()) {
             observador->planilha_anterior_guardada(guardada);
         }
+        return verifica_arquivo_csv(caminho_utf8(pasta.acesso()), nome_planilha) ? gerada
+                                                                                 : nao_gerada;
+    } catch (const PlanilhaInterrompida&) {
+        return interrompida;
     } catch (const std::exception& e) {
         mensagens::erro(título, std::string("Erro encontrado:\n") + e.what());
-        return false;
+        return nao_gerada;
     }
-    return verifica_arquivo_csv(pasta, nome_planilha);
 }
 
 }  // namespace saldora::processo

@@ -39,6 +39,8 @@ public:
     // The earlier workbook had been changed since it was written, and is kept
     // in the folder under the name `nome` (see cria_planilha).
     virtual void planilha_anterior_guardada(const std::string& /*nome*/) {}
+    // Something the run did with the workbooks of the folder, in words.
+    virtual void aviso_planilha(const std::string& /*texto*/) {}
 };
 
 // Runs over `diretorio` and returns true exactly when the folder then holds
@@ -48,9 +50,20 @@ public:
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador = nullptr);
 
 // The same with the readers' program, number and budget set by the caller.
-// When `opções.parada` is stopped during the run, it ends as soon as its
-// readers do, writes no workbook, shows no box and returns false.
+// When `opções.parada` is stopped before the workbook's replacement has
+// begun, the run ends as soon as it can, changes no workbook, shows no box and
+// returns false (see executar_pasta).
 bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
                       const OpçõesLeitores& opções);
+
+enum class DesfechoPasta { gerada, nao_gerada, interrompida };
+
+// The same, telling a stopped run from the others. A stop requested before
+// the workbook's replacement has begun (while PDFs or the earlier workbook
+// are read) ends the run as soon as it can: no workbook changed, no box,
+// `interrompida`. Once the replacement has begun a stop changes nothing and
+// the run ends as usual.
+DesfechoPasta executar_pasta(const std::string& diretorio, ObservadorPasta* observador,
+                             const OpçõesLeitores& opções);
 
 }  // namespace saldora::processo

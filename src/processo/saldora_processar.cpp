@@ -86,6 +86,7 @@ public:
     void planilha_anterior_guardada(const std::string& nome) override {
         std::cout << visível(saldora::processo::aviso_planilha_guardada(nome)) << '\n';
     }
+    void aviso_planilha(const std::string& texto) override { std::cout << visível(texto) << '\n'; }
 
     int registros = 0;
     int sem_registros = 0;

@@ -55,24 +55,23 @@ std::vector<mensagens::Acao> acoes_da_planilha(const std::string& diretorio) {
 class JanelaProcesso::Execucao {
 public:
     // Runs the folder run on `diretorio` and returns once it has ended.
-    bool rodar(const std::string& diretorio, ResumoExecucao& resumo,
-               const std::filesystem::path& leitor) {
+    processo::DesfechoPasta rodar(const std::string& diretorio, ResumoExecucao& resumo,
+                                  const std::filesystem::path& leitor) {
         const qt::EncaminharCaixas caixas_no_thread_da_janela;
         QEventLoop laço;
-        bool gerada = false;
+        processo::DesfechoPasta desfecho = processo::DesfechoPasta::nao_gerada;
         processo::OpçõesLeitores opções{.executável = leitor, .parada = parada_.get_token()};
         std::jthread trabalho([&] {
-            gerada = processo::ler_arquivos_pdf(diretorio, &resumo, opções);
+            desfecho = processo::executar_pasta(diretorio, &resumo, opções);
             QMetaObject::invokeMethod(
                 &laço, [&laço] { laço.quit(); }, Qt::QueuedConnection);
         });
         laço.exec();
         trabalho.join();
-        return gerada;
+        return desfecho;
     }
 
     void cancelar() { parada_.request_stop(); }
-    bool cancelada() const { return parada_.stop_requested(); }
 
 private:
     std::stop_source parada_;
@@ -152,17 +151,19 @@ void JanelaProcesso::executar() {
     botao_cancelar_->show();
     // The keyboard stays on the run's own button, never on Fechar.
     botao_cancelar_->setFocus();
-    const bool gerada = execucao.rodar(diretorio, resumo, leitor_);
+    // A cancel that came too late (the workbook was already being put in
+    // place) gets the ordinary outcome: the run says what it did.
+    const processo::DesfechoPasta desfecho = execucao.rodar(diretorio, resumo, leitor_);
     execucao_ = nullptr;
     botao_cancelar_->hide();
     botao_selecionar_->setEnabled(true);
     botao_executar_->show();
     botao_executar_->setFocus();
-    if (execucao.cancelada()) {
+    if (desfecho == processo::DesfechoPasta::interrompida) {
         mensagens::informacao("Aviso do sistema",
                               "Processamento cancelado. Nenhuma planilha foi gravada, e uma "
                               "planilha anterior na pasta ficou como estava.");
-    } else if (gerada) {
+    } else if (desfecho == processo::DesfechoPasta::gerada) {
         std::string texto =
             "Processo concluido!\n\nVocê encontrará a planilha gerada na mesma pasta onde estão "
             "os extrados.";

@@ -36,8 +36,10 @@ public:
     // has been dismissed.
     void executar();
 
-    // The "Cancelar" button during a run: the run stops, writes nothing and
-    // says so.
+    // The "Cancelar" button during a run: the run stops at whatever step it
+    // is in, writes nothing and says so; once the new workbook has begun to
+    // take the earlier one's place it ends instead, and the ordinary outcome
+    // box tells what it did.
     void cancelar();
 
     // The "Fechar" button; during a run, cancels it and closes at its end.

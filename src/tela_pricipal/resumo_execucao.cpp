@@ -40,6 +40,8 @@ void ResumoExecucao::planilha_anterior_guardada(const std::string& nome) {
     guardada_ = processo::aviso_planilha_guardada(nome);
 }
 
+void ResumoExecucao::aviso_planilha(const std::string& texto) { avisos_planilha_.push_back(texto); }
+
 std::string ResumoExecucao::linha_informativa() const {
     std::string texto;
     if (!fora_.empty()) {
@@ -62,6 +64,9 @@ std::string ResumoExecucao::detalhes() const {
             texto += '\n';
         }
         texto += nome + " — " + motivo;
+    }
+    for (const std::string& aviso : avisos_planilha_) {
+        texto += (texto.empty() ? "" : "\n") + aviso;
     }
     for (const std::string& nota : {períodos_, guardada_}) {
         if (!nota.empty()) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "processo/leitura_pasta.hpp"
 
@@ -25,6 +26,7 @@ public:
     void aviso_períodos(const std::string& aviso) override;
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override;
     void planilha_anterior_guardada(const std::string& nome) override;
+    void aviso_planilha(const std::string& texto) override;
 
     // "3 dos 9 arquivos PDF não entraram na planilha (veja os detalhes).", or
     // empty when every PDF gave its rows; then, on a paragraph of its own,
@@ -42,6 +44,7 @@ private:
     std::multimap<std::string, std::string> avisos_;
     std::string períodos_;
     std::string guardada_;
+    std::vector<std::string> avisos_planilha_;
 };
 
 }  // namespace saldora::tela_pricipal

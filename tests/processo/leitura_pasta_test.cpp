@@ -16,12 +16,16 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stop_token>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/mensagens.hpp"
 #include "common/texto/caminho_utf8.hpp"
+#include "processo/leitores/processo_filho.hpp"
+#include "processo/leitores/protocolo_leitor.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_planilha.hpp"
@@ -259,6 +263,185 @@ TEST(LeituraPasta, LinksSimbolicosNaoSaoSeguidos) {
                                                      "zz.pdf" + motivo}));
     EXPECT_EQ(ler_planilha(pasta / planilha),
               (std::vector<std::vector<std::string>>{esperado("layout2")}));
+}
+
+// The chosen folder swapped for a link to someone's private folder while the
+// readers work, and (or not) swapped back before the workbook is written: the
+// run reads and writes the folder it opened, never the private one. The swap
+// happens as the first PDF's result arrives, before the next is handed out.
+// Windows refuses to rename a folder the run holds open: there the attempt
+// must fail.
+struct Troca : Observador {
+    fs::path pasta, guardada, privada;
+    bool voltar = true;
+    bool recusada = false;
+    std::size_t vistos = 0;
+    std::size_t total = 0;
+    void registro(const std::string& nome, const InfExtraida& inf) override {
+        Observador::registro(nome, inf);
+        passo();
+    }
+    void ignorado(const std::string& nome, const std::string& motivo) override {
+        Observador::ignorado(nome, motivo);
+        passo();
+    }
+    // The copies of one statement after the first give no row of their own.
+    void repetido(const std::string& nome, const InfExtraida& inf,
+                  const std::string& primeiro) override {
+        Observador::repetido(nome, inf, primeiro);
+        passo();
+    }
+    void passo() {
+        ++vistos;
+        if (vistos == 1) {
+            std::error_code erro;
+            fs::rename(pasta, guardada, erro);
+            recusada = static_cast<bool>(erro);
+            if (recusada) {
+                return;
+            }
+            fs::create_directory_symlink(privada, pasta);
+        }
+        if (vistos == total && voltar && !recusada) {
+            fs::remove(pasta);
+            fs::rename(guardada, pasta);
+        }
+    }
+};
+
+// Plays the attack on `raiz` (the run's user is the victim); returns what
+// went wrong, empty when nothing did.
+std::string trocar_pasta_durante_a_leitura(const fs::path& raiz, bool voltar) {
+    Troca troca;
+    troca.pasta = raiz / "compartilhada";
+    troca.guardada = raiz / "compartilhada.real";
+    troca.privada = raiz / "privada";
+    troca.voltar = voltar;
+    troca.total = 4;
+    const OpçõesLeitores um_leitor{.quantidade = 1};
+    const m::Gravador caixas;
+    if (!ler_arquivos_pdf(troca.pasta.string(), &troca, um_leitor)) {
+        return "a execução não gerou a planilha";
+    }
+    std::string erros;
+    if (troca.recusada != t::no_windows) {
+        erros += troca.recusada ? "a pasta não pôde ser renomeada\n"
+                                : "o Windows deixou renomear a pasta aberta\n";
+    }
+    const std::vector<std::string> da_pasta = esperado("layout2");
+    for (const auto& linha : troca.linhas) {
+        if (linha != da_pasta) {
+            erros += "linha de fora da pasta: " + linha[0] + "\n";
+        }
+    }
+    // The four copies of one statement give one row.
+    if (troca.linhas.size() != 1) {
+        erros += "linhas: " + std::to_string(troca.linhas.size()) + "\n";
+    }
+    if (fs::exists(troca.privada / saldora::caminho_utf8(planilha))) {
+        erros += "planilha gravada na pasta privada\n";
+    }
+    const fs::path real = voltar || troca.recusada ? troca.pasta : troca.guardada;
+    const fs::path escrita = real / saldora::caminho_utf8(planilha);
+    if (!fs::exists(escrita) ||
+        ler_planilha(escrita) != std::vector<std::vector<std::string>>(1, da_pasta)) {
+        erros += "a planilha da pasta não tem as suas linhas\n";
+    }
+    return erros;
+}
+
+[[noreturn]] void trocar_sem_privilegios(const fs::path& raiz, bool voltar) {
+    if (!t::continuar_sem_privilegios(raiz)) {
+        std::fputs("não foi possível passar ao usuário nobody", stderr);
+        std::_Exit(2);
+    }
+    const std::string erros = trocar_pasta_durante_a_leitura(raiz, voltar);
+    std::fputs(erros.c_str(), stderr);
+    std::_Exit(erros.empty() ? 0 : 1);
+}
+
+TEST(LeituraPasta, PastaTrocadaDuranteALeituraNaoLevaAOutraPasta) {
+    t::ExtratosDeExemplo::preparar({"layout2", "layout3"});
+    const std::vector<bool> usuarios =
+        t::no_windows ? std::vector<bool>{false} : std::vector<bool>{false, true};
+    for (const bool sem_privilegios : usuarios) {
+        for (const bool voltar : {true, false}) {
+            SCOPED_TRACE(std::string(sem_privilegios ? "nobody" : "este usuário") +
+                         (voltar ? ", trocada de volta" : ", deixada trocada"));
+            t::PastaTemporaria raiz;
+            fs::create_directory(raiz / "compartilhada");
+            fs::create_directory(raiz / "privada");
+            for (int i = 0; i < 4; ++i) {
+                const std::string nome = "extrato" + std::to_string(i) + ".pdf";
+                t::ExtratosDeExemplo::copiar("layout2", raiz / "compartilhada" / nome);
+                t::ExtratosDeExemplo::copiar("layout3", raiz / "privada" / nome);
+            }
+            fs::permissions(raiz / "privada", fs::perms::owner_all);
+            if (sem_privilegios) {
+                EXPECT_EXIT(trocar_sem_privilegios(raiz.caminho(), voltar),
+                            ::testing::ExitedWithCode(0), "^$");
+            } else {
+                EXPECT_EQ(trocar_pasta_durante_a_leitura(raiz.caminho(), voltar), "");
+            }
+        }
+    }
+}
+
+// A stop requested while the earlier workbook is read, here one whose 65,535
+// parts would take hours to inflate, ends the run there: nothing written,
+// nothing renamed, the run reported stopped.
+TEST(LeituraPasta, ParadaDuranteALeituraDaPlanilhaAnteriorTerminaAExecucao) {
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+    ASSERT_EQ(t::executar({SALDORA_PYTHON, PLANILHA_PESADA,
+                           t::caminho_de_ferramenta(pasta / planilha), "65535"})
+                  .codigo,
+              0);
+    const std::string anterior = t::ler_arquivo(pasta / planilha);
+    // The stop comes a moment after the last PDF is in, when the workbook
+    // step has begun.
+    struct PararDepois : Observador {
+        std::stop_source parada;
+        std::jthread relogio;
+        void registro(const std::string& nome, const InfExtraida& inf) override {
+            Observador::registro(nome, inf);
+            relogio = std::jthread([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                parada.request_stop();
+            });
+        }
+    } obs;
+    const OpçõesLeitores opções{.parada = obs.parada.get_token()};
+    const m::Gravador caixas;
+    EXPECT_EQ(saldora::processo::executar_pasta(pasta.caminho().string(), &obs, opções),
+              saldora::processo::DesfechoPasta::interrompida);
+    EXPECT_TRUE(caixas.mensagens().empty());
+    std::vector<std::string> entradas;
+    for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+        entradas.push_back(e.path().filename().string());
+    }
+    std::sort(entradas.begin(), entradas.end());
+    EXPECT_EQ(entradas, (std::vector<std::string>{"bom.pdf", planilha}));
+    EXPECT_TRUE(t::ler_arquivo(pasta / planilha) == anterior);
+}
+
+// The reader reads only the file the run opened and handed over: a request
+// that names a readable statement but carries no open file gets no answer,
+// and the reader ends.
+TEST(LeituraPasta, LeitorNaoAbrePdfPeloNome) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "no Windows o leitor abre o caminho, com a pasta presa pela execução";
+    }
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
+    saldora::processo::ProcessoFilho leitor(
+        saldora::processo::executável_vizinho("saldora-leitor"));
+    ASSERT_TRUE(
+        leitor.escrever(saldora::processo::leitor::pedido((pasta / "extrato.pdf").string())));
+    // An answer would come first; a refusal is the end of the output.
+    char bloco[4096];
+    const std::string resposta(bloco, leitor.ler(bloco, sizeof bloco));
+    EXPECT_EQ(resposta, "");
 }
 
 TEST(LeituraPasta, PastaSemPdfGeraPlanilhaSemLinhas) {

@@ -11,6 +11,7 @@
 // the next definition (the C library, or a sanitizer's interceptor).
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,26 @@ F* seguinte(F*, const char* nome) {
     return reinterpret_cast<F*>(::dlsym(RTLD_NEXT, nome));
 }
 
+// Whether SALDORA_MATAR names `chamada` at `quando`.
+bool matar_em(std::string_view quando, std::string_view chamada) {
+    const char* valor = std::getenv("SALDORA_MATAR");
+    return valor != nullptr &&
+           std::string_view(valor) == std::string(quando) + ":" + std::string(chamada);
+}
+
+// Runs `chamada` between the kills SALDORA_MATAR asks for around it.
+template <typename F>
+int entre_mortes(std::string_view nome, F chamada) {
+    if (matar_em("antes", nome)) {
+        ::kill(::getpid(), SIGKILL);
+    }
+    const int resultado = chamada();
+    if (matar_em("depois", nome)) {
+        ::kill(::getpid(), SIGKILL);
+    }
+    return resultado;
+}
+
 template <typename R>
 R falhar(R resultado) {
     errno = EIO;
@@ -117,7 +138,12 @@ int renameat(int pasta_de, const char* de, int pasta_para, const char* para) {
     static auto* proxima = seguinte(&renameat, "renameat");
     return escolhido("rename", de) || escolhido("rename", para)
                ? falhar(-1)
-               : proxima(pasta_de, de, pasta_para, para);
+               : entre_mortes("renameat", [&] { return proxima(pasta_de, de, pasta_para, para); });
+}
+
+int linkat(int pasta_de, const char* de, int pasta_para, const char* para, int opcoes) {
+    static auto* proxima = seguinte(&linkat, "linkat");
+    return entre_mortes("linkat", [&] { return proxima(pasta_de, de, pasta_para, para, opcoes); });
 }
 
 int renameat2(int pasta_de, const char* de, int pasta_para, const char* para, unsigned opcoes) {

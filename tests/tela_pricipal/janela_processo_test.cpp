@@ -1,5 +1,6 @@
 // The statement processing window: folder choice, the run on real statement
 // PDFs, the status line while the outcome box is open, and the outcome boxes.
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +304,77 @@ private slots:
                 QCOMPARE(p.status->text(), QString());
             }
         }
+    }
+
+    // Cancelar pressed at any moment of a run, while the workbook is being
+    // written and put in place too: the cancel box comes only when the
+    // folder is exactly as it was; once the replacement has begun, the run
+    // ends and the ordinary outcome box tells of the new workbook. The clicks
+    // are spread over the length of a run, every other one on Fechar, which
+    // cancels the same way and closes the window at the end.
+    void cancelar_a_qualquer_momento_diz_o_que_aconteceu() {
+        const m::Mensagem cancelada{m::Tipo::informacao, "Aviso do sistema",
+                                    "Processamento cancelado. Nenhuma planilha foi gravada, e "
+                                    "uma planilha anterior na pasta ficou como estava."};
+        const auto preparar = [](const t::PastaTemporaria& pasta) {
+            t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+            t::gravar_arquivo(pasta / planilha, "planilha anterior, editada");
+        };
+        qint64 duracao = 0;
+        {
+            t::PastaTemporaria pasta;
+            preparar(pasta);
+            Processo p;
+            p.escolher(pasta.caminho());
+            m::Gravador gravador;
+            QElapsedTimer relogio;
+            relogio.start();
+            p.clicar("botao_executar");
+            duracao = relogio.elapsed();
+        }
+        constexpr int tentativas = 24;
+        int canceladas = 0;
+        for (int i = 0; i < tentativas; ++i) {
+            t::PastaTemporaria pasta;
+            preparar(pasta);
+            Processo p;
+            p.escolher(pasta.caminho());
+            const bool pelo_fechar = i % 2 == 1;
+            QTimer clique;
+            clique.setSingleShot(true);
+            QObject::connect(&clique, &QTimer::timeout, [&] {
+                auto* cancelar =
+                    p.janela->findChild<QPushButton*>(QStringLiteral("botao_cancelar"));
+                if (cancelar->isVisible()) {
+                    p.clicar(pelo_fechar ? "botao_fechar" : "botao_cancelar");
+                }
+            });
+            clique.start(static_cast<int>(duracao * i / tentativas));
+            m::Gravador gravador;
+            p.clicar("botao_executar");
+            QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+            if (pelo_fechar && gravador.mensagens()[0] == cancelada) {
+                QVERIFY(p.janela.isNull() || !p.janela->isVisible());
+            }
+            std::vector<std::string> entradas;
+            for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+                entradas.push_back(e.path().filename().string());
+            }
+            std::sort(entradas.begin(), entradas.end());
+            if (gravador.mensagens()[0] == cancelada) {
+                ++canceladas;
+                QCOMPARE(entradas, (std::vector<std::string>{"bom.pdf", planilha}));
+                QCOMPARE(t::ler_arquivo(pasta / planilha),
+                         std::string("planilha anterior, editada"));
+            } else {
+                QVERIFY2(gravador.mensagens()[0].texto.starts_with("Processo concluido!"),
+                         gravador.mensagens()[0].texto.c_str());
+                QCOMPARE(entradas.size(), std::size_t{3});
+                QVERIFY(contas_da_planilha(pasta / planilha).find("CEF - FIC") !=
+                        std::string::npos);
+            }
+        }
+        QVERIFY(canceladas > 0);
     }
 
     void pdfs_deixados_de_fora_vao_nos_detalhes_da_caixa() {

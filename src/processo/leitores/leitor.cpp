@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "processo/leitores/limites_leitor.hpp"
+#include "processo/leitores/pedido_leitor.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
 #include "processo/pdf/documento_pdf.hpp"
 #include "processo/pdf/extracao_texto.hpp"
@@ -15,24 +16,6 @@
 namespace saldora::processo::leitor {
 
 namespace {
-
-// Exactly `n` bytes of standard input; false at its end.
-bool ler_exato(char* destino, std::size_t n) { return std::fread(destino, 1, n, stdin) == n; }
-
-// The next request's path; false when the input ends or is no request.
-bool próximo_pedido(std::string& caminho) {
-    unsigned char tamanho[4];
-    if (!ler_exato(reinterpret_cast<char*>(tamanho), 4)) {
-        return false;
-    }
-    const std::size_t n = tamanho[0] | (std::size_t{tamanho[1]} << 8) |
-                          (std::size_t{tamanho[2]} << 16) | (std::size_t{tamanho[3]} << 24);
-    if (n > máximo_caminho) {
-        return false;
-    }
-    caminho.resize(n);
-    return ler_exato(caminho.data(), n);
-}
 
 void enviar(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
@@ -52,7 +35,8 @@ std::string_view motivo_curto(std::string_view motivo) {
 // failure other than the PDF's own (memory, for one) ends the process
 // uncaught: poppler may be left in a bad state, and the program gives this
 // PDF up as the reader's failure.
-bool atender(const std::string& caminho, const Ganchos* ganchos) {
+bool atender(const Pedido& pedido, const Ganchos* ganchos) {
+    const std::string& caminho = pedido.caminho;
     if (ganchos && ganchos->antes_de_ler) {
         ganchos->antes_de_ler(caminho);
     }
@@ -77,7 +61,10 @@ bool atender(const std::string& caminho, const Ganchos* ganchos) {
         }
     };
     try {
-        const std::string texto = extração_texto(caminho, progresso, máximo_texto_pdf);
+        const std::string texto =
+            pedido.arquivo
+                ? extração_texto_aberto(pedido.arquivo.get(), progresso, máximo_texto_pdf)
+                : extração_texto(caminho, progresso, máximo_texto_pdf);
         for (std::size_t i = 0; i < texto.size(); i += máximo_pedaço) {
             enviar(quadro('T', std::string_view(texto).substr(i, máximo_pedaço)));
         }
@@ -95,9 +82,9 @@ int principal(std::uint64_t limite_memoria, const Ganchos* ganchos) {
     pdf::silenciar_poppler();
     // A whole text frame goes out in one write.
     std::setvbuf(stdout, nullptr, _IOFBF, máximo_pedaço + 64);
-    std::string caminho;
-    while (próximo_pedido(caminho)) {
-        if (!atender(caminho, ganchos)) {
+    Pedido pedido;
+    while (próximo_pedido(pedido)) {
+        if (!atender(pedido, ganchos)) {
             return 1;
         }
     }

@@ -1,6 +1,6 @@
 // The readers' pool: one thread per reader starts it and passes its raw
 // output to the run's thread, which decodes it, keeps the budgets, and hands
-// out paths, two to a reader while there are enough.
+// out the files it opened, two to a reader while there are enough.
 #include "processo/leitores/leitores.hpp"
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/processo_filho.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/pdf/extracao_texto.hpp"
 
 namespace saldora::processo {
 
@@ -124,13 +125,14 @@ public:
         }
     }
 
-    // Sends a request, once the reader has started; throws what kept it
+    // Asks for the PDF at `caminho`, open as `arquivo` where the platform
+    // hands files over, once the reader has started; throws what kept it
     // from starting.
-    bool pedir(const std::string& caminho) {
+    bool pedir(const std::string& caminho, const ArquivoAberto& arquivo) {
         if (iniciado_.valid()) {
             iniciado_.get();
         }
-        return processo_->escrever(leitor::pedido(caminho));
+        return processo_->escrever(leitor::pedido(caminho), arquivo.get());
     }
 
 private:
@@ -177,14 +179,16 @@ unsigned quantidade_de_leitores(const OpçõesLeitores& opções, std::size_t ar
     return static_cast<unsigned>(std::min<std::size_t>(quantidade, arquivos));
 }
 
-// What the file at `caminho` can hold, by its size: a page costs a PDF at
+// What a file of `tamanho` bytes can hold: a page costs a PDF at
 // least the few bytes of a reference to it, and text, even drawn again and
 // again from shared streams, is held to 64 bytes for every byte of the file
 // over a first MiB. A size the system cannot tell leaves the run's limits.
-leitor::LimitesRecepção limites_do_arquivo(const std::string& caminho, const LimitesTexto& texto) {
+leitor::LimitesRecepção limites_do_arquivo(std::optional<std::uintmax_t> conhecido,
+                                           const std::string& caminho, const LimitesTexto& texto) {
     leitor::LimitesRecepção limites{.texto = texto.por_pdf};
     std::error_code erro;
-    const std::uintmax_t tamanho = std::filesystem::file_size(caminho_utf8(caminho), erro);
+    const std::uintmax_t tamanho =
+        conhecido ? *conhecido : std::filesystem::file_size(caminho_utf8(caminho), erro);
     if (erro) {
         return limites;
     }
@@ -201,18 +205,20 @@ leitor::LimitesRecepção limites_do_arquivo(const std::string& caminho, const L
 
 }  // namespace
 
-void PoolLeitores::ler(const std::vector<std::string>& caminhos,
+void PoolLeitores::ler(const PastaAberta& pasta, const std::vector<std::string>& nomes,
                        const std::function<void(std::size_t, Leitura&&)>& pronta) {
     const std::filesystem::path executável =
         opções_.executável.empty() ? executável_vizinho("saldora-leitor") : opções_.executável;
     Caixa caixa;
-    std::vector<Vaga> vagas(quantidade_de_leitores(opções_, caminhos.size()));
+    std::vector<Vaga> vagas(quantidade_de_leitores(opções_, nomes.size()));
     const Encerramento encerramento{vagas};
     std::size_t próximo = 0;
     std::deque<std::size_t> devolvidos;  // held by a reader that was replaced
     std::size_t feitos = 0;
+    // The size of each file as it was opened, where the system told it.
+    std::vector<std::optional<std::uintmax_t>> tamanhos(nomes.size());
 
-    const auto pendentes = [&] { return devolvidos.size() + (caminhos.size() - próximo); };
+    const auto pendentes = [&] { return devolvidos.size() + (nomes.size() - próximo); };
     const auto tirar_pendente = [&] {
         if (devolvidos.empty()) {
             return próximo++;
@@ -229,7 +235,9 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
             vaga.recepção.recomeçar();
             return;
         }
-        vaga.recepção.recomeçar(limites_do_arquivo(caminhos[vaga.arquivos.front()], opções_.texto));
+        const std::size_t índice = vaga.arquivos.front();
+        vaga.recepção.recomeçar(
+            limites_do_arquivo(tamanhos[índice], pasta.caminho_de(nomes[índice]), opções_.texto));
         vaga.prazo.emplace(opções_.orçamento, PrazoLeitura::Relogio::now());
     };
     const auto concluir = [&](Vaga& vaga, Leitura leitura) {
@@ -334,11 +342,25 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
                     (fila > 1 && pendentes() < vagas.size())) {
                     continue;
                 }
-                vaga.arquivos.push_back(tirar_pendente());
+                // Opened in the folder the run holds; what cannot be opened
+                // there needs no reader.
+                const std::size_t índice = tirar_pendente();
+                AberturaArquivo aberta = pasta.abrir(nomes[índice]);
+                if (aberta.falha != LeituraArquivo::Falha::nenhuma) {
+                    ++feitos;
+                    pronta(índice,
+                           Leitura{std::nullopt, motivo_leitura(LeituraArquivo::falhou(
+                                                     aberta.falha, std::move(aberta.sistema)))});
+                    continue;
+                }
+                tamanhos[índice] = aberta.tamanho_conhecido
+                                       ? std::optional<std::uintmax_t>(aberta.tamanho)
+                                       : std::nullopt;
+                vaga.arquivos.push_back(índice);
                 if (vaga.arquivos.size() == 1) {
                     começar(vaga);
                 }
-                if (!vaga.leitor->pedir(caminhos[vaga.arquivos.back()])) {
+                if (!vaga.leitor->pedir(pasta.caminho_de(nomes[índice]), aberta.arquivo)) {
                     desistir(vaga, motivo_leitor_falhou);
                 }
             }
@@ -347,8 +369,11 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
 
     // A stop wakes the wait below; the readers end with their slots.
     const std::stop_callback ao_parar(opções_.parada, [&caixa] { caixa.acordar(); });
-    while (feitos < caminhos.size() && !opções_.parada.stop_requested()) {
+    while (feitos < nomes.size() && !opções_.parada.stop_requested()) {
         distribuir();
+        if (feitos == nomes.size()) {
+            break;
+        }
 
         std::optional<PrazoLeitura::Relogio::time_point> prazo;
         for (const Vaga& vaga : vagas) {
@@ -372,9 +397,10 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
     }
 }
 
-void ler_pdfs(const std::vector<std::string>& caminhos, const OpçõesLeitores& opções,
+void ler_pdfs(const PastaAberta& pasta, const std::vector<std::string>& nomes,
+              const OpçõesLeitores& opções,
               const std::function<void(std::size_t, Leitura&&)>& pronta) {
-    PoolLeitores(opções).ler(caminhos, pronta);
+    PoolLeitores(opções).ler(pasta, nomes, pronta);
 }
 
 }  // namespace saldora::processo

@@ -15,6 +15,7 @@
 #include "common/texto/texto_utf8.hpp"
 #include "processo/leitores/orcamento_leitura.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/pdf/pasta_aberta.hpp"
 
 namespace saldora::processo {
 
@@ -58,19 +59,21 @@ public:
     explicit PoolLeitores(const OpçõesLeitores& opções) : opções_(opções) {}
 
     // As ler_pdfs.
-    void ler(const std::vector<std::string>& caminhos,
+    void ler(const PastaAberta& pasta, const std::vector<std::string>& nomes,
              const std::function<void(std::size_t, Leitura&&)>& pronta);
 
 private:
     OpçõesLeitores opções_;
 };
 
-// Reads every path of `caminhos` and calls `pronta(índice, leitura)` once for
-// each, on the calling thread, in the order they finish. A PDF's budget
-// starts when its reader starts on it: at the request, or when the reader's
-// previous PDF ends. Throws
-// std::system_error when no reader can be started.
-void ler_pdfs(const std::vector<std::string>& caminhos, const OpçõesLeitores& opções,
+// Reads every file of `pasta` named in `nomes` and calls `pronta(índice,
+// leitura)` once for each, on the calling thread, in the order they finish.
+// Each is opened in `pasta` by the run and handed to its reader open (see
+// PastaAberta). A PDF's budget starts when its reader starts on it: at the
+// request, or when the reader's previous PDF ends. Throws std::system_error
+// when no reader can be started.
+void ler_pdfs(const PastaAberta& pasta, const std::vector<std::string>& nomes,
+              const OpçõesLeitores& opções,
               const std::function<void(std::size_t, Leitura&&)>& pronta);
 
 }  // namespace saldora::processo

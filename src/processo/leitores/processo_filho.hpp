@@ -27,6 +27,11 @@ public:
     // gone.
     bool escrever(std::string_view bytes);
 
+    // The same, with the open file `arquivo` (a POSIX descriptor, -1 for
+    // none) passed along with the first byte; the child receives a
+    // descriptor of its own for that very file.
+    bool escrever(std::string_view bytes, int arquivo);
+
     // Blocks until the child writes and returns how many bytes it read, 0
     // once the child's output is closed (the child ended) or matar() was
     // called, even while a process the child started holds its output open.

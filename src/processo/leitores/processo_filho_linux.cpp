@@ -1,7 +1,8 @@
 // ProcessoFilho on Linux: posix_spawn with the child's input on a socket
 // (written with MSG_NOSIGNAL, so a dead child is an error, never SIGPIPE) and
-// its output on a pipe of 1 MiB. Every descriptor is close-on-exec, so no reader
-// inherits another's ends. Reading waits on the output and on a pipe of this
+// its output on a pipe of 1 MiB; a request may carry an open file
+// (SCM_RIGHTS). Every descriptor is close-on-exec, so no reader inherits
+// another's ends. Reading waits on the output and on a pipe of this
 // process's own, which matar() writes to: a child's own children may keep
 // its output open after it is killed, and must not hold the reading thread.
 #include <fcntl.h>
@@ -141,6 +142,30 @@ bool ProcessoFilho::escrever(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+bool ProcessoFilho::escrever(std::string_view bytes, int arquivo) {
+    if (arquivo < 0 || bytes.empty()) {
+        return escrever(bytes);
+    }
+    iovec parte{const_cast<char*>(bytes.data()), bytes.size()};
+    alignas(cmsghdr) char controle[CMSG_SPACE(sizeof(int))] = {};
+    msghdr mensagem{};
+    mensagem.msg_iov = &parte;
+    mensagem.msg_iovlen = 1;
+    mensagem.msg_control = controle;
+    mensagem.msg_controllen = sizeof controle;
+    cmsghdr* cabeçalho = CMSG_FIRSTHDR(&mensagem);
+    cabeçalho->cmsg_level = SOL_SOCKET;
+    cabeçalho->cmsg_type = SCM_RIGHTS;
+    cabeçalho->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(cabeçalho), &arquivo, sizeof(int));
+    const ssize_t n =
+        sem_interrupcao([&] { return ::sendmsg(estado_->entrada.get(), &mensagem, MSG_NOSIGNAL); });
+    if (n < 0) {
+        return false;
+    }
+    return escrever(bytes.substr(static_cast<std::size_t>(n)));
 }
 
 std::size_t ProcessoFilho::ler(char* destino, std::size_t tamanho) {

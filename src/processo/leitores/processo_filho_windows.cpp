@@ -160,6 +160,9 @@ bool ProcessoFilho::escrever(std::string_view bytes) {
     return true;
 }
 
+// The run hands no open files on Windows: the reader opens the path.
+bool ProcessoFilho::escrever(std::string_view bytes, int /*arquivo*/) { return escrever(bytes); }
+
 std::size_t ProcessoFilho::ler(char* destino, std::size_t tamanho) {
     if (estado_->parado) {
         return 0;

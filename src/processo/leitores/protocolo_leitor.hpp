@@ -1,8 +1,9 @@
 // The bytes between the folder run and its PDF reader processes.
 //
 // To a reader, one request per PDF: the path's length (4 bytes, little
-// endian) and the path in UTF-8. From a reader, for each request, frames of a
-// kind byte, the payload's length (4 bytes, little endian) and the payload:
+// endian) and the path in UTF-8; on POSIX its first byte carries the open
+// file (SCM_RIGHTS), which the reader reads instead of the path. From a reader, for each request,
+// frames of a kind byte, the payload's length (4 bytes, little endian) and the payload:
 //   'A'  the document is open; payload: its page count (4 bytes)
 //   'P'  one more page read; no payload
 //   'T'  a piece of the text (at most 1 MiB)
@@ -33,6 +34,12 @@ inline constexpr std::size_t máximo_texto_pdf = std::size_t{32} << 20;
 
 // A request for the PDF at `caminho`.
 std::string pedido(std::string_view caminho);
+
+// The path's length in a request's first four bytes.
+inline std::size_t tamanho_do_pedido(const unsigned char* cabeçalho) {
+    return cabeçalho[0] | (std::size_t{cabeçalho[1]} << 8) | (std::size_t{cabeçalho[2]} << 16) |
+           (std::size_t{cabeçalho[3]} << 24);
+}
 
 // One frame of kind `tipo` with `carga` as payload.
 std::string quadro(char tipo, std::string_view carga = {});

@@ -19,32 +19,44 @@ namespace {
 // poppler takes the length of a document in memory as an int.
 constexpr std::size_t maior_pdf = INT_MAX;
 
-std::vector<char> ler_bytes(const std::string& caminho) {
-    LeituraArquivo leitura = ler_arquivo_regular(caminho, maior_pdf);
-    switch (leitura.falha) {
-        case LeituraArquivo::Falha::nenhuma:
-            break;
-        case LeituraArquivo::Falha::estado:
-            throw ErroExtracao("não foi possível ler o arquivo: " + leitura.sistema);
-        case LeituraArquivo::Falha::nao_regular:
-            throw ErroExtracao("não é um arquivo");
-        case LeituraArquivo::Falha::link:
-            throw ErroExtracao("é um link; copie o arquivo para a pasta");
-        case LeituraArquivo::Falha::abertura:
-            throw ErroExtracao("não foi possível abrir o arquivo");
-        case LeituraArquivo::Falha::grande_demais:
-            throw ErroExtracao("arquivo grande demais");
-        case LeituraArquivo::Falha::leitura:
-            throw ErroExtracao("não foi possível ler o arquivo");
+std::vector<char> bytes_ou_falha(LeituraArquivo leitura) {
+    if (leitura.falha != LeituraArquivo::Falha::nenhuma) {
+        throw ErroExtracao(motivo_leitura(leitura));
     }
     return std::move(leitura.bytes);
 }
 
 }  // namespace
 
+std::string motivo_leitura(const LeituraArquivo& leitura) {
+    switch (leitura.falha) {
+        case LeituraArquivo::Falha::nenhuma:
+            break;
+        case LeituraArquivo::Falha::estado:
+            return "não foi possível ler o arquivo: " + leitura.sistema;
+        case LeituraArquivo::Falha::nao_regular:
+            return "não é um arquivo";
+        case LeituraArquivo::Falha::link:
+            return "é um link; copie o arquivo para a pasta";
+        case LeituraArquivo::Falha::abertura:
+            return "não foi possível abrir o arquivo";
+        case LeituraArquivo::Falha::grande_demais:
+            return "arquivo grande demais";
+        case LeituraArquivo::Falha::leitura:
+            return "não foi possível ler o arquivo";
+    }
+    return {};
+}
+
 std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso,
                            std::size_t máximo_texto) {
-    return pdf::texto_do_documento(ler_bytes(caminho_pdf), progresso, máximo_texto);
+    return pdf::texto_do_documento(bytes_ou_falha(ler_arquivo_regular(caminho_pdf, maior_pdf)),
+                                   progresso, máximo_texto);
+}
+
+std::string extração_texto_aberto(int fd, const Progresso& progresso, std::size_t máximo_texto) {
+    return pdf::texto_do_documento(bytes_ou_falha(ler_descritor_regular(fd, maior_pdf)), progresso,
+                                   máximo_texto);
 }
 
 }  // namespace saldora::processo

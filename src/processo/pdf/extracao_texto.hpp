@@ -15,4 +15,15 @@ namespace saldora::processo {
 std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso = {},
                            std::size_t máximo_texto = SIZE_MAX);
 
+// The same for the file already open as `fd` (POSIX), which the folder run
+// opened in the chosen folder and handed over.
+std::string extração_texto_aberto(int fd, const Progresso& progresso = {},
+                                  std::size_t máximo_texto = SIZE_MAX);
+
+struct LeituraArquivo;
+
+// Why a file could not be read, as the run's report words it ("é um link;
+// copie o arquivo para a pasta"); empty when it was read.
+std::string motivo_leitura(const LeituraArquivo& leitura);
+
 }  // namespace saldora::processo

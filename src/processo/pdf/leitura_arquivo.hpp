@@ -41,6 +41,10 @@ struct LeituraArquivo {
 // The bytes of the regular file at `caminho` (UTF-8), at most `limite` of them.
 LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite);
 
+// The bytes of the file open as `fd` (POSIX), at most `limite`, checked on the
+// descriptor as above. Windows hands no descriptors: there it fails.
+LeituraArquivo ler_descritor_regular(int fd, std::size_t limite);
+
 // Inside pdf, for the platform files: reads an open file of `tamanho` bytes
 // (its size when it was checked) unless that passes `limite`, through `ler`,
 // which fills up to `quantos` bytes at `destino` from offset `posicao` and

@@ -1,4 +1,4 @@
-// POSIX side of ler_arquivo_regular. The name is looked at first only to
+// POSIX side of ler_arquivo_regular and ler_descritor_regular. The name is looked at first only to
 // keep non-files unopened (opening a device or a pipe can block or have
 // effects); what is read is decided on the descriptor alone, opened without
 // following a link that may have replaced the file since.
@@ -35,17 +35,25 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     if (fd.get() < 0) {
         return LeituraArquivo::falhou(errno == ELOOP ? Falha::link : Falha::abertura);
     }
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return ler_descritor_regular(fd.get(), limite);
+}
+
+LeituraArquivo ler_descritor_regular(int fd, std::size_t limite) {
+    using Falha = LeituraArquivo::Falha;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         return LeituraArquivo::falhou(Falha::nao_regular);
     }
     if (st.st_size < 0) {
         return LeituraArquivo::falhou(Falha::grande_demais);
     }
-    return ler_ate_o_tamanho(static_cast<unsigned long long>(st.st_size), limite,
-                             [&](char* destino, std::size_t quantos, unsigned long long) {
-                                 return static_cast<long long>(sem_interrupcao(
-                                     [&] { return ::read(fd.get(), destino, quantos); }));
-                             });
+    // pread: the descriptor handed over may have been read from before.
+    return ler_ate_o_tamanho(
+        static_cast<unsigned long long>(st.st_size), limite,
+        [&](char* destino, std::size_t quantos, unsigned long long posicao) {
+            return static_cast<long long>(sem_interrupcao(
+                [&] { return ::pread(fd, destino, quantos, static_cast<off_t>(posicao)); }));
+        });
 }
 
 }  // namespace saldora::processo

@@ -83,4 +83,8 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
         });
 }
 
+LeituraArquivo ler_descritor_regular(int /*fd*/, std::size_t /*limite*/) {
+    return LeituraArquivo::falhou(LeituraArquivo::Falha::abertura);
+}
+
 }  // namespace saldora::processo

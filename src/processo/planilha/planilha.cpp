@@ -233,14 +233,16 @@ PastaTrabalho monta(const std::string& caminho, const DadosTemporarios& dados,
 // An earlier workbook that may hold somebody's work is kept beside the new
 // one under a name of its own; one this program wrote and nobody changed is
 // simply replaced.
-std::string guarda_editada(const ArquivoAnterior& anterior) {
-    return alterada_desde_a_gravacao(anterior.caminho) ? nome_planilha_editada(anterior.modificado)
-                                                       : std::string();
+std::string guarda_editada(const ArquivoAnterior& anterior, const std::stop_token& parada) {
+    return alterada_desde_a_gravacao(anterior.caminho, parada)
+               ? nome_planilha_editada(anterior.modificado)
+               : std::string();
 }
 
 // The writing and the replacement; an operating-system failure leaves as a
 // std::system_error.
-std::string gravar(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora) {
+std::string gravar(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora,
+                   const std::stop_token& parada) {
     SubstituicaoArquivo arquivo(diretorio, nome_planilha);
     seleciona_locale_tempo();
     const std::string titulo = titulo_planilha(ano_atual(agora));
@@ -261,23 +263,38 @@ std::string gravar(const DadosTemporarios& dados, const std::string& diretorio, 
     marcar(marcada.get(), *resumo);
     marcada.close();
     verifica_pacote(arquivo.provisorio());
-    return arquivo.concluir(guarda_editada);
+    return arquivo.concluir(
+        [&parada](const ArquivoAnterior& anterior) { return guarda_editada(anterior, parada); },
+        parada);
 }
 
 }  // namespace
 
 // The room's edge: a failure of the system is shown in the system's words.
 std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
-                          std::time_t agora) {
+                          std::time_t agora, const std::stop_token& parada) {
     try {
-        return gravar(dados, diretorio, agora);
+        return gravar(dados, diretorio, agora, parada);
     } catch (const std::system_error& falha) {
         throw ErroPlanilha(falha.code().message());
     }
 }
 
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio) {
-    return cria_planilha(dados, diretorio, std::time(nullptr));
+std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                          const std::stop_token& parada) {
+    return cria_planilha(dados, diretorio, std::time(nullptr), parada);
+}
+
+bool recupera_planilha_interrompida(const std::string& diretorio) {
+    return SubstituicaoArquivo::recuperar_interrompida(
+        diretorio, nome_planilha, [](const std::string& caminho) {
+            try {
+                verifica_pacote(caminho);
+            } catch (const std::exception&) {
+                return false;
+            }
+            return !alterada_desde_a_gravacao(caminho);
+        });
 }
 
 }  // namespace saldora::processo

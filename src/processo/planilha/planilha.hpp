@@ -1,6 +1,7 @@
 // The declaration workbook "conciliação.xlsx".
 #pragma once
 
+#include <stop_token>
 #include <string>
 
 #include "processo/planilha/erro/erro_planilha.hpp"
@@ -22,6 +23,19 @@ inline std::string aviso_planilha_guardada(const std::string& nome) {
 // "conciliação (editada em DD-MM-AAAA HHhMM).xlsx", its last change in local
 // time; the result is that name, or empty when nothing was kept. Throws
 // ErroPlanilha.
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio);
+//
+// A stop requested on `parada` before the replacement begins (while the
+// earlier workbook is read, for one) throws PlanilhaInterrompida and leaves
+// the folder as it was; once it has begun it runs to its end.
+std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                          const std::stop_token& parada = {});
+
+// What a run killed while replacing the workbook left: a complete workbook of
+// this program's, hidden in its private folder, with no "conciliação.xlsx"
+// beside it. Puts it in place and returns true; false when there was none.
+bool recupera_planilha_interrompida(const std::string& diretorio);
+
+inline constexpr const char* aviso_planilha_recuperada =
+    "A planilha que uma execução interrompida deixou pronta foi posta no lugar.";
 
 }  // namespace saldora::processo

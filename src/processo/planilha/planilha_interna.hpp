@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <stop_token>
 #include <string>
 
 #include "processo/reconhecimento/inf_extraida.hpp"
@@ -10,6 +11,6 @@
 namespace saldora::processo {
 
 std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
-                          std::time_t agora);
+                          std::time_t agora, const std::stop_token& parada = {});
 
 }  // namespace saldora::processo

@@ -15,6 +15,7 @@
 
 #include "processo/leitores/processo_filho.hpp"
 #include "processo/pdf/extracao_texto.hpp"
+#include "processo/pdf/pasta_aberta.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {
@@ -37,7 +38,8 @@ std::map<std::string, std::string> ler(const t::PastaTemporaria& pasta,
         caminhos.push_back((pasta / nome).string());
     }
     std::map<std::string, std::string> resultado;
-    p::ler_pdfs(caminhos, opções, [&](std::size_t i, p::Leitura&& leitura) {
+    const p::PastaAberta aberta(pasta.caminho().string());
+    p::ler_pdfs(aberta, nomes, opções, [&](std::size_t i, p::Leitura&& leitura) {
         std::string& r = resultado[nomes.at(i)];
         EXPECT_TRUE(r.empty()) << nomes[i] << " twice";
         if (leitura.texto) {

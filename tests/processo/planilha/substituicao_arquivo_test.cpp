@@ -15,13 +15,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "processo/planilha/pacote/marca_planilha.hpp"
 #include "processo/planilha/pacote/verificacao_pacote.hpp"
 #include "processo/planilha/planilha.hpp"
+#include "processo/planilha/substituicao/substituicao_arquivo.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {
@@ -33,6 +38,7 @@ using saldora::processo::DadosTemporarios;
 using saldora::processo::ErroPlanilha;
 using saldora::processo::InfExtraida;
 using saldora::processo::nome_planilha;
+using saldora::processo::SubstituicaoArquivo;
 
 const DadosTemporarios dados{InfExtraida{"CEF - CONTA CORRENTE - ", "1234-5/000.1", "10,00"}};
 
@@ -332,6 +338,34 @@ TEST(SubstituicaoArquivo, SobrasAntigasDaPropriaExecucaoSaoRemovidas) {
     EXPECT_EQ(vitima.alteracao(), "");
 }
 
+// An attacker who plants the keeping name of an edited earlier workbook and
+// its variants "(2)" to "(100)" does not stop the run: the earlier workbook is
+// kept under a name with a random part, and nothing planted is touched.
+TEST(SubstituicaoArquivo, NomesDeGuardaOcupadosNaoImpedemAGravacao) {
+    t::PastaTemporaria pasta;
+    t::gravar_arquivo(pasta / nome_planilha, "a planilha editada");
+    const std::time_t quando = 1700000000;
+    const timespec vezes[2] = {{quando, 0}, {quando, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (pasta / nome_planilha).c_str(), vezes, 0), 0);
+    const std::string base = saldora::processo::nome_planilha_editada(quando);
+    std::set<std::string> plantados;
+    for (int n = 1; n <= 100; ++n) {
+        const std::string nome =
+            n == 1 ? base : base.substr(0, base.size() - 5) + " (" + std::to_string(n) + ").xlsx";
+        t::gravar_arquivo(pasta / nome, "do atacante");
+        plantados.insert(nome);
+    }
+
+    const std::string guardada = cria_planilha(dados, pasta.caminho().string());
+    EXPECT_FALSE(plantados.count(guardada)) << guardada;
+    EXPECT_TRUE(guardada.starts_with(base.substr(0, base.size() - 5) + " (")) << guardada;
+    EXPECT_EQ(t::ler_arquivo(pasta / guardada), "a planilha editada");
+    for (const std::string& nome : plantados) {
+        EXPECT_EQ(t::ler_arquivo(pasta / nome), "do atacante") << nome;
+    }
+    saldora::processo::verifica_pacote((pasta / nome_planilha).string());
+}
+
 }  // namespace
 
 // The FAT/NTFS part below: a file system image mounted for the test, as a USB
@@ -576,6 +610,84 @@ TEST(SubstituicaoArquivo, AtacanteNoNtfsNaoAlcancaArquivosDeFora) {
         ASSERT_EQ(vitima.alteracao(), "") << "execução " << i;
     }
     EXPECT_GT(gravadas, 0);
+}
+
+// A killed run's copy of a workbook in the local temporary folder (where the
+// writer works for a stick without owners) is this user's and private: the
+// next run of the same user removes it once it is an hour old, whatever
+// folder that run writes to; another user's, a recent one, or one holding
+// anything else stays. As root and as an ordinary user.
+TEST(SubstituicaoArquivo, SobrasNaPastaTemporariaSaoRemovidas) {
+    constexpr int duas_horas = 7200;
+    const std::vector<uid_t> usuarios =
+        ::geteuid() == 0 ? std::vector<uid_t>{0, ninguem} : std::vector<uid_t>{::geteuid()};
+    for (const uid_t usuario : usuarios) {
+        SCOPED_TRACE("como " + std::to_string(usuario));
+        t::PastaTemporaria pasta;
+        ASSERT_EQ(::chmod(pasta.caminho().c_str(), 0777), 0);
+        t::PastaTemporaria tmp;
+        const auto deixada = [&](const std::string& nome, uid_t dono, int idade) {
+            const fs::path p = tmp / nome;
+            fs::create_directory(p);
+            t::gravar_arquivo(p / nome_planilha, "cópia privada da planilha");
+            EXPECT_EQ(::chown((p / nome_planilha).c_str(), dono, dono), 0);
+            EXPECT_EQ(::chown(p.c_str(), dono, dono), 0);
+            ::chmod(p.c_str(), 0700);
+            envelhecer(p, idade);
+            return p.filename().string();
+        };
+        deixada("saldora-planilha-Ab3dE9", usuario, duas_horas);
+        std::set<std::string> ficam{deixada("saldora-planilha-recent", usuario, 60)};
+        const fs::path com_outro = tmp / deixada("saldora-planilha-Outro1", usuario, duas_horas);
+        t::gravar_arquivo(com_outro / "outro", "");
+        ASSERT_EQ(::chown((com_outro / "outro").c_str(), usuario, usuario), 0);
+        envelhecer(com_outro, duas_horas);
+        ficam.insert(com_outro.filename().string());
+        if (usuario == 0) {
+            ficam.insert(deixada("saldora-planilha-Alheia", ninguem, duas_horas));
+        }
+
+        EXPECT_EQ(gravar_como(usuario, pasta.caminho(), tmp.caminho()), "");
+        EXPECT_EQ(nomes(tmp.caminho()), ficam);
+    }
+}
+
+// On a stick without owners anyone may swap the file in the folder made
+// beside the workbook while the earlier workbook is read (a step an attacker
+// can lengthen with a heavy workbook): the check right before the rename
+// still sees the swap, and the attacker's file never takes the name.
+TEST(SubstituicaoArquivo, TrocaNoPenDriveDuranteALeituraDaAnteriorERecusada) {
+    const Montagem montagem("FAT", 0, "000");
+    if (!montagem.motivo().empty()) {
+        GTEST_SKIP() << montagem.motivo();
+    }
+    const fs::path pasta = montagem.ponto();
+    t::gravar_arquivo(pasta / nome_planilha, "anterior");
+    t::PastaTemporaria tmp;
+    ::setenv("TMPDIR", tmp.caminho().c_str(), 1);
+    std::string erro;
+    {
+        SubstituicaoArquivo arquivo(pasta.string(), nome_planilha);
+        arquivo.criar();
+        t::gravar_arquivo(arquivo.provisorio(), "a planilha nova");
+        const auto trocar = [&](const saldora::processo::ArquivoAnterior&) {
+            for (const std::string& n : nomes(pasta)) {
+                if (n.starts_with(".conciliação.xlsx.")) {
+                    t::gravar_arquivo(pasta / "do atacante", "do atacante");
+                    fs::rename(pasta / "do atacante", pasta / n / nome_planilha);
+                }
+            }
+            return std::string();
+        };
+        try {
+            arquivo.concluir(trocar);
+        } catch (const std::system_error& e) {
+            erro = e.code().message();
+        }
+    }
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(erro, std::strerror(EPERM));
+    EXPECT_EQ(t::ler_arquivo(pasta / nome_planilha), "anterior");
 }
 
 }  // namespace

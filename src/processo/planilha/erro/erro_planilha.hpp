@@ -15,4 +15,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A stop requested before the workbook's replacement began: nothing in the
+// folder was changed.
+class PlanilhaInterrompida : public ErroPlanilha {
+public:
+    PlanilhaInterrompida() : ErroPlanilha("interrompida antes de gravar") {}
+};
+
 }  // namespace saldora::processo

@@ -38,7 +38,8 @@ std::optional<std::string> marca_gravada(const std::string& custom) {
 
 // The digest of the content parts; with `custom`, also the text of the part
 // docProps/custom.xml, read in the same pass.
-std::optional<std::string> resumir(const std::string& caminho, std::string* custom) {
+std::optional<std::string> resumir(const std::string& caminho, std::string* custom,
+                                   const std::stop_token& parada = {}) {
     if (sodium_init() < 0) {
         return std::nullopt;
     }
@@ -50,24 +51,27 @@ std::optional<std::string> resumir(const std::string& caminho, std::string* cust
         crypto_hash_sha256_update(&estado, reinterpret_cast<const unsigned char*>(bytes.data()),
                                   bytes.size());
     };
-    const bool lido = ler_partes_zip(caminho, [&](std::string_view nome, const std::string& dados) {
-        if (custom != nullptr && nome == "docProps/custom.xml") {
-            *custom = dados;
-        }
-        if (!nome.starts_with("xl/")) {
-            return;
-        }
-        std::array<char, 8> tamanho{};
-        std::uint64_t n = dados.size();
-        for (char& c : tamanho) {
-            c = static_cast<char>(n & 0xFF);
-            n >>= 8;
-        }
-        acrescentar(nome);
-        acrescentar(std::string_view("\0", 1));
-        acrescentar(std::string_view(tamanho.data(), tamanho.size()));
-        acrescentar(dados);
-    });
+    const bool lido = ler_partes_zip(
+        caminho,
+        [&](std::string_view nome, const std::string& dados) {
+            if (custom != nullptr && nome == "docProps/custom.xml") {
+                *custom = dados;
+            }
+            if (!nome.starts_with("xl/")) {
+                return;
+            }
+            std::array<char, 8> tamanho{};
+            std::uint64_t n = dados.size();
+            for (char& c : tamanho) {
+                c = static_cast<char>(n & 0xFF);
+                n >>= 8;
+            }
+            acrescentar(nome);
+            acrescentar(std::string_view("\0", 1));
+            acrescentar(std::string_view(tamanho.data(), tamanho.size()));
+            acrescentar(dados);
+        },
+        parada);
     if (!lido) {
         return std::nullopt;
     }
@@ -92,9 +96,9 @@ void marcar(lxw_workbook* pasta, const std::string& resumo) {
     }
 }
 
-bool alterada_desde_a_gravacao(const std::string& caminho) {
+bool alterada_desde_a_gravacao(const std::string& caminho, const std::stop_token& parada) {
     std::string custom;
-    const std::optional<std::string> resumo = resumir(caminho, &custom);
+    const std::optional<std::string> resumo = resumir(caminho, &custom, parada);
     const std::optional<std::string> marca = marca_gravada(custom);
     return !resumo || !marca || *resumo != *marca;
 }

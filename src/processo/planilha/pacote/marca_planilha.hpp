@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace saldora::processo {
@@ -24,8 +25,9 @@ std::optional<std::string> resumo_conteúdo(const std::string& caminho);
 void marcar(lxw_workbook* pasta, const std::string& resumo);
 
 // Whether the package at `caminho` may hold somebody's work: true unless it
-// carries a mark that its content parts still match.
-bool alterada_desde_a_gravacao(const std::string& caminho);
+// carries a mark that its content parts still match. A stop requested on
+// `parada` ends the reading early (the answer then means nothing).
+bool alterada_desde_a_gravacao(const std::string& caminho, const std::stop_token& parada = {});
 
 // The name an earlier workbook last changed at `modificada` (local time) is
 // kept under: "conciliação (editada em 18-12-2026 14h30).xlsx".

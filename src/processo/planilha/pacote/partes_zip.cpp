@@ -17,7 +17,7 @@ using Zip = std::unique_ptr<std::remove_pointer_t<unzFile>, FecharZip>;
 
 // The current part's content; false when it cannot be read whole or its
 // checksum (compared when the part is closed) is wrong.
-bool ler_parte(unzFile zip, std::string& conteúdo) {
+bool ler_parte(unzFile zip, std::string& conteúdo, const std::stop_token& parada) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         return false;
     }
@@ -25,7 +25,7 @@ bool ler_parte(unzFile zip, std::string& conteúdo) {
     char bloco[16384];
     int lidos = 0;
     while ((lidos = unzReadCurrentFile(zip, bloco, sizeof bloco)) > 0 &&
-           conteúdo.size() <= limite_parte_zip) {
+           conteúdo.size() <= limite_parte_zip && !parada.stop_requested()) {
         conteúdo.append(bloco, static_cast<std::size_t>(lidos));
     }
     const int fechamento = unzCloseCurrentFile(zip);
@@ -36,7 +36,8 @@ bool ler_parte(unzFile zip, std::string& conteúdo) {
 
 bool ler_partes_zip(
     const std::string& caminho,
-    const std::function<void(std::string_view nome, const std::string& conteúdo)>& parte) {
+    const std::function<void(std::string_view nome, const std::string& conteúdo)>& parte,
+    const std::stop_token& parada) {
     const Zip zip(unzOpen64(caminho.c_str()));
     if (!zip) {
         return false;
@@ -49,7 +50,7 @@ bool ler_partes_zip(
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zip.get(), &info, nome, sizeof nome, nullptr, 0, nullptr, 0) !=
                 UNZ_OK ||
-            !ler_parte(zip.get(), conteúdo)) {
+            !ler_parte(zip.get(), conteúdo, parada)) {
             return false;
         }
         parte(nome, conteúdo);

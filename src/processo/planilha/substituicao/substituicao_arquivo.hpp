@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace saldora::processo {
@@ -51,14 +52,38 @@ public:
     // naming its owner.
     //
     // Before that, an earlier file that `guarda` names a keeping name for is
-    // renamed to it (to the first free of nome_variante's names, never over
+    // kept under it (the first free of nome_de_guarda's names, never over
     // another file) and the folder flushed; a failure then throws and leaves
     // the earlier file in place. Returns the name it was kept under, or empty.
-    std::string concluir(const GuardaAnterior& guarda = {});
+    //
+    // Until the earlier file is renamed, a stop requested on `parada` throws
+    // PlanilhaInterrompida and leaves the folder as it was; from then on the
+    // replacement runs to its end. At every instant the target's name holds
+    // a complete file, the earlier or the new one: the earlier one is given
+    // its keeping name as a second link to it (a copy where the file system
+    // has no links), and the new one then takes the target's name in one
+    // rename. When every keeping name is taken (names with a random part
+    // included), ErroPlanilha says so in words and nothing changes.
+    std::string concluir(const GuardaAnterior& guarda = {}, const std::stop_token& parada = {});
+
+    // Whether the provisional file at `caminho` is a complete file of this
+    // program's.
+    using CompletaDoPrograma = std::function<bool(const std::string& caminho)>;
+
+    // Finishes a replacement that a killed run left half done: when folder
+    // `diretorio` has nothing under the target `nome` and a private folder of
+    // this user's there, untouched for a minute (a run going on is about to
+    // rename its own), holds a provisional file that `completa` accepts, the
+    // file takes the target's name. True when it did.
+    static bool recuperar_interrompida(const std::string& diretorio, const std::string& nome,
+                                       const CompletaDoPrograma& completa);
 
     // Private folders of this naming that are this user's and older than an
     // hour: left by a run that was killed; removed after a successful write.
     static constexpr int idade_sobra_segundos = 3600;
+    // How long a private folder holding a complete file must have been left
+    // before a later run puts that file in place.
+    static constexpr int idade_interrompida_segundos = 60;
 
     class Estado;
 

@@ -22,7 +22,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -104,13 +107,15 @@ bool so_o_provisorio(int pasta, const std::string& arquivo) {
     return true;
 }
 
-// Removes the private folders left in `pasta` by runs that were killed: ours,
-// untouched for an hour (a run going on in the same folder touches its own
-// folder when it starts writing), holding nothing but the provisional file.
-void remover_sobras(int pasta, const std::string& destino, bool sem_permissoes) {
+// Removes the private folders named `prefixo` and six characters left in
+// `pasta` by runs that were killed: ours, untouched for an hour (a run going
+// on touches its own folder when it starts writing), holding nothing but the
+// provisional file `destino`.
+void remover_sobras(int pasta, std::string_view prefixo, const std::string& destino,
+                    bool sem_permissoes) {
     const std::time_t agora = std::time(nullptr);
     for (const std::string& nome : entradas(pasta)) {
-        if (!substituicao::nome_de_privada(nome, destino)) {
+        if (!substituicao::nome_com_sufixo(nome, prefixo)) {
             continue;
         }
         Descritor sobra(
@@ -139,23 +144,20 @@ int pasta_privada(const std::filesystem::path& pai, int pai_fd, const std::strin
     return privada ? 0 : errno;
 }
 
-// Copies the whole file `nome` of the folder open as `pasta` to `destino`;
+// Copies the whole file open as `origem`, from its start, to `destino`;
 // returns 0 or the system's error.
-int copiar(int pasta, const std::string& nome, int destino) {
-    const Descritor origem(::openat(pasta, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!origem) {
-        return errno;
-    }
+int copiar_de(int origem, int destino) {
     std::vector<char> bloco(65536);
-    for (;;) {
+    for (off_t posição = 0;;) {
         const ssize_t lidos =
-            sem_interrupcao([&] { return ::read(origem.get(), bloco.data(), bloco.size()); });
+            sem_interrupcao([&] { return ::pread(origem, bloco.data(), bloco.size(), posição); });
         if (lidos < 0) {
             return errno;
         }
         if (lidos == 0) {
             return 0;
         }
+        posição += lidos;
         for (ssize_t feito = 0; feito < lidos;) {
             const ssize_t n = sem_interrupcao([&] {
                 return ::write(destino, bloco.data() + feito,
@@ -167,6 +169,16 @@ int copiar(int pasta, const std::string& nome, int destino) {
             feito += n;
         }
     }
+}
+
+// Copies the whole file `nome` of the folder open as `pasta` to `destino`;
+// returns 0 or the system's error.
+int copiar(int pasta, const std::string& nome, int destino) {
+    const Descritor origem(::openat(pasta, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!origem) {
+        return errno;
+    }
+    return copiar_de(origem.get(), destino);
 }
 
 // The login name of the account `uid`, or its number when it has none.
@@ -200,50 +212,91 @@ std::string nome_do_usuario(uid_t uid) {
     falha_sistema(erro);
 }
 
-// Renames `de` to `para` in the folder open as `pasta` unless `para` exists
-// (errno EEXIST then). File systems without RENAME_NOREPLACE get a test
-// first, which only a concurrent writer of that very name could outrun.
-bool mover_sem_substituir(int pasta, const std::string& de, const std::string& para) {
-    if (::renameat2(pasta, de.c_str(), pasta, para.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL) {
-        return false;
-    }
+// An earlier file under the target's name that is to be kept: open, checked
+// to be a regular file (not a link), and the name to keep it under.
+struct Anterior {
+    Descritor arquivo;
     struct stat st {};
-    if (::fstatat(pasta, para.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
+    std::string base;
+};
+
+// Opens the earlier file `nome` of `pasta` without following a link and asks
+// `guarda` for its keeping name (reading it through its own descriptor);
+// nothing to keep when it is no regular file or `guarda` names nothing.
+std::optional<Anterior> anterior_a_guardar(int pasta, const std::string& nome,
+                                           const GuardaAnterior& guarda) {
+    Anterior anterior;
+    anterior.arquivo =
+        Descritor(::openat(pasta, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!anterior.arquivo || ::fstat(anterior.arquivo.get(), &anterior.st) != 0 ||
+        !S_ISREG(anterior.st.st_mode)) {
+        return std::nullopt;
     }
-    return ::renameat(pasta, de.c_str(), pasta, para.c_str()) == 0;
+    anterior.base = guarda(ArquivoAnterior{
+        "/proc/self/fd/" + std::to_string(anterior.arquivo.get()), anterior.st.st_mtime});
+    if (anterior.base.empty()) {
+        return std::nullopt;
+    }
+    return anterior;
 }
 
-// Keeps the earlier file `nome` of `pasta` under the name `guarda` gives it.
-// The file is opened without following a link and read through its own
-// descriptor; the rename moves the entry itself, never through a link.
-std::string guardar_anterior(int pasta, const std::string& nome, const GuardaAnterior& guarda) {
-    const Descritor anterior(
-        ::openat(pasta, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+// Gives the file open as `arquivo` the new name `para` in `pasta`, never over
+// an existing entry (errno EEXIST then): a second link to that very file, or,
+// on a file system without links, a copy made through a file created there.
+// Returns 0 or the system's error; `feito` gets the state of the new entry.
+int ligar_ou_copiar(int pasta, const Anterior& anterior, const std::string& para,
+                    struct stat& feito) {
+    feito = anterior.st;
+    const std::string origem = "/proc/self/fd/" + std::to_string(anterior.arquivo.get());
+    if (::linkat(AT_FDCWD, origem.c_str(), pasta, para.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    if (errno == EEXIST) {
+        return EEXIST;
+    }
+    Descritor copia(::openat(pasta, para.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             anterior.st.st_mode & 0666));
+    if (!copia) {
+        return errno;
+    }
+    int erro = copiar_de(anterior.arquivo.get(), copia.get());
+    if (erro == 0 && (::fsync(copia.get()) != 0 || ::fstat(copia.get(), &feito) != 0)) {
+        erro = errno;
+    }
+    if (const int ao_fechar = copia.close(); erro == 0) {
+        erro = ao_fechar;
+    }
+    if (erro != 0) {
+        ::unlinkat(pasta, para.c_str(), 0);
+    }
+    return erro;
+}
+
+// The keeping name an earlier file got, and the state of that entry.
+struct Guardado {
+    std::string nome;
     struct stat st {};
-    if (!anterior || ::fstat(anterior.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return {};
-    }
-    const std::string base =
-        guarda(ArquivoAnterior{"/proc/self/fd/" + std::to_string(anterior.get()), st.st_mtime});
-    if (base.empty()) {
-        return {};
-    }
-    for (int n = 1; n <= substituicao::variantes; ++n) {
-        const std::string candidato = substituicao::nome_variante(base, n);
-        if (mover_sem_substituir(pasta, nome, candidato)) {
+};
+
+// Keeps the earlier file under the first free of its keeping names, beside
+// the target, which still holds it; the folder is flushed.
+Guardado guardar_anterior(int pasta, const std::string& nome, const Anterior& anterior) {
+    const int tentativas = substituicao::variantes + substituicao::variantes_aleatorias;
+    for (int n = 1; n <= tentativas; ++n) {
+        const std::string candidato =
+            substituicao::nome_de_guarda(anterior.base, n, substituicao::sufixo_aleatorio());
+        Guardado guardado{candidato};
+        const int erro = ligar_ou_copiar(pasta, anterior, candidato, guardado.st);
+        if (erro == 0) {
             ::fsync(pasta);
-            return candidato;
+            return guardado;
         }
-        if (errno != EEXIST) {
-            falha_ao_substituir(pasta, nome, errno);
+        if (erro != EEXIST) {
+            falha_ao_substituir(pasta, nome, erro);
         }
     }
-    falha_sistema(EEXIST);
+    throw ErroPlanilha(substituicao::sem_nome_para_guardar(nome, anterior.base));
 }
 
 }  // namespace
@@ -268,6 +321,7 @@ public:
 
     // Makes and opens the private folder; returns 0 or the system's error.
     int preparar(const std::filesystem::path& diretorio) {
+        remover_sobras_locais();
         pasta = Descritor(::open(diretorio.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!pasta) {
             return errno;
@@ -294,6 +348,18 @@ public:
         return preparar_local();
     }
 
+    // The writer's copies of workbooks in the local temporary folder, private
+    // to this user, that killed runs left.
+    void remover_sobras_locais() const {
+        std::error_code erro_tmp;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path(erro_tmp);
+        const Descritor pasta_tmp(
+            erro_tmp ? -1 : ::open(tmp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (pasta_tmp) {
+            remover_sobras(pasta_tmp.get(), substituicao::prefixo_local, nome, false);
+        }
+    }
+
     // The writer's private folder in the local temporary folder.
     int preparar_local() {
         std::error_code erro_tmp;
@@ -306,7 +372,8 @@ public:
             return errno;
         }
         if (const int erro_local =
-                pasta_privada(tmp, temporaria.get(), "saldora-planilha-", nome_local, local)) {
+                pasta_privada(tmp, temporaria.get(), std::string(substituicao::prefixo_local),
+                              nome_local, local)) {
             return erro_local;
         }
         struct stat st {};
@@ -331,17 +398,15 @@ public:
         }
     }
 
-    // Before the rename: the entry about to take the target's name is still
-    // the file written, not one swapped in by whoever shares a folder
-    // without modes.
-    void conferir_provisorio() const {
+    // Right before the rename: the entry about to take the target's name is
+    // still the file written (`escrito`), not one swapped in by whoever shares
+    // a folder without modes.
+    void conferir_provisorio(const struct stat& escrito) const {
         if (!local) {
             return;
         }
-        struct stat escrito {};
         struct stat pelo_nome {};
-        if (::fstat(arquivo.get(), &escrito) != 0 ||
-            ::fstatat(privada.get(), nome.c_str(), &pelo_nome, AT_SYMLINK_NOFOLLOW) != 0 ||
+        if (::fstatat(privada.get(), nome.c_str(), &pelo_nome, AT_SYMLINK_NOFOLLOW) != 0 ||
             !mesmo_objeto(escrito, pelo_nome)) {
             falha_sistema(EPERM);
         }
@@ -386,7 +451,8 @@ void SubstituicaoArquivo::criar() {
     }
 }
 
-std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
+std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda,
+                                          const std::stop_token& parada) {
     Estado& e = *estado_;
     e.trazer_do_local();
     // The earlier workbook's read and write permissions, if it is a file (not
@@ -398,16 +464,46 @@ std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
         S_ISREG(anterior.st_mode) && anterior.st_uid == ::geteuid()) {
         ::fchmod(e.arquivo.get(), anterior.st_mode & 0666);
     }
-    if (::fsync(e.arquivo.get()) != 0) {
+    struct stat escrito {};
+    if (::fsync(e.arquivo.get()) != 0 || ::fstat(e.arquivo.get(), &escrito) != 0) {
         falha_sistema(errno);
     }
-    e.conferir_provisorio();
     if (const int erro = e.arquivo.close(); erro != 0) {
         falha_sistema(erro);
     }
-    const std::string guardado = guarda ? guardar_anterior(e.pasta.get(), e.nome, guarda) : "";
+    // Whether the earlier file is to be kept, which may take a while to
+    // read; a stop up to here leaves the folder as it was.
+    const std::optional<Anterior> a_guardar =
+        guarda ? anterior_a_guardar(e.pasta.get(), e.nome, guarda) : std::nullopt;
+    if (parada.stop_requested()) {
+        throw PlanilhaInterrompida();
+    }
+    // From here the folder always holds a complete file under the target's
+    // name: the earlier one gets its keeping name as a second link (or
+    // copy) while still under the target's, and the new one then replaces
+    // it in one rename.
+    const Guardado guardado =
+        a_guardar ? guardar_anterior(e.pasta.get(), e.nome, *a_guardar) : Guardado{};
+    // A failure from here takes the keeping name back: the earlier file
+    // stays as the only one.
+    const auto desfazer = [&] {
+        struct stat st {};
+        if (!guardado.nome.empty() &&
+            ::fstatat(e.pasta.get(), guardado.nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            mesmo_objeto(st, guardado.st)) {
+            ::unlinkat(e.pasta.get(), guardado.nome.c_str(), 0);
+        }
+    };
+    try {
+        e.conferir_provisorio(escrito);
+    } catch (...) {
+        desfazer();
+        throw;
+    }
     if (::renameat(e.privada.get(), e.nome.c_str(), e.pasta.get(), e.nome.c_str()) != 0) {
-        falha_ao_substituir(e.pasta.get(), e.nome, errno);
+        const int erro = errno;
+        desfazer();
+        falha_ao_substituir(e.pasta.get(), e.nome, erro);
     }
     e.concluido = true;
     // The new name is on the disk once the folder is flushed. The workbook is
@@ -415,8 +511,47 @@ std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
     // systems) is no reason to report a failure.
     ::fsync(e.pasta.get());
     remover_privada(e.pasta.get(), e.nome_privada, e.privada.get(), e.nome);
-    remover_sobras(e.pasta.get(), e.nome, e.sem_permissoes);
-    return guardado;
+    remover_sobras(e.pasta.get(), substituicao::prefixo_privada(e.nome), e.nome, e.sem_permissoes);
+    return guardado.nome;
+}
+
+bool SubstituicaoArquivo::recuperar_interrompida(const std::string& diretorio,
+                                                 const std::string& nome,
+                                                 const CompletaDoPrograma& completa) {
+    const Descritor pasta(::open(diretorio.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (!pasta || ::fstatat(pasta.get(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+        errno != ENOENT) {
+        return false;
+    }
+    const bool sem_permissoes = pode_faltar_permissoes(pasta.get());
+    for (const std::string& sobra : entradas(pasta.get())) {
+        if (!substituicao::nome_de_privada(sobra, nome)) {
+            continue;
+        }
+        const Descritor privada(
+            ::openat(pasta.get(), sobra.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat da_privada {};
+        struct stat do_arquivo {};
+        if (!privada || ::fstat(privada.get(), &da_privada) != 0 ||
+            !sobra_nossa(da_privada, sem_permissoes) ||
+            std::time(nullptr) - da_privada.st_mtime < idade_interrompida_segundos ||
+            !so_o_provisorio(privada.get(), nome) ||
+            ::fstatat(privada.get(), nome.c_str(), &do_arquivo, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(do_arquivo.st_mode) ||
+            !completa("/proc/self/fd/" + std::to_string(privada.get()) + "/" + nome)) {
+            continue;
+        }
+        // Never over a workbook that has appeared meanwhile.
+        if (::renameat2(privada.get(), nome.c_str(), pasta.get(), nome.c_str(), RENAME_NOREPLACE) !=
+            0) {
+            return false;
+        }
+        ::fsync(pasta.get());
+        remover_privada(pasta.get(), sobra, privada.get(), nome);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace saldora::processo

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -37,19 +36,6 @@ public:
 [[noreturn]] void falha_sistema(DWORD erro) {
     static const CategoriaWindows categoria;
     throw std::system_error(static_cast<int>(erro), categoria);
-}
-
-// Six random letters and digits, as mkdtemp would pick them.
-std::string sufixo_aleatorio() {
-    static constexpr char letras[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device fonte;
-    std::uniform_int_distribution<std::size_t> escolha(0, sizeof letras - 2);
-    std::string sufixo(substituicao::tamanho_sufixo, ' ');
-    for (char& c : sufixo) {
-        c = letras[escolha(fonte)];
-    }
-    return sufixo;
 }
 
 // The access list of the private folder: full control for its owner (the
@@ -113,25 +99,33 @@ std::time_t tempo_unix(const FILETIME& t) {
     return static_cast<std::time_t>((valor - 116444736000000000ULL) / 10000000ULL);
 }
 
-// Keeps the earlier file `destino` (UTF-8 `caminho`, in folder `pasta`)
-// under the name `guarda` gives it. A folder or a link under the target's
-// name is not a file to keep; MoveFileExW without replacing refuses a name
-// that is taken.
-std::string guardar_anterior(const std::wstring& pasta, const std::wstring& destino,
-                             const std::string& caminho, const GuardaAnterior& guarda) {
+// The keeping name `guarda` gives the earlier file `destino` (UTF-8
+// `caminho`); empty when there is nothing to keep. A folder or a link under
+// the target's name is not a file to keep.
+std::string nome_para_guardar(const std::wstring& destino, const std::string& caminho,
+                              const GuardaAnterior& guarda) {
     WIN32_FILE_ATTRIBUTE_DATA dados{};
     if (!::GetFileAttributesExW(destino.c_str(), GetFileExInfoStandard, &dados) ||
         (dados.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
         return {};
     }
-    const std::string base = guarda(ArquivoAnterior{caminho, tempo_unix(dados.ftLastWriteTime)});
-    if (base.empty()) {
-        return {};
-    }
-    for (int n = 1; n <= substituicao::variantes; ++n) {
-        const std::string candidato = substituicao::nome_variante(base, n);
+    return guarda(ArquivoAnterior{caminho, tempo_unix(dados.ftLastWriteTime)});
+}
+
+// Keeps the earlier file `destino` (named `nome`, in folder `pasta`) under
+// the first free of its keeping names from `base`, while it stays under its
+// own: a second link to it, or a copy where the file system has none. Both
+// refuse a name that is taken.
+std::string guardar_anterior(const std::wstring& pasta, const std::wstring& destino,
+                             const std::string& nome, const std::string& base) {
+    const int tentativas = substituicao::variantes + substituicao::variantes_aleatorias;
+    for (int n = 1; n <= tentativas; ++n) {
+        const std::string candidato =
+            substituicao::nome_de_guarda(base, n, substituicao::sufixo_aleatorio());
         const std::wstring novo = pasta + L"\\" + windows::largo(candidato);
-        if (::MoveFileExW(destino.c_str(), novo.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (::CreateHardLinkW(novo.c_str(), destino.c_str(), nullptr) ||
+            (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS &&
+             ::CopyFileW(destino.c_str(), novo.c_str(), TRUE))) {
             return candidato;
         }
         const DWORD erro = ::GetLastError();
@@ -139,7 +133,7 @@ std::string guardar_anterior(const std::wstring& pasta, const std::wstring& dest
             falha_sistema(erro);
         }
     }
-    falha_sistema(ERROR_ALREADY_EXISTS);
+    throw ErroPlanilha(substituicao::sem_nome_para_guardar(nome, base));
 }
 
 }  // namespace
@@ -165,7 +159,7 @@ public:
         SECURITY_ATTRIBUTES atributos{sizeof atributos, descritor.get(), FALSE};
         for (int tentativa = 0; tentativa < 100; ++tentativa) {
             const std::string nome_privada =
-                substituicao::prefixo_privada(nome) + sufixo_aleatorio();
+                substituicao::prefixo_privada(nome) + substituicao::sufixo_aleatorio();
             privada = pasta + L"\\" + windows::largo(nome_privada);
             if (::CreateDirectoryW(privada.c_str(), &atributos)) {
                 privada_criada = true;
@@ -212,7 +206,8 @@ void SubstituicaoArquivo::criar() {
     }
 }
 
-std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
+std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda,
+                                          const std::stop_token& parada) {
     Estado& e = *estado_;
     {
         // Closed before the rename, which an open handle without sharing
@@ -234,8 +229,15 @@ std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
         (atributos & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         throw std::system_error(EISDIR, std::generic_category());
     }
+    const std::string base =
+        guarda ? nome_para_guardar(e.destino, e.diretorio + "\\" + e.nome, guarda) : "";
+    if (parada.stop_requested()) {
+        throw PlanilhaInterrompida();
+    }
+    // From here the target's name always holds a complete file: the earlier
+    // one under it and its keeping name alike, then the new one.
     const std::string guardado =
-        guarda ? guardar_anterior(e.pasta, e.destino, e.diretorio + "\\" + e.nome, guarda) : "";
+        base.empty() ? "" : guardar_anterior(e.pasta, e.destino, e.nome, base);
     if (!::MoveFileExW(e.arquivo.c_str(), e.destino.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         falha_sistema(::GetLastError());
@@ -245,6 +247,45 @@ std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda) {
     e.privada_criada = false;
     remover_sobras(e.pasta, e.nome);
     return guardado;
+}
+
+bool SubstituicaoArquivo::recuperar_interrompida(const std::string& diretorio,
+                                                 const std::string& nome,
+                                                 const CompletaDoPrograma& completa) {
+    const std::wstring pasta = windows::largo(diretorio);
+    const std::wstring destino = pasta + L"\\" + windows::largo(nome);
+    if (::GetFileAttributesW(destino.c_str()) != INVALID_FILE_ATTRIBUTES ||
+        ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    const std::wstring padrao =
+        pasta + L"\\" + windows::largo(substituicao::prefixo_privada(nome)) + L"*";
+    WIN32_FIND_DATAW achado{};
+    const BuscaArquivos busca(padrao.c_str(), achado);
+    if (!busca) {
+        return false;
+    }
+    do {
+        const std::string nome_privada = utf8_de(achado.cFileName);
+        const DWORD a = achado.dwFileAttributes;
+        if ((a & FILE_ATTRIBUTE_DIRECTORY) == 0 || (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            !substituicao::nome_de_privada(nome_privada, nome) ||
+            idade_segundos(achado.ftLastWriteTime) < idade_interrompida_segundos) {
+            continue;
+        }
+        const std::wstring privada = pasta + L"\\" + achado.cFileName;
+        const std::wstring arquivo = privada + L"\\" + windows::largo(nome);
+        if (!completa(diretorio + "\\" + nome_privada + "\\" + nome)) {
+            continue;
+        }
+        // Without replacing: never over a workbook that has appeared meanwhile.
+        if (!::MoveFileExW(arquivo.c_str(), destino.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return false;
+        }
+        ::RemoveDirectoryW(privada.c_str());
+        return true;
+    } while (::FindNextFileW(busca.get(), &achado));
+    return false;
 }
 
 }  // namespace saldora::processo
