@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/texto/texto_utf8.hpp"
-#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 #include "processo/reconhecimento/periodo_extrato.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/texto/legibilidade.hpp"

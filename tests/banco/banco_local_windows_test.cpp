@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "banco/conexao/conexao.hpp"
-#include "banco/conexao/transporte.hpp"
+#include "banco/conexao/transporte/transporte.hpp"
 #include "banco/configuracao/configuracao.hpp"
 #include "banco/local/banco_local.hpp"
 #include "banco/local/banco_local_textos.hpp"

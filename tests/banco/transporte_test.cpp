@@ -11,7 +11,7 @@
 
 #include "banco/conexao/conexao.hpp"
 #include "banco/conexao/teste_conexao.hpp"
-#include "banco/conexao/transporte.hpp"
+#include "banco/conexao/transporte/transporte.hpp"
 #include "common/mensagens.hpp"
 #include "support/banco_teste.hpp"
 #include "support/servidor_falso.hpp"

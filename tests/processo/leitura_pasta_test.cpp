@@ -25,7 +25,7 @@
 #include "common/mensagens.hpp"
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/processo_filho.hpp"
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_planilha.hpp"

@@ -11,7 +11,7 @@
 #include "banco/conexao/explicacao_erro.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
 #include "banco/conexao/tentativa_conexao.hpp"
-#include "banco/conexao/transporte.hpp"
+#include "banco/conexao/transporte/transporte.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {

@@ -14,7 +14,7 @@
 #include "banco/conexao/rede/rede.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
 #include "banco/conexao/tentativa_conexao.hpp"
-#include "banco/conexao/transporte.hpp"
+#include "banco/conexao/transporte/transporte.hpp"
 
 namespace saldora::banco {
 namespace {

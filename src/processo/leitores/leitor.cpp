@@ -9,7 +9,7 @@
 
 #include "processo/leitores/limites_leitor.hpp"
 #include "processo/leitores/pedido_leitor.hpp"
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 #include "processo/pdf/documento_pdf.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 

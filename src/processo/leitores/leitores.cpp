@@ -18,7 +18,7 @@
 
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/processo_filho.hpp"
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 
 namespace saldora::processo {

@@ -14,7 +14,7 @@
 
 #include "common/texto/texto_utf8.hpp"
 #include "processo/leitores/orcamento_leitura.hpp"
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 #include "processo/pdf/pasta_aberta.hpp"
 
 namespace saldora::processo {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "processo/leitores/pedido_leitor.hpp"
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 #include "common/sistema/sem_interrupcao_posix.hpp"
 
 namespace saldora::processo::leitor {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "processo/leitores/pedido_leitor.hpp"
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 
 namespace saldora::processo::leitor {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
-#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {

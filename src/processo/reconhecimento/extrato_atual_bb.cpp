@@ -10,7 +10,7 @@
 
 #include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
-#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
-#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 
 namespace saldora::processo::atuais {
 

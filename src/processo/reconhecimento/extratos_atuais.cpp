@@ -9,8 +9,8 @@
 #include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
 #include "processo/reconhecimento/falha_reconhecimento.hpp"
-#include "processo/reconhecimento/normalizacao.hpp"
-#include "processo/reconhecimento/prova_saldo.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/prova_saldo.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {

@@ -34,7 +34,7 @@
 
 #include "neto_leitor.hpp"
 #include "processo/leitores/leitor.hpp"
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 
 namespace {
 

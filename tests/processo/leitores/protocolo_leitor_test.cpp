@@ -1,6 +1,6 @@
 // The reading side of the reader protocol: which byte streams make a text, a
 // reason or a fault, whatever pieces they arrive in.
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "apoio_reconhecimento.hpp"
-#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 
 namespace sp = saldora::processo;

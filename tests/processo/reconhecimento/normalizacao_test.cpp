@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 
 namespace n = saldora::processo::normal;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "processo/reconhecimento/prova_saldo.hpp"
+#include "processo/reconhecimento/normalizacao/prova_saldo.hpp"
 
 namespace p = saldora::processo::prova;
 

@@ -1,5 +1,5 @@
 // Writing and checking the reader processes' frames.
-#include "processo/leitores/protocolo_leitor.hpp"
+#include "processo/leitores/protocolo/protocolo_leitor.hpp"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // The transport of every connection; see transporte.hpp.
-#include "banco/conexao/transporte.hpp"
+#include "banco/conexao/transporte/transporte.hpp"
 
 #include "banco/conexao/rede/rede.hpp"
 

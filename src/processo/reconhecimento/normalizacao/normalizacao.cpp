@@ -1,6 +1,6 @@
 // The normalising layer of today's prints: lines folded to plain words,
 // headings and labels compared as words, amounts read as cents.
-#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 
 namespace saldora::processo::prova {
 

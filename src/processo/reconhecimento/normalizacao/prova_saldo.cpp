@@ -1,6 +1,6 @@
 // The balance proof: a running sum from the opening balance, checked at
 // every balance the print gives.
-#include "processo/reconhecimento/prova_saldo.hpp"
+#include "processo/reconhecimento/normalizacao/prova_saldo.hpp"
 
 #include <algorithm>
 #include <iterator>
