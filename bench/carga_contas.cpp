@@ -31,9 +31,9 @@
 
 #include <unistd.h>
 
-#include "banco/contas/cadastro_duplicado.hpp"
 #include "banco/conexao/conexao.hpp"
 #include "banco/configuracao/configuracao.hpp"
+#include "banco/contas/cadastro_duplicado.hpp"
 #include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 

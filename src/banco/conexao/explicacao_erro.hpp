@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "banco/configuracao/dados_conexao.hpp"
 #include "banco/conexao/teste_conexao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
 
 namespace saldora::banco {
 

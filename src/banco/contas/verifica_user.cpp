@@ -4,8 +4,8 @@
 
 #include "banco/conexao/conexao.hpp"
 #include "banco/conexao/consulta.hpp"
-#include "banco/contas/contas.hpp"
 #include "banco/configuracao/dados_conexao.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {

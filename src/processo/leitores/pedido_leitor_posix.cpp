@@ -6,9 +6,9 @@
 
 #include <cstring>
 
+#include "common/sistema/sem_interrupcao_posix.hpp"
 #include "processo/leitores/pedido_leitor.hpp"
 #include "processo/leitores/protocolo/protocolo_leitor.hpp"
-#include "common/sistema/sem_interrupcao_posix.hpp"
 
 namespace saldora::processo::leitor {
 
