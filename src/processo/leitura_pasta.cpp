@@ -162,16 +162,26 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
             }
         }
         Montagem montagem(nomes, observador);
+        std::size_t lidos = 0;
+        if (observador) {
+            observador->progresso(0, caminhos.size());
+        }
         ler_pdfs(caminhos, opções, [&](std::size_t índice, Leitura&& leitura) {
             montagem.por(índice, reconhecer(std::move(leitura)));
+            if (observador) {
+                observador->progresso(++lidos, caminhos.size());
+            }
         });
         // A stopped run writes nothing: the earlier workbook stays as it was.
         if (opções.parada.stop_requested()) {
             return false;
         }
-        const std::string guardada = cria_planilha(montagem.dados(), diretorio);
-        if (observador && !guardada.empty()) {
-            observador->planilha_anterior_guardada(guardada);
+        if (observador) {
+            observador->gravando_planilha();
+        }
+        const ResultadoPlanilha resultado = cria_planilha(montagem.dados(), diretorio);
+        if (observador && !resultado.guardada.empty()) {
+            observador->planilha_anterior_guardada(resultado);
         }
     } catch (const std::exception& e) {
         mensagens::erro(título, std::string("Erro encontrado:\n") + e.what());

@@ -27,8 +27,9 @@ void ResumoExecucao::fora_da_regra(const std::string& nome_arquivo, const std::s
     fora_[nome_arquivo] = motivo;
 }
 
-void ResumoExecucao::planilha_anterior_guardada(const std::string& nome) {
-    guardada_ = processo::aviso_planilha_guardada(nome);
+void ResumoExecucao::planilha_anterior_guardada(const processo::ResultadoPlanilha& resultado) {
+    guardada_ = processo::aviso_planilha_anterior(resultado);
+    notas_ = resultado.notas;
 }
 
 std::string ResumoExecucao::linha_informativa() const {
@@ -51,6 +52,9 @@ std::string ResumoExecucao::detalhes() const {
     }
     if (!guardada_.empty()) {
         texto += (texto.empty() ? "" : "\n") + guardada_;
+    }
+    for (const std::string& nota : notas_) {
+        texto += (texto.empty() ? "" : "\n") + nota;
     }
     return texto;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "processo/leitura_pasta.hpp"
 
@@ -19,13 +20,17 @@ public:
     void ignorado(const std::string& nome_arquivo, const std::string& motivo) override;
     void aviso(const std::string& nome_arquivo, const std::string& aviso) override;
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override;
-    void planilha_anterior_guardada(const std::string& nome) override;
+    void planilha_anterior_guardada(const processo::ResultadoPlanilha& resultado) override;
 
     // "3 dos 9 arquivos PDF não entraram na planilha (veja os detalhes).", or
     // empty when every PDF gave its rows.
     std::string linha_informativa() const;
+    // What became of an earlier workbook kept beside the new one (and of the
+    // entries carried from it), or empty.
+    const std::string& linha_planilha_anterior() const { return guardada_; }
     // One line per file, in name order: "nome.pdf — motivo"; then the
-    // earlier workbook kept because it had been changed.
+    // earlier workbook kept because it had been changed, and what of it was
+    // not carried or was carried as a value.
     std::string detalhes() const;
 
 private:
@@ -34,6 +39,7 @@ private:
     std::map<std::string, std::string> fora_;
     std::map<std::string, std::string> avisos_;
     std::string guardada_;
+    std::vector<std::string> notas_;
 };
 
 }  // namespace saldora::tela_pricipal

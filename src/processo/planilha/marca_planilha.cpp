@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "common/hora_local.hpp"
 #include "processo/planilha/partes_zip.hpp"
@@ -36,9 +37,16 @@ std::optional<std::string> marca_gravada(const std::string& custom) {
     return custom.substr(inicio + abre.size(), fim - inicio - abre.size());
 }
 
-// The digest of the content parts; with `custom`, also the text of the part
-// docProps/custom.xml, read in the same pass.
-std::optional<std::string> resumir(const std::string& caminho, std::string* custom) {
+std::optional<PartesPacote> ler_pacote(const std::string& caminho) {
+    PartesPacote partes;
+    const bool lido = ler_partes_zip(caminho, [&](std::string_view nome, const std::string& dados) {
+        partes.emplace_back(std::string(nome), dados);
+    });
+    return lido ? std::optional(std::move(partes)) : std::nullopt;
+}
+
+// The digest of the content parts.
+std::optional<std::string> resumir(const PartesPacote& partes) {
     if (sodium_init() < 0) {
         return std::nullopt;
     }
@@ -50,12 +58,9 @@ std::optional<std::string> resumir(const std::string& caminho, std::string* cust
         crypto_hash_sha256_update(&estado, reinterpret_cast<const unsigned char*>(bytes.data()),
                                   bytes.size());
     };
-    const bool lido = ler_partes_zip(caminho, [&](std::string_view nome, const std::string& dados) {
-        if (custom != nullptr && nome == "docProps/custom.xml") {
-            *custom = dados;
-        }
+    for (const auto& [nome, dados] : partes) {
         if (!nome.starts_with("xl/")) {
-            return;
+            continue;
         }
         std::array<char, 8> tamanho{};
         std::uint64_t n = dados.size();
@@ -67,9 +72,6 @@ std::optional<std::string> resumir(const std::string& caminho, std::string* cust
         acrescentar(std::string_view("\0", 1));
         acrescentar(std::string_view(tamanho.data(), tamanho.size()));
         acrescentar(dados);
-    });
-    if (!lido) {
-        return std::nullopt;
     }
     std::array<unsigned char, crypto_hash_sha256_BYTES> resumo{};
     crypto_hash_sha256_final(&estado, resumo.data());
@@ -81,7 +83,8 @@ std::optional<std::string> resumir(const std::string& caminho, std::string* cust
 }  // namespace
 
 std::optional<std::string> resumo_conteúdo(const std::string& caminho) {
-    return resumir(caminho, nullptr);
+    const std::optional<PartesPacote> partes = ler_pacote(caminho);
+    return partes ? resumir(*partes) : std::nullopt;
 }
 
 void marcar(lxw_workbook* pasta, const std::string& resumo) {
@@ -92,11 +95,21 @@ void marcar(lxw_workbook* pasta, const std::string& resumo) {
     }
 }
 
-bool alterada_desde_a_gravacao(const std::string& caminho) {
+bool alterada(const PartesPacote& partes) {
     std::string custom;
-    const std::optional<std::string> resumo = resumir(caminho, &custom);
+    for (const auto& [nome, dados] : partes) {
+        if (nome == "docProps/custom.xml") {
+            custom = dados;
+        }
+    }
+    const std::optional<std::string> resumo = resumir(partes);
     const std::optional<std::string> marca = marca_gravada(custom);
     return !resumo || !marca || *resumo != *marca;
+}
+
+bool alterada_desde_a_gravacao(const std::string& caminho) {
+    const std::optional<PartesPacote> partes = ler_pacote(caminho);
+    return !partes || alterada(*partes);
 }
 
 std::string nome_planilha_editada(std::time_t modificada) {

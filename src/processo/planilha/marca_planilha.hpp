@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "processo/planilha/folha_lida.hpp"
+
 namespace saldora::processo {
 
 // The custom document property that holds the digest.
@@ -26,6 +28,9 @@ void marcar(lxw_workbook* pasta, const std::string& resumo);
 // Whether the package at `caminho` may hold somebody's work: true unless it
 // carries a mark that its content parts still match.
 bool alterada_desde_a_gravacao(const std::string& caminho);
+
+// The same for a package already read.
+bool alterada(const PartesPacote& partes);
 
 // The name an earlier workbook last changed at `modificada` (local time) is
 // kept under: "conciliação (editada em 18-12-2026 14h30).xlsx".

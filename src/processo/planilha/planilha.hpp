@@ -1,8 +1,10 @@
 // The declaration workbook "conciliação.xlsx".
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "processo/reconhecimento/inf_extraida.hpp"
 
@@ -23,12 +25,30 @@ inline std::string aviso_planilha_guardada(const std::string& nome) {
            nome + "\".";
 }
 
+// What became of an earlier workbook of the folder.
+struct ResultadoPlanilha {
+    // The name it was kept under; empty when there was none or it was
+    // replaced (the program wrote it and nobody changed it).
+    std::string guardada;
+    // The rows of the new workbook that received what the accountant had
+    // filled in the earlier one.
+    std::size_t linhas_levadas = 0;
+    // For the details: entries that were not carried, and formulas carried
+    // as their values.
+    std::vector<std::string> notas;
+};
+
+// What the outcome box says of an earlier workbook kept beside the new one;
+// empty when none was kept.
+std::string aviso_planilha_anterior(const ResultadoPlanilha& resultado);
+
 // Writes "conciliação.xlsx" into `diretorio`, replacing any earlier one only
 // once the new file is complete. An earlier one that was changed after this
 // program wrote it (or that it did not write) is first renamed beside it to
 // "conciliação (editada em DD-MM-AAAA HHhMM).xlsx", its last change in local
-// time; the result is that name, or empty when nothing was kept. Throws
+// time. What the accountant wrote into such a workbook's table (columns A,
+// B, D, F and G) is carried into the rows of the same bank accounts. Throws
 // ErroPlanilha.
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio);
+ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string& diretorio);
 
 }  // namespace saldora::processo

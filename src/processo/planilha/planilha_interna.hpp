@@ -5,11 +5,12 @@
 #include <ctime>
 #include <string>
 
+#include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
 
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
-                          std::time_t agora);
+ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                                std::time_t agora);
 
 }  // namespace saldora::processo
