@@ -768,3 +768,78 @@ TEST(Planilha, PacoteHostilParaDentroDosLimites) {
     EXPECT_EQ(resultado.linhas_levadas, 0u);
     EXPECT_EQ(valor(ler(pasta.planilha()), "C6"), conta(r1));
 }
+
+// Printed by LibreOffice (with Carlito standing in for Calibri): every page
+// is A4 landscape and holds the table's first and last columns under the
+// repeated header row, and the first page shows the whole declaration
+// between the heading and the title, over neither.
+TEST(Planilha, ImpressaoPeloLibreOfficeMostraADeclaracaoInteira) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o LibreOffice do teste é o do Debian";
+    }
+    PastaTeste pasta;
+    DadosTemporarios dados;
+    for (int i = 0; i < 40; ++i) {
+        dados.push_back(InfExtraida{"CEF - CONTA CORRENTE - ", "1234-5/000." + std::to_string(i),
+                                    std::to_string(i) + ",00"});
+    }
+    cria_planilha(dados, pasta.str());
+    t::PastaTemporaria saida{"impressao"};
+    const t::ResultadoComando r =
+        t::executar({SALDORA_PYTHON, CONFERIR_IMPRESSAO, t::caminho_de_ferramenta(pasta.planilha()),
+                     t::caminho_de_ferramenta(saida.caminho())});
+    ASSERT_EQ(r.codigo, 0) << r.saida;
+    const QJsonObject impressao =
+        QJsonDocument::fromJson(QByteArray::fromStdString(r.saida)).object();
+    const QJsonArray paginas = impressao["paginas"].toArray();
+    EXPECT_GE(paginas.size(), 2);  // 40 rows run down onto more pages
+    for (const QJsonValue& v : paginas) {
+        const QJsonObject pagina = v.toObject();
+        EXPECT_NEAR(pagina["largura"].toDouble(), 842, 1);
+        EXPECT_NEAR(pagina["altura"].toDouble(), 595, 1);
+        EXPECT_TRUE(pagina["primeira_coluna"].toBool());
+        EXPECT_TRUE(pagina["ultima_coluna"].toBool());
+    }
+    EXPECT_EQ(impressao["declaracao"].toString().toStdString(), declaracao);
+    EXPECT_FALSE(impressao["sobre_o_cabecalho"].toBool());
+    EXPECT_FALSE(impressao["sobre_o_titulo"].toBool());
+}
+
+// Rows of one account pair in order: the first earlier row goes to the
+// first new row of that account, the second to the second; one left over is
+// told in the details.
+TEST(Planilha, ContaRepetidaLevaCadaLinhaNaOrdem) {
+    PastaTeste pasta;
+    cria_planilha({r1, r1}, pasta.str());
+    preencher(pasta.planilha(), R"({"A6": "primeira", "A7": "segunda"})",
+              instante_local(2026, 12, 18, 14, 30, 0));
+    const auto resultado = cria_planilha({r1}, pasta.str());
+    EXPECT_EQ(resultado.linhas_levadas, 1u);
+    EXPECT_EQ(valor(ler(pasta.planilha()), "A6"), "primeira");
+    ASSERT_EQ(resultado.notas.size(), 1u);
+    EXPECT_NE(resultado.notas[0].find("na linha 7 da planilha anterior"), std::string::npos);
+
+    fs::rename(pasta.planilha().parent_path() / saldora::caminho_utf8(resultado.guardada),
+               pasta.planilha());
+    const auto duas = cria_planilha({r2, r1, r1}, pasta.str());
+    EXPECT_EQ(duas.linhas_levadas, 2u);
+    const QJsonObject p = ler(pasta.planilha());
+    EXPECT_EQ(valor(p, "A7"), "primeira");
+    EXPECT_EQ(valor(p, "A8"), "segunda");
+}
+
+// A link planted under the workbook's name is never read through: another
+// user's declaration elsewhere gives nothing to the new workbook.
+TEST(Planilha, LinkNoLugarDaPlanilhaNaoELido) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "links simbólicos do POSIX";
+    }
+    PastaTeste alheia;
+    cria_planilha({r1}, alheia.str());
+    preencher(alheia.planilha(), R"({"A6": "segredo"})", instante_local(2026, 12, 18, 14, 30, 0));
+    PastaTeste pasta;
+    fs::create_symlink(alheia.planilha(), pasta.planilha());
+    const auto resultado = cria_planilha({r1}, pasta.str());
+    EXPECT_EQ(resultado.linhas_levadas, 0u);
+    EXPECT_EQ(valor(ler(pasta.planilha()), "A6"), "");
+}
