@@ -331,9 +331,13 @@ private slots:
                        p.status->text().startsWith(QStringLiteral("Lendo "));
                 p.clicar(pelo_fechar ? "botao_fechar" : "botao_cancelar");
             });
-            m::Gravador gravador;
+            StatusNasCaixas caixas(p.status);
+            m::Gravador& gravador = caixas.gravador;
             p.clicar("botao_executar");
             QVERIFY(viva);
+            // No count that arrives after the cancel overwrites it.
+            QCOMPARE(caixas.textos,
+                     std::vector<QString>{QStringLiteral("Cancelando, aguarde....")});
             const m::Mensagem cancelada{m::Tipo::informacao, "Aviso do sistema",
                                         "Processamento cancelado. Nenhuma planilha foi gravada, "
                                         "e uma planilha anterior na pasta ficou como estava."};
