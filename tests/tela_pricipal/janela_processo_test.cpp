@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
@@ -182,9 +183,12 @@ private slots:
                              QStringLiteral("preferencias"))
                        .fileName()
                        .toStdString());
-        const fs::path documentos =
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-        fs::create_directories(documentos);
+        // In the form the chooser takes it: native separators.
+        const std::string documentos =
+            QDir::toNativeSeparators(
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .toStdString();
+        fs::create_directories(fs::path(documentos));
         t::PastaTemporaria pasta;
         const std::string escolhida = pasta.caminho().string();
         {
@@ -196,7 +200,7 @@ private slots:
             QCOMPARE(p.diretorio->text(), QString::fromStdString(escolhida));
             QVERIFY(!p.diretorio->isEnabled());
             QCOMPARE(p.fila.pedidos().size(), 2u);
-            QCOMPARE(p.fila.pedidos()[0].início, documentos.string());
+            QCOMPARE(p.fila.pedidos()[0].início, documentos);
             QCOMPARE(p.fila.pedidos()[1].início, escolhida);
             for (const auto& pedido : p.fila.pedidos()) {
                 QCOMPARE(pedido.titulo, std::string("Selecione a pasta"));
@@ -209,7 +213,7 @@ private slots:
             QCOMPARE(p.fila.pedidos().back().início, escolhida);
             fs::remove_all(pasta.caminho());
             p.clicar("botao_selecionar");
-            QCOMPARE(p.fila.pedidos().back().início, documentos.string());
+            QCOMPARE(p.fila.pedidos().back().início, documentos);
         }
     }
 

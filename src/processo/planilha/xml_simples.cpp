@@ -65,7 +65,7 @@ void confere_bytes(std::string_view doc) {
 }  // namespace
 
 Leitor::Leitor(std::string_view documento) : doc_(documento) {
-    if (!saldora::utf8::valido(std::string(documento))) {
+    if (!saldora::utf8::valido(documento)) {
         malformado("não é UTF-8");
     }
     confere_bytes(documento);
