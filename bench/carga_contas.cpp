@@ -24,8 +24,8 @@
 
 #include <unistd.h>
 
-#include "banco/configuracao.hpp"
-#include "banco/contas.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 
 namespace banco = saldora::banco;

@@ -17,11 +17,11 @@
 
 #include <unistd.h>
 
-#include "banco/conexao.hpp"
-#include "banco/configuracao.hpp"
-#include "banco/consulta.hpp"
-#include "banco/contas.hpp"
-#include "banco/senha_protegida.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/consulta.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/contas/contas.hpp"
+#include "banco/contas/senha_protegida.hpp"
 #include "common/mensagens.hpp"
 
 namespace banco = saldora::banco;

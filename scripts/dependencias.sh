@@ -71,7 +71,7 @@ saldora_gerar_locale() {
 # top of the Windows build's own set.
 # shellcheck disable=SC2034  # read through the nameref in saldora_instalar
 saldora_pacotes_instalador=(
-  nsis binutils-mingw-w64-x86-64 fonts-roboto qt6-translations-l10n
+  nsis binutils-mingw-w64-x86-64 fonts-roboto qt6-translations-l10n osslsigncode openssl
 )
 # shellcheck disable=SC2034  # read through the nameref in saldora_instalar
 saldora_pacotes_instalador_teste=(

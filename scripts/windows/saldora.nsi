@@ -39,6 +39,12 @@ ManifestDPIAware true
 
 Name "${PRODUTO}"
 OutFile "${SAIDA}"
+; With a certificate the build names its signing script: the uninstaller and
+; then the installer are signed as makensis writes them.
+!ifdef ASSINAR
+!uninstfinalize '"${ASSINAR}" "%1"' = 0
+!finalize '"${ASSINAR}" "%1"' = 0
+!endif
 InstallDir "$PROGRAMFILES64\Saldora"
 BrandingText "${PRODUTO} ${VERSAO}"
 ShowInstDetails show

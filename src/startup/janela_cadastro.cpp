@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "banco/cadastro_duplicado.hpp"
-#include "banco/conexao.hpp"
-#include "banco/contas.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/contas/cadastro_duplicado.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
 #include "common/qt/janela.hpp"

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "banco/dados_conexao.hpp"
-#include "banco/gravar_configuracao.hpp"
-#include "banco/teste_conexao.hpp"
-#include "banco/valores_brutos.hpp"
+#include "banco/conexao/teste_conexao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
+#include "banco/configuracao/gravar_configuracao.hpp"
+#include "banco/configuracao/valores_brutos.hpp"
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "banco/conexao.hpp"
+#include "banco/conexao/conexao.hpp"
 #include "common/mensagens.hpp"
 #include "startup/janela_login.hpp"
 #include "tela_pricipal/tela_principal.hpp"

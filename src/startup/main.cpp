@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "banco/banco_local.hpp"
-#include "banco/configuracao.hpp"
-#include "banco/dados_conexao.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
+#include "banco/local/banco_local.hpp"
 #include "common/mensagens.hpp"
 #include "common/programa_aberto.hpp"
 #include "common/qt/abridor_sistema.hpp"

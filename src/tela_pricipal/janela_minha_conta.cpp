@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "banco/contas.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"

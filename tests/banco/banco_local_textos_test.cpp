@@ -1,7 +1,7 @@
 // The local cluster's files as the program writes them: login rules that let
 // in nothing but the two password roles on 127.0.0.1, the port settings, and
 // a settings file the reader takes as pointing at the cluster.
-#include "banco/banco_local_textos.hpp"
+#include "banco/local/banco_local_textos.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "banco/configuracao.hpp"
+#include "banco/configuracao/configuracao.hpp"
 #include "common/mensagens.hpp"
 #include "support/arquivos.hpp"
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <sstream>
 
-#include "banco/banco_local.hpp"
-#include "banco/banco_local_textos.hpp"
-#include "banco/configuracao.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/local/banco_local.hpp"
+#include "banco/local/banco_local_textos.hpp"
 #include "common/mensagens.hpp"
 #include "support/arquivos.hpp"
 

@@ -1,11 +1,11 @@
 // salva_cli_conciliação_BD (which refuses an existing name or login name
 // itself) and the duplicate-account query of the self-registration window.
-#include "banco/cadastro_duplicado.hpp"
+#include "banco/contas/cadastro_duplicado.hpp"
 
 #include <gtest/gtest.h>
 
-#include "banco/conexao.hpp"
-#include "banco/contas.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/contas/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
 #include "support/corte_commit.hpp"

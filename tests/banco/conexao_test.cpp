@@ -1,16 +1,16 @@
 // conecta_ex against the test server: a working connection, the one warning
 // for every kind of refusal, a bounded wait on a server that never answers,
 // and separate connections per call.
-#include "banco/conexao.hpp"
+#include "banco/conexao/conexao.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 
-#include "banco/consulta.hpp"
-#include "banco/contas.hpp"
-#include "banco/tabela_usuario.hpp"
+#include "banco/conexao/consulta.hpp"
+#include "banco/conexao/tabela_usuario.hpp"
+#include "banco/contas/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
 #include "support/sistema.hpp"

@@ -1,13 +1,13 @@
 // The settings file: defaults, and every way a file is refused with a
 // warning that names the file and the key.
-#include "banco/configuracao.hpp"
+#include "banco/configuracao/configuracao.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "banco/valores_brutos.hpp"
+#include "banco/configuracao/valores_brutos.hpp"
 #include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
 #include "support/arquivos.hpp"

@@ -2,7 +2,7 @@
 // never handing out or storing a clear-text password, and every failure.
 #include <gtest/gtest.h>
 
-#include "banco/contas.hpp"
+#include "banco/contas/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
 #include "support/corte_commit.hpp"

@@ -1,14 +1,14 @@
 // The settings file the first start writes: read back unchanged by the
 // settings reader whatever the values hold, owner-only, and never written
 // (nor an earlier one touched) when a value could not come back as it is.
-#include "banco/gravar_configuracao.hpp"
+#include "banco/configuracao/gravar_configuracao.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "banco/configuracao.hpp"
-#include "banco/valores_brutos.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/configuracao/valores_brutos.hpp"
 #include "common/mensagens.hpp"
 #include "support/arquivos.hpp"
 #include "support/sistema.hpp"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "banco/contas.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 #include "support/banco_teste.hpp"
 

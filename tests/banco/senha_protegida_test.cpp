@@ -1,6 +1,6 @@
 // Password hashes: Argon2id at the interactive limits, verified by libsodium
 // itself, and legacy clear-text rows recognised and compared exactly.
-#include "banco/senha_protegida.hpp"
+#include "banco/contas/senha_protegida.hpp"
 
 #include <gtest/gtest.h>
 #include <sodium.h>

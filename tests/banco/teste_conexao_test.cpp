@@ -1,14 +1,14 @@
 // "Testar conexão" against the test server: each outcome it can tell, the
 // words it gives for it (never the password, never the server's words
 // alone), that it writes nothing, and that it gives up in its own time.
-#include "banco/teste_conexao.hpp"
+#include "banco/conexao/teste_conexao.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 
-#include "banco/tabela_usuario.hpp"
+#include "banco/conexao/tabela_usuario.hpp"
 #include "support/banco_teste.hpp"
 #include "support/sistema.hpp"
 

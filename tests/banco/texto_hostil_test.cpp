@@ -3,9 +3,9 @@
 // operation that takes them.
 #include <gtest/gtest.h>
 
-#include "banco/cadastro_duplicado.hpp"
-#include "banco/conexao.hpp"
-#include "banco/contas.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/contas/cadastro_duplicado.hpp"
+#include "banco/contas/contas.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
 

@@ -7,10 +7,10 @@
 #include <future>
 #include <thread>
 
-#include "banco/conexao.hpp"
-#include "banco/consulta.hpp"
-#include "banco/contas.hpp"
-#include "banco/senha_protegida.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/consulta.hpp"
+#include "banco/contas/contas.hpp"
+#include "banco/contas/senha_protegida.hpp"
 #include "esperado.hpp"
 #include "support/banco_teste.hpp"
 

@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "banco/conexao.hpp"
-#include "banco/consulta.hpp"
-#include "banco/contas.hpp"
-#include "banco/dados_conexao.hpp"
-#include "banco/login_unico.hpp"
-#include "banco/senha_protegida.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/consulta.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
+#include "banco/contas/contas.hpp"
+#include "banco/contas/login_unico.hpp"
+#include "banco/contas/senha_protegida.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "startup/cadastro_cli.hpp"

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "banco/dados_conexao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "startup/janela_login.hpp"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "banco/configuracao.hpp"
-#include "banco/dados_conexao.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "startup/janela_primeira_partida.hpp"

@@ -6,10 +6,10 @@
 #include <random>
 #include <stdexcept>
 
-#include "banco/conexao.hpp"
-#include "banco/configuracao.hpp"
-#include "banco/consulta.hpp"
-#include "banco/senha_protegida.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/consulta.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/contas/senha_protegida.hpp"
 #include "support/sistema.hpp"
 
 namespace saldora::teste {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "banco/dados_conexao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
 
 namespace saldora::teste {
 

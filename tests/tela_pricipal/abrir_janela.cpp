@@ -33,10 +33,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "banco/configuracao.hpp"
-#include "banco/contas.hpp"
-#include "banco/dados_conexao.hpp"
-#include "banco/teste_conexao.hpp"
+#include "banco/conexao/teste_conexao.hpp"
+#include "banco/configuracao/configuracao.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
+#include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/caixas_mensagem.hpp"
 #include "common/qt/escala.hpp"

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "banco/contas.hpp"
-#include "banco/dados_conexao.hpp"
-#include "banco/senha_protegida.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
+#include "banco/contas/contas.hpp"
+#include "banco/contas/senha_protegida.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "support/banco_teste.hpp"

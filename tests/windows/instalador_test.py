@@ -37,7 +37,11 @@ settings file must quote:
    logs in; a file in use keeps the uninstaller from claiming success;
 7. the install for this user only (interactive, and silent with
    /CurrentUser): into %LOCALAPPDATA%\Programs\Saldora with the HKCU entry
-   and the user's Start menu, upgraded there, removed by its uninstaller.
+   and the user's Start menu, upgraded there, removed by its uninstaller;
+8. with SALDORA_TESTE_CA_ASSINATURA naming the CA of the certificate the
+   installer was built with, the installer, the installed programs and the
+   uninstaller the install wrote carry Authenticode signatures that
+   osslsigncode verifies against that CA.
 
     instalador_test.py INSTALADOR.exe BUILD_LINUX [PASTA_CAPTURAS]
 
@@ -82,6 +86,11 @@ EXTRATOS = {
     "layout5.txt": "Banrisul – conta.pdf",
     "layout6.txt": "Banrisul – fundo ü.pdf",
 }
+
+# Saldora's own programs, signed when the build is given a certificate.
+PROGRAMAS_PROPRIOS = ["saldora.exe", "saldora-processar.exe", "saldora-leitor.exe",
+                      "desinstalar.exe"]
+CA_ASSINATURA = os.environ.get("SALDORA_TESTE_CA_ASSINATURA")
 
 resultados = {"passed": 0, "failed": 0}
 
@@ -275,6 +284,14 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
                                    capture_output=True, text=True).stdout
         linha = next((l for l in cabecalho.splitlines() if l.startswith("Subsystem")), "")
         verificar(linha.endswith(subsistema), f"{como}: {programa} é {subsistema}", linha)
+    # DPI-unaware by its manifest: at 125 %, 150 % or 200 % Windows enlarges
+    # the whole window, whose sizes stay the program's pixels. (Wine neither
+    # stretches such windows nor tells another process a window's awareness,
+    # so the declaration is what can be checked here.)
+    manifesto = (pasta / "saldora.exe").read_bytes()
+    verificar(b"<dpiAware>false</dpiAware>" in manifesto
+              and b"<dpiAwareness>unaware</dpiAwareness>" in manifesto,
+              f"{como}: saldora.exe se declara sem ajuste de DPI no manifesto")
     ini = amb.appdata() / "Saldora/saldora.ini"
     if porta is None:
         verificar(not ini.exists(), f"{como}: nenhum saldora.ini foi gravado")
@@ -282,6 +299,18 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
     lido = ini.read_bytes() if ini.exists() else b""
     verificar(lido == ini_esperado(porta),
               f"{como}: saldora.ini com os valores citados como o leitor espera", repr(lido))
+
+
+def verificar_assinaturas(arquivos, como: str):
+    """Each file's Authenticode signature verified against the test's CA."""
+    if not CA_ASSINATURA:
+        return
+    for arquivo in arquivos:
+        saida = subprocess.run(["osslsigncode", "verify", "-CAfile", CA_ASSINATURA,
+                                "-in", str(arquivo)], capture_output=True, text=True)
+        verificar(saida.returncode == 0 and "Succeeded" in saida.stdout,
+                  f"{como}: {arquivo.name} tem assinatura que confere com o certificado dado",
+                  (saida.stdout + saida.stderr)[-400:])
 
 
 def medir_janela(amb: Ambiente, titulo: str, exigir=True):
@@ -1026,8 +1055,11 @@ def main():
         porta = ajustar_senha_bd(amb)
         antes = instantaneo(amb)
 
+        verificar_assinaturas([instalador], "instalador")
         instalar_interativo(amb, instalador, capturas)
         verificar_instalacao(amb, None, "instalação com o banco neste computador")
+        verificar_assinaturas([amb.c("Program Files/Saldora") / p for p in PROGRAMAS_PROPRIOS],
+                              "instalação")
         verificar_primeira_abertura(amb, capturas)
         desinstalar(amb, antes, "depois da instalação com o banco neste computador")
 

@@ -1,8 +1,11 @@
-// Automatic resolution scaling off, before the application object exists.
+// Automatic resolution scaling and DPI awareness off, before the application
+// object exists.
 #include "common/qt/escala.hpp"
 
 #include <QByteArray>
 #include <QtGlobal>
+
+#include "common/qt/consciencia_dpi.hpp"
 
 namespace saldora::qt {
 
@@ -11,6 +14,7 @@ void desligar_escala_automatica() {
     // desktop enlarge the text, so the font DPI is pinned as well.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArray("0"));
     qputenv("QT_FONT_DPI", QByteArray("96"));
+    desligar_consciencia_dpi();
 }
 
 }  // namespace saldora::qt

@@ -21,9 +21,9 @@
 #include <thread>
 #include <utility>
 
+#include "common/sistema/descritor_posix.hpp"
+#include "common/sistema/sem_interrupcao_posix.hpp"
 #include "processo/leitores/processo_filho.hpp"
-#include "processo/sistema/descritor_posix.hpp"
-#include "processo/sistema/sem_interrupcao_posix.hpp"
 
 extern char** environ;
 

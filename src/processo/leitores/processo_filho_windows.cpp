@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/sistema/caminho_largo_windows.hpp"
+#include "common/sistema/handle_windows.hpp"
 #include "processo/leitores/processo_filho.hpp"
-#include "processo/sistema/caminho_largo_windows.hpp"
-#include "processo/sistema/handle_windows.hpp"
 
 namespace saldora::processo {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <utility>
 
+#include "common/sistema/descritor_posix.hpp"
+#include "common/sistema/sem_interrupcao_posix.hpp"
 #include "processo/pdf/leitura_arquivo.hpp"
-#include "processo/sistema/descritor_posix.hpp"
-#include "processo/sistema/sem_interrupcao_posix.hpp"
 
 namespace saldora::processo {
 

@@ -5,9 +5,9 @@
 
 #include <utility>
 
+#include "common/sistema/caminho_largo_windows.hpp"
+#include "common/sistema/handle_windows.hpp"
 #include "processo/pdf/leitura_arquivo.hpp"
-#include "processo/sistema/caminho_largo_windows.hpp"
-#include "processo/sistema/handle_windows.hpp"
 
 namespace saldora::processo {
 

@@ -26,12 +26,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/sistema/descritor_posix.hpp"
+#include "common/sistema/sem_interrupcao_posix.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/planilha/sistema_arquivos_posix.hpp"
 #include "processo/planilha/substituicao_arquivo.hpp"
 #include "processo/planilha/substituicao_arquivo_nomes.hpp"
-#include "processo/sistema/descritor_posix.hpp"
-#include "processo/sistema/sem_interrupcao_posix.hpp"
 
 namespace saldora::processo {
 

@@ -13,12 +13,12 @@
 #include <random>
 #include <string>
 
+#include "common/sistema/caminho_largo_windows.hpp"
+#include "common/sistema/handle_windows.hpp"
 #include "common/utf16_windows.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/planilha/substituicao_arquivo.hpp"
 #include "processo/planilha/substituicao_arquivo_nomes.hpp"
-#include "processo/sistema/caminho_largo_windows.hpp"
-#include "processo/sistema/handle_windows.hpp"
 
 namespace saldora::processo {
 

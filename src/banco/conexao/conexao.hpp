@@ -1,0 +1,47 @@
+// One database connection per operation, opened from the settings. The
+// connection is a type of banco's own: libpq stays inside the module.
+#pragma once
+
+#include <memory>
+
+#include "banco/configuracao/dados_conexao.hpp"
+
+// libpq's connection, known by name only: its header stays inside banco.
+struct pg_conn;
+
+namespace saldora::banco {
+
+// An open connection, closed when it goes; empty means that no connection
+// was made. Only banco's own statements reach the handle inside.
+class Conexao {
+public:
+    Conexao() = default;
+    explicit operator bool() const { return pg_ != nullptr; }
+
+private:
+    friend struct AcessoConexao;
+    struct Fechar {
+        void operator()(pg_conn* conexao) const noexcept;
+    };
+    explicit Conexao(pg_conn* conexao) : pg_(conexao) {}
+    std::unique_ptr<pg_conn, Fechar> pg_;
+};
+
+// How long, in seconds, a connection attempt may take before it counts as
+// failed.
+inline constexpr const char* espera_conexao_s = "10";
+
+// Opens a new connection with host, port, dbname, user and password, and a
+// bounded time (espera_conexao_s to connect, TCP keepalives). On any failure
+// shows the warning "Não foi possivel fazer a conexão com o banco de dados.
+// Favor verificar!" and returns an empty Conexao. A database without the
+// table `usuario` gets it when the role may make it; otherwise a box says
+// what to ask the administrator, and the Conexao is empty.
+Conexao conecta_ex();
+
+// The same connection as conecta_ex, from the given settings, without any
+// message: empty when it could not be made. For work the user must not hear
+// about (the silent upgrade of a legacy password).
+Conexao abrir_conexao(const DadosConexao& dados);
+
+}  // namespace saldora::banco

@@ -1,0 +1,50 @@
+// salva_cli_conciliação_BD: inserts a new account, its password as a hash,
+// unless an account already has its name or login name.
+#include <optional>
+#include <string>
+
+#include "banco/conexao/commit_incerto.hpp"
+#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/consulta.hpp"
+#include "banco/contas/contas.hpp"
+#include "banco/contas/login_unico.hpp"
+#include "banco/contas/senha_protegida.hpp"
+#include "common/mensagens.hpp"
+
+namespace saldora::banco {
+namespace {
+
+void mostrar_erro(std::string_view texto) {
+    mensagens::erro("Aviso do sistema",
+                    "Ocorreu um problema para salvar o cliente.\n" + std::string(texto));
+}
+
+}  // namespace
+
+Resultado<> salva_cli_conciliação_BD(const std::string& nome_cliente, const std::string& usuario,
+                                     const std::string& senha) {
+    // The hash (about a tenth of a second of work) comes before the
+    // connection, so no server connection waits on it.
+    const std::optional<std::string> hash = gerar_hash_senha(senha);
+    if (!hash) {
+        mostrar_erro("não foi possível proteger a senha (memória insuficiente).");
+        return Falha::recusada;
+    }
+    const Conexao conexao = conecta_ex();
+    if (!conexao) {
+        return Falha::sem_resultado;
+    }
+    const Resultado<> salvo = escrever(
+        conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)", mostrar_erro,
+        [&] { return reservar_cadastro(conexao, nome_cliente, usuario); }, nome_cliente, usuario,
+        *hash);
+    if (salvo == Falha::sem_resultado) {
+        // The commit got no answer: the row is there when the login holds
+        // this very hash, whose salt no other registration shares.
+        return conferir_gravacao("select 1 from usuario where usuario = $1 and senha = $2", usuario,
+                                 *hash);
+    }
+    return salvo;
+}
+
+}  // namespace saldora::banco
