@@ -843,3 +843,37 @@ TEST(Planilha, LinkNoLugarDaPlanilhaNaoELido) {
     EXPECT_EQ(resultado.linhas_levadas, 0u);
     EXPECT_EQ(valor(ler(pasta.planilha()), "A6"), "");
 }
+
+// The workbook opened and saved again by LibreOffice Calc (its own writer:
+// its shared texts, styles and formula with its value) gives the same
+// entries.
+TEST(Planilha, PlanilhaSalvaPeloCalcLevaOsMesmosDados) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o LibreOffice do teste é o do Debian";
+    }
+    PastaTeste pasta;
+    cria_planilha({r1, r2}, pasta.str());
+    preencher(pasta.planilha(),
+              R"({"A6": "1.1.1.01", "D6": {"numero": 1500.25, "formato": "#,##0.00"},
+                  "F6": {"formula": "D6-1", "valor": 1499.25}, "G7": "ok"})",
+              instante_local(2026, 12, 18, 14, 30, 0));
+    t::PastaTemporaria calc{"calc"};
+    const t::ResultadoComando r =
+        t::executar({"soffice", "-env:UserInstallation=file://" + (calc / "perfil").string(),
+                     "--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir",
+                     (calc / "saida").string(), pasta.planilha().string()},
+                    true);
+    ASSERT_EQ(r.codigo, 0) << r.saida;
+    fs::copy_file(calc / "saida" / saldora::processo::nome_planilha, pasta.planilha(),
+                  fs::copy_options::overwrite_existing);
+
+    const auto resultado = cria_planilha({r2, r1}, pasta.str());
+    EXPECT_EQ(resultado.linhas_levadas, 2u);
+    const QJsonObject p = ler(pasta.planilha());
+    EXPECT_EQ(valor(p, "A7"), "1.1.1.01");
+    EXPECT_EQ(celula(p, "D7")["value"].toDouble(), 1500.25);
+    EXPECT_EQ(celula(p, "D7")["number_format"].toString(), "#,##0.00");
+    EXPECT_EQ(celula(p, "F7")["value"].toDouble(), 1499.25);
+    EXPECT_EQ(celula(p, "F7")["type"].toString(), "n");
+    EXPECT_EQ(valor(p, "G6"), "ok");
+}
