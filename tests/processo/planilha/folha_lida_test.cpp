@@ -58,6 +58,7 @@ TEST(XmlSimples, RecusaODuvidoso) {
         "<a/><b/>",
         "texto<a/>",
         "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+        "<!DOCTYPE a><a/>",
         "<a>&foo;</a>",
         "<a>&#1;</a>",
         "<a>&#xD800;</a>",
