@@ -65,10 +65,13 @@ AllowSkipFiles off
 
 !define MUI_WELCOMEPAGE_TEXT "O Saldora lê os extratos bancários em PDF de uma pasta e gera nela a planilha de conciliação (conciliação.xlsx), para a contabilidade de órgãos públicos.$\r$\n$\r$\nEste assistente instala o ${PRODUTO} ${VERSAO} neste computador.$\r$\n$\r$\nClique em Próximo para continuar."
 ; The finish page offers to start the program and a desktop shortcut, both
-; left for the user to tick.
-!define MUI_FINISHPAGE_RUN "$INSTDIR\saldora.exe"
+; left for the user to tick; an upgrade keeps the shortcut choice of the
+; first install and does not offer it again (see FimMostrar). The program is
+; started as the user of the session (ExecutarComoUsuario).
+!define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Executar o Saldora"
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
+!define MUI_FINISHPAGE_RUN_FUNCTION ExecutarComoUsuario
 !define MUI_FINISHPAGE_SHOWREADME ""
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Criar um atalho na área de trabalho"
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION CriarAtalhoAreaDeTrabalho
@@ -80,16 +83,20 @@ Var PastaDada
 Var OpcaoTodos
 Var TituloFim
 Var SubtituloFim
+Var Atualizacao
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENCA}"
 Page custom PaginaModo PaginaModoSair
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FimMostrar
 !insertmacro MUI_PAGE_FINISH
 
+; The confirmation says what the removal leaves, and how to remove it.
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "O Saldora será removido desta pasta. As contas do banco de dados local e a configuração de cada usuário ficam neste computador, em %LOCALAPPDATA%\Saldora e %APPDATA%\Saldora; para removê-las, apague essas duas pastas depois de desinstalar."
 !insertmacro MUI_UNPAGE_CONFIRM
-; The end says what the removal really left (see un.RestaAlgo).
+; The end says what the removal really left (see the Uninstall section).
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "$TituloFim"
 !define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$SubtituloFim"
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -400,6 +407,23 @@ Function GravarConfiguracao
     DetailPrint "Configuração do banco de dados gravada: $ArquivoIni"
 FunctionEnd
 
+; An upgrade leaves the desktop shortcut as the first install's choice made
+; it: the finish page does not ask again.
+Function FimMostrar
+    ${If} $Atualizacao == 1
+        SendMessage $mui.FinishPage.ShowReadme ${BM_SETCHECK} ${BST_UNCHECKED} 0
+        ShowWindow $mui.FinishPage.ShowReadme ${SW_HIDE}
+    ${EndIf}
+FunctionEnd
+
+; The installer may run elevated (an administrator's password typed for a
+; standard user): the program is started through the session's shell, which
+; runs it as the user who logged in, so that his own profile gets the
+; database and the settings.
+Function ExecutarComoUsuario
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\saldora.exe"'
+FunctionEnd
+
 Function CriarAtalhoAreaDeTrabalho
     Call ContextoDoModo
     CreateShortcut "$DESKTOP\Saldora.lnk" "$INSTDIR\saldora.exe" "" "$INSTDIR\saldora.exe" 0
@@ -690,6 +714,10 @@ Section "Saldora" SecPrograma
     ${If} $0 == 0
         Abort "O Saldora está aberto: nada foi instalado."
     ${EndIf}
+    StrCpy $Atualizacao 0
+    ${If} ${FileExists} "$INSTDIR\instalados.txt"
+        StrCpy $Atualizacao 1
+    ${EndIf}
     Call RemoverVersaoAnterior
     !include "${ARQUIVOS}"
     WriteUninstaller "$INSTDIR\desinstalar.exe"
@@ -730,9 +758,8 @@ Function un.onInit
     ${EndIf}
 FunctionEnd
 
-; Pushes 1 when the program folder still holds anything but the
-; uninstaller (a file in use, say), 0 when it does not.
-Function un.RestaAlgo
+; Pushes 1 when the program folder still holds anything, 0 when it is empty.
+Function un.PastaTemAlgo
     Push $0
     Push $1
     Push $2
@@ -741,7 +768,6 @@ Function un.RestaAlgo
     ${DoWhile} $1 != ""
         ${If} $1 != "."
         ${AndIf} $1 != ".."
-        ${AndIf} $1 != "desinstalar.exe"
             StrCpy $2 1
             ${Break}
         ${EndIf}
@@ -778,10 +804,11 @@ Section "Uninstall"
     Delete "$DESKTOP\Saldora.lnk"
 
     !include "${ARQUIVOS_REMOVER}"
-    ; What could not be removed keeps the uninstaller and its entry, to run
-    ; again once it is free; the end says so instead of success.
-    Call un.RestaAlgo
-    Pop $0
+    ; A file of Saldora's that could not be removed keeps the uninstaller and
+    ; its entry, to run again once it is free; the end says so instead of
+    ; success. Files that are not Saldora's are left alone.
+    StrCpy $0 0
+    !include "${ARQUIVOS_RESTOS}"
     ${If} $0 == 1
         SetShellVarContext current
         StrCpy $TituloFim "Desinstalação incompleta"
@@ -801,10 +828,25 @@ Section "Uninstall"
     DeleteRegKey SHCTX "${CHAVE_DESINSTALAR}"
     SetShellVarContext current
     StrCpy $TituloFim "Desinstalação concluída"
+    StrCpy $SubtituloFim "O Saldora foi removido deste computador."
     ${If} ${FileExists} "$INSTDIR\*"
-        StrCpy $SubtituloFim "O Saldora foi removido; a pasta $INSTDIR ficou, com arquivos que não são do Saldora."
-        DetailPrint $SubtituloFim
-    ${Else}
-        StrCpy $SubtituloFim "O Saldora foi removido deste computador."
+        ; A folder left empty is held open by another program (an Explorer
+        ; window opened in it keeps it as its current folder); one with
+        ; entries holds files that are not Saldora's. Either way a silent
+        ; uninstall ends with the code of a removal that left something.
+        Call un.PastaTemAlgo
+        Pop $0
+        ${If} $0 == 1
+            StrCpy $0 "O Saldora foi removido; a pasta $INSTDIR ficou, com arquivos que não são do Saldora."
+        ${Else}
+            StrCpy $0 "O Saldora foi removido; a pasta $INSTDIR ficou vazia porque outro programa a mantém aberta (por exemplo uma janela do Explorador de Arquivos aberta nela). Feche-o e apague a pasta."
+        ${EndIf}
+        StrCpy $SubtituloFim $0
+        DetailPrint $0
+        ${If} ${Silent}
+            Push $0
+            Call un.ErroSilencioso
+        ${EndIf}
+        SetErrorLevel 5
     ${EndIf}
 SectionEnd

@@ -9,6 +9,7 @@ set -euo pipefail
 pasta=$1
 [[ -s $pasta/assinatura.pfx && -s $pasta/ca.pem && -s $pasta/senha ]] && exit 0
 mkdir -p "$pasta"
+pasta=$(cd "$pasta" && pwd)
 chmod 700 "$pasta"
 obra=$(mktemp -d)
 trap 'rm -rf "$obra"' EXIT

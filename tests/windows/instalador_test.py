@@ -52,6 +52,7 @@ Screenshots of the first-start window and the login window go to PASTA_CAPTURAS.
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -289,8 +290,8 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
     # stretches such windows nor tells another process a window's awareness,
     # so the declaration is what can be checked here.)
     manifesto = (pasta / "saldora.exe").read_bytes()
-    verificar(b"<dpiAware>false</dpiAware>" in manifesto
-              and b"<dpiAwareness>unaware</dpiAwareness>" in manifesto,
+    verificar(re.search(rb"<dpiAware [^>]*>false</dpiAware>", manifesto)
+              and re.search(rb"<dpiAwareness [^>]*>unaware</dpiAwareness>", manifesto),
               f"{como}: saldora.exe se declara sem ajuste de DPI no manifesto")
     ini = amb.appdata() / "Saldora/saldora.ini"
     if porta is None:
@@ -775,13 +776,28 @@ def executar(amb: Ambiente, comando, timeout=300, esperar_wine=True):
     return codigo, erro.read_text(encoding="utf-8", errors="replace")
 
 
-def desinstalar_no_lugar(amb: Ambiente, pasta: str):
-    """The silent uninstaller run in its folder (NSIS's _?=), so that its exit
+def desinstalar_no_lugar(amb: Ambiente, pasta: str, copia=False):
+    """The silent uninstaller run on its folder (NSIS's _?=), so that its exit
     code is its own and not that of the copy it starts otherwise. _?= is read
     only unquoted, and Wine quotes an argument with blanks: the folder goes
-    as words of its own."""
-    return executar(amb, ["wine", pasta + r"\desinstalar.exe", "/S",
-                          *("_?=" + pasta).split(" ")], esperar_wine=False)
+    as words of its own. With COPIA it runs from a copy outside the folder,
+    as NSIS's own copy does, so that it can remove itself and the folder."""
+    programa = pasta + r"\desinstalar.exe"
+    if copia:
+        shutil.copy(amb.c(windows_relativo(pasta)) / "desinstalar.exe",
+                    amb.c("desinstalar_copia.exe"))
+        programa = r"C:\desinstalar_copia.exe"
+    try:
+        return executar(amb, ["wine", programa, "/S", *("_?=" + pasta).split(" ")],
+                        esperar_wine=False)
+    finally:
+        if copia:
+            amb.c("desinstalar_copia.exe").unlink(missing_ok=True)
+
+
+def windows_relativo(pasta: str) -> str:
+    """C:\\A\\B as A/B, for Ambiente.c."""
+    return pasta.split(":\\", 1)[1].replace("\\", "/")
 
 
 def abrir_saldora(amb: Ambiente, pasta: str, nome_log: str):
@@ -920,20 +936,8 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
     # A file another program holds cannot be removed: the uninstaller says
     # so, keeps itself and its entry, and a second run, once the file is
     # free, removes the rest.
-    programa = amb.pasta / "segurar_arquivo.exe"
-    subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-O2",
-                    str(Path(__file__).with_name("segurar_arquivo.c")), "-o", str(programa)],
-                   check=True)
-    pronto = amb.pasta / "segurar_arquivo.txt"
-    with open(pronto, "wb") as saida:
-        segurador = subprocess.Popen(["wine", str(programa), PASTA_TODOS + r"\qt.conf"],
-                                     env=amb.env, stdin=subprocess.DEVNULL, stdout=saida,
-                                     stderr=subprocess.DEVNULL)
+    segurador = segurar(amb, PASTA_TODOS + r"\qt.conf", "um programa segura qt.conf aberto")
     try:
-        limite = time.monotonic() + 60
-        while b"pronto" not in pronto.read_bytes() and time.monotonic() < limite:
-            time.sleep(0.5)
-        verificar(b"pronto" in pronto.read_bytes(), "um programa segura qt.conf aberto")
         codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS)
         verificar(codigo == 5 and "não puderam ser removidos" in erro
                   and (pasta / "qt.conf").is_file() and (pasta / "desinstalar.exe").is_file()
@@ -947,6 +951,61 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
     shutil.rmtree(local, ignore_errors=True)
     shutil.rmtree(ini.parent, ignore_errors=True)
     desinstalar(amb, antes, "depois de liberado o arquivo, o desinstalador de novo")
+
+    # The folder left empty because another program has it as its current
+    # folder is told from one with foreign files, and a silent uninstall
+    # that left it ends with code 5 either way.
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers"])
+    verificar(codigo == 0, "instalação para a pasta aberta por outro programa",
+              f"código {codigo}: {erro}")
+    segurador = segurar(amb, PASTA_TODOS, "um programa tem a pasta do Saldora como pasta atual")
+    try:
+        codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS, copia=True)
+        verificar(codigo == 5 and "ficou vazia porque outro programa a mantém aberta" in erro
+                  and not any(p.is_file() for p in pasta.rglob("*")),
+                  "desinstalação com a pasta aberta por outro programa: código 5, diz que a "
+                  "pasta ficou vazia e por quê", f"código {codigo}: {erro}")
+    finally:
+        segurador.kill()
+        segurador.wait()
+        amb.esperar_wine()
+    shutil.rmtree(pasta, ignore_errors=True)
+    amb.wine_sem_saida(["wine", "reg", "delete", CHAVE_DESINSTALAR, "/f"])
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers"])
+    (pasta / "minha planilha.xlsx").write_bytes(b"dados do contador")
+    codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS, copia=True)
+    verificar(codigo == 5 and "arquivos que não são do Saldora" in erro
+              and [p.name for p in pasta.iterdir()] == ["minha planilha.xlsx"]
+              and not amb.chave_registro_existe(),
+              "desinstalação com um arquivo que não é do Saldora na pasta: código 5, diz o que "
+              "ficou, remove todo o Saldora", f"código {codigo}: {erro}")
+    shutil.rmtree(pasta, ignore_errors=True)
+    sobras = sorted(set(instantaneo(amb)) - set(antes))
+    verificar(not sobras, "depois da pasta com um arquivo alheio, nada do Saldora ficou",
+              "\n".join(sobras))
+
+
+def segurar(amb: Ambiente, caminho: str, descricao: str):
+    """Starts segurar_arquivo.exe on CAMINHO (a file held open, or a folder
+    kept as the current one) and waits until it holds it."""
+    programa = amb.pasta / "segurar_arquivo.exe"
+    if not programa.exists():
+        subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-O2",
+                        str(Path(__file__).with_name("segurar_arquivo.c")), "-o", str(programa)],
+                       check=True)
+    pronto = amb.pasta / "segurar_arquivo.txt"
+    with open(pronto, "wb") as saida:
+        segurador = subprocess.Popen(["wine", str(programa), caminho], env=amb.env,
+                                     stdin=subprocess.DEVNULL, stdout=saida,
+                                     stderr=subprocess.DEVNULL)
+    limite = time.monotonic() + 60
+    while b"pronto" not in pronto.read_bytes() and time.monotonic() < limite:
+        time.sleep(0.5)
+    if b"pronto" not in pronto.read_bytes():
+        segurador.kill()
+        segurador.wait()
+    verificar(b"pronto" in pronto.read_bytes(), descricao)
+    return segurador
 
 
 def verificar_instalacao_usuario(amb: Ambiente, como: str):

@@ -1,8 +1,9 @@
 /* Holds a file open without sharing it, as a program that uses it would, so
- * that nobody can delete it until this program ends:
+ * that nobody can delete it until this program ends; or, given a folder,
+ * keeps it as its current folder, as an Explorer window opened in it does:
  *
- *     segurar_arquivo.exe FILE
- *     -> pronto (once the file is held)
+ *     segurar_arquivo.exe FILE | FOLDER
+ *     -> pronto (once the file or the folder is held)
  *
  * Exits 1 when the file cannot be opened. Built by the installer test. */
 #include <stdio.h>
@@ -10,11 +11,16 @@
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
-        fputs("uso: segurar_arquivo.exe ARQUIVO\n", stderr);
+        fputs("uso: segurar_arquivo.exe ARQUIVO|PASTA\n", stderr);
         return 2;
     }
-    HANDLE arquivo = CreateFileW(argv[1], GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    if (arquivo == INVALID_HANDLE_VALUE) {
+    DWORD atributos = GetFileAttributesW(argv[1]);
+    if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (!SetCurrentDirectoryW(argv[1])) {
+            return 1;
+        }
+    } else if (CreateFileW(argv[1], GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL) ==
+               INVALID_HANDLE_VALUE) {
         return 1;
     }
     puts("pronto");
