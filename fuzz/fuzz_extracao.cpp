@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/pdf/documento_pdf.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 

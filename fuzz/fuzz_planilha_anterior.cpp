@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "processo/planilha/folha_lida.hpp"
-#include "processo/planilha/planilha_anterior.hpp"
+#include "processo/planilha/leitura/folha_lida.hpp"
+#include "processo/planilha/leitura/planilha_anterior.hpp"
 
 namespace {
 

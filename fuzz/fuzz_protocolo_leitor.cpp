@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {

@@ -8,17 +8,20 @@ circle), and no library exposes a folder of src/ as its include folder.
     direcao_salas.py RAIZ MAPA
 
 RAIZ is the checkout, MAPA the map of targets that the configure step writes
-(cmake/SaldoraSalas.cmake: saldora_mapa_salas). Prints each fault and exits 1
-when there is any."""
+(cmake/SaldoraSalas.cmake: saldora_mapa_salas). A header, and a platform source
+(x_windows.cpp...) that this build does not compile, count as its folder's
+room; another source no target of this build compiles is passed over. Prints
+each fault and exits 1 when there is any."""
 
 import re
 import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
-LINK_ONLY = re.compile(r"^\$<LINK_ONLY:([^>]+)>$")
 PASTAS = ("src", "tests", "bench", "fuzz")
 EXTENSOES = {".cpp", ".hpp"}
+# A source of a room's library on another system (x_windows.cpp, x_posix.cpp...).
+PLATAFORMA = re.compile(r"_(windows|posix|linux)\.cpp$")
 
 
 def ler_mapa(mapa: Path) -> dict:
@@ -31,15 +34,17 @@ def ler_mapa(mapa: Path) -> dict:
 
 
 def ligadas(alvos: dict, alvo: str, campo: str) -> list:
-    """The project targets that ALVO links in CAMPO; a link its users see
-    only at link time ($<LINK_ONLY:x>) gives them no headers."""
-    nomes = []
-    for valor in alvos[alvo].get(campo, []):
-        if campo == "INTERFACE_LINK_LIBRARIES" and LINK_ONLY.match(valor):
-            continue
-        if valor in alvos:
-            nomes.append(valor)
-    return nomes
+    """The project targets that ALVO links in CAMPO. A link its users see only
+    at link time ($<LINK_ONLY:x>) names no target, and gives them no headers."""
+    return [valor for valor in alvos[alvo].get(campo, []) if valor in alvos]
+
+
+def ligadas_proprias(alvos: dict, alvo: str) -> list:
+    """The project targets whose headers ALVO's own files are built with: a
+    library of headers only has no build of its own, only its users'."""
+    if alvos[alvo].get("TYPE") == ["INTERFACE_LIBRARY"]:
+        return ligadas(alvos, alvo, "INTERFACE_LINK_LIBRARIES")
+    return ligadas(alvos, alvo, "LINK_LIBRARIES")
 
 
 def salas_permitidas(alvos: dict, alvo: str) -> set:
@@ -47,7 +52,7 @@ def salas_permitidas(alvos: dict, alvo: str) -> set:
     links directly; a library that is no room (test support) passes on the
     rooms it links publicly."""
     permitidas = {alvo}
-    pendentes = ligadas(alvos, alvo, "LINK_LIBRARIES")
+    pendentes = ligadas_proprias(alvos, alvo)
     vistos = set()
     while pendentes:
         outro = pendentes.pop()
@@ -67,7 +72,7 @@ def circulo(alvos: dict, salas: set):
 
     def visita(sala, caminho):
         estado[sala] = "aberta"
-        for outra in ligadas(alvos, sala, "LINK_LIBRARIES"):
+        for outra in ligadas_proprias(alvos, sala):
             if outra not in salas:
                 continue
             if estado.get(outra) == "aberta":
@@ -123,6 +128,9 @@ def verificar(raiz: Path, alvos: dict) -> list:
             arquivo = arquivo.resolve()
             em_src = src in arquivo.parents
             alvos_do_arquivo = donos.get(arquivo, set())
+            if em_src and not alvos_do_arquivo and arquivo.suffix == ".cpp" \
+                    and not PLATAFORMA.search(arquivo.name):
+                continue  # a program of another system's build only
             if em_src and (arquivo.suffix == ".hpp" or not alvos_do_arquivo):
                 sala = sala_da_pasta.get(arquivo.parent)
                 if not sala:

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/leitores.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
-#include "processo/verifica_arquivo_csv.hpp"
+#include "processo/verifica_planilha.hpp"
 
 namespace saldora::processo {
 

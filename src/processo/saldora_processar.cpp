@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/linha_comando.hpp"
 #include "common/mensagens.hpp"
-#include "common/programa_aberto.hpp"
+#include "common/programa/linha_comando.hpp"
+#include "common/programa/programa_aberto.hpp"
 #include "processo/leitura_pasta.hpp"
 #include "processo/planilha/planilha.hpp"
 

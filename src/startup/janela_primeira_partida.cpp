@@ -15,11 +15,11 @@
 #include "banco/configuracao/dados_conexao.hpp"
 #include "banco/configuracao/gravar_configuracao.hpp"
 #include "banco/configuracao/valores_brutos.hpp"
-#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
+#include "common/texto/caminho_utf8.hpp"
 
 namespace saldora::startup {
 namespace {

@@ -7,13 +7,13 @@
 
 #include <QApplication>
 
-#include "common/linha_comando.hpp"
 #include "common/mensagens.hpp"
-#include "common/qt/caixas_mensagem.hpp"
-#include "common/qt/escala.hpp"
-#include "common/qt/fontes_programa.hpp"
-#include "common/qt/mensagens_qt.hpp"
-#include "common/qt/traducao.hpp"
+#include "common/programa/linha_comando.hpp"
+#include "common/qt/destinos/caixas_mensagem.hpp"
+#include "common/qt/inicio/escala.hpp"
+#include "common/qt/inicio/fontes_programa.hpp"
+#include "common/qt/inicio/mensagens_qt.hpp"
+#include "common/qt/inicio/traducao.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> argumentos = saldora::argumentos_utf8(argc, argv);

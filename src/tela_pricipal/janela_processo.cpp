@@ -18,13 +18,13 @@
 #include <QPushButton>
 
 #include "common/abertura.hpp"
-#include "common/caminho_utf8.hpp"
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
-#include "common/qt/encaminhar_caixas.hpp"
+#include "common/qt/destinos/encaminhar_caixas.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "processo/leitura_pasta.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "tela_pricipal/pasta_lembrada.hpp"

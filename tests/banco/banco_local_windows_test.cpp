@@ -159,16 +159,32 @@ TEST_F(BancoLocalWindows, CriadoCompartilhadoParadoPeloUltimoEMovidoDePorta) {
     }
     EXPECT_FALSE(responde());
     EXPECT_TRUE(gravador.mensagens().empty());
+
+    // Settings that name another server leave the cluster there stopped.
+    const banco::DadosConexao d = dados();
+    { std::ofstream(lugar().ini) << "host=servidor.da.prefeitura\nsenha=x\n"; }
+    {
+        auto uso = banco::usar_banco_local(lugar());
+        ASSERT_TRUE(uso);
+        EXPECT_NE(PQstatus(conectar(d.porta_bd, d.usuario, d.senha).get()), CONNECTION_OK);
+    }
+    EXPECT_TRUE(gravador.mensagens().empty());
 }
 
-// A settings file that names another server leaves the cluster alone; a
-// cluster folder without a settings file is not made again over its data.
+// A settings file that names another server, or that the settings reader
+// refuses (the program's own read then says why, once), leaves the cluster
+// alone without a box; a cluster folder without a settings file is not made
+// again over its data.
 TEST_F(BancoLocalWindows, OutroServidorOuClusterSemArquivo) {
     m::Gravador gravador;
     fs::create_directories(lugar().ini.parent_path());
-    { std::ofstream(lugar().ini) << "host=servidor.da.prefeitura\nsenha=x\n"; }
-    EXPECT_TRUE(banco::usar_banco_local(lugar()));
-    EXPECT_FALSE(fs::exists(lugar().base));
+    for (const char* ini :
+         {"host=servidor.da.prefeitura\nsenha=x\n", "host=127.0.0.1\nporta_bd=abc\nsenha=x\n"}) {
+        SCOPED_TRACE(ini);
+        { std::ofstream(lugar().ini) << ini; }
+        EXPECT_TRUE(banco::usar_banco_local(lugar()));
+        EXPECT_FALSE(fs::exists(lugar().base));
+    }
 
     fs::remove(lugar().ini);
     ASSERT_TRUE(banco::usar_banco_local(lugar()));

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "banco/configuracao/valores_brutos.hpp"
-#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "support/arquivos.hpp"
 #include "support/sistema.hpp"
 

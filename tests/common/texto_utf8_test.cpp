@@ -1,5 +1,5 @@
 // Code point counting and UTF-8 validation.
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""scripts/direcao_salas.py on a small tree of two rooms (base, below; topo,
-above, linking base) and a test that links topo through a support library:
+"""scripts/direcao_salas.py on a small tree of three rooms (base, below; topo
+and a library of headers only above it, linking base) and a test that links
+topo through a support library:
 the clean tree passes, and each planted fault (an include upwards, one past
 the links, one through a link its users see only at link time, a circle of
 links, an include that names no room or climbs out, src/ exposed as an include
-folder) fails with a line that names it."""
+folder) fails with a line that names it; a program only another build compiles
+is passed over."""
 
 import subprocess
 import tempfile
@@ -19,6 +21,7 @@ ARQUIVOS = {
     "src/topo/topo.hpp": '#pragma once\n#include "base/base.hpp"\n',
     "src/topo/topo.cpp": '#include "topo/topo.hpp"\n',
     "src/topo/so_windows.cpp": '#include "base/base.hpp"\n',
+    "src/cabecalhos/so.hpp": '#pragma once\n#include "base/base.hpp"\n',
     "tests/topo_test.cpp": '#include "topo/topo.hpp"\n#include "apoio.hpp"\n',
     "tests/apoio.hpp": "#pragma once\n",
 }
@@ -33,6 +36,8 @@ def mapa(raiz: Path, trocas: dict) -> str:
                       "SALDORA_SALA": "topo", "SOURCES": "topo.cpp",
                       "LINK_LIBRARIES": "sala_base;Externa::X",
                       "INTERFACE_LINK_LIBRARIES": "sala_base"},
+        "sala_cabecalhos": {"TYPE": "INTERFACE_LIBRARY", "SOURCE_DIR": f"{raiz}/src/cabecalhos",
+                            "SALDORA_SALA": "cabecalhos", "INTERFACE_LINK_LIBRARIES": "sala_base"},
         "apoio": {"TYPE": "STATIC_LIBRARY", "SOURCE_DIR": f"{raiz}/tests",
                   "LINK_LIBRARIES": "sala_topo", "INTERFACE_LINK_LIBRARIES": "sala_topo"},
         "teste": {"TYPE": "EXECUTABLE", "SOURCE_DIR": f"{raiz}/tests",
@@ -60,7 +65,7 @@ class DirecaoSalas(unittest.TestCase):
         saida = verificar({}, {})
         self.assertEqual((saida.returncode, saida.stdout), (0, ""))
 
-    def test_cada_falta_plantada_falha(self):
+    def test_faltas_plantadas(self):
         casos = [
             ("include upwards",
              {"src/base/base.cpp": '#include "topo/topo.hpp"\n'}, {},
@@ -86,16 +91,27 @@ class DirecaoSalas(unittest.TestCase):
             ("an include that climbs out",
              {"src/topo/topo.cpp": '#include "../base/base.hpp"\n'}, {},
              'src/topo/topo.cpp: "../base/base.hpp" climbs out of its folder'),
+            ("a program of another system's build only is passed over",
+             {"src/topo/so_no_outro.cpp": '#include "nada/nada.hpp"\n'}, {}, None),
             ("a source in a folder that is no room",
-             {"src/solta/solta.cpp": "\n"}, {},
-             "src/solta/solta.cpp: its folder is the room of no library"),
+             {"src/solta/solta.hpp": "\n"}, {},
+             "src/solta/solta.hpp: its folder is the room of no library"),
             ("src/ exposed",
              {}, {("sala_topo", "INTERFACE_INCLUDE_DIRECTORIES"): "{raiz}/src"},
              "sala_topo: exposes src as an include folder"),
+            ("a room's folder exposed",
+             {}, {("sala_topo", "INTERFACE_INCLUDE_DIRECTORIES"): "{raiz}/src/topo"},
+             "sala_topo: exposes src/topo as an include folder"),
+            ("a library of headers only past its links",
+             {"src/cabecalhos/so.hpp": '#include "topo/topo.hpp"\n'}, {},
+             'src/cabecalhos/so.hpp: "topo/topo.hpp" is of room sala_topo, which sala_cabecalhos'),
         ]
         for nome, arquivos, trocas, esperado in casos:
             with self.subTest(nome):
                 saida = verificar(arquivos, trocas)
+                if esperado is None:
+                    self.assertEqual((saida.returncode, saida.stdout), (0, ""))
+                    continue
                 self.assertEqual(saida.returncode, 1, saida.stdout)
                 self.assertIn(esperado, saida.stdout)
 

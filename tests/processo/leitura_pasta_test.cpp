@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +20,13 @@
 #include <system_error>
 #include <vector>
 
-#include "common/caminho_utf8.hpp"
 #include "common/mensagens.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
-#include "processo/verifica_arquivo_csv.hpp"
+#include "processo/verifica_planilha.hpp"
 #include "support/fixtura_pdf.hpp"
+#include "support/planilha_editada.hpp"
 
 namespace {
 
@@ -514,6 +516,29 @@ TEST(LeituraPasta, LeitorQueAbusaDoOrcamentoOuDoTextoFicaDeFora) {
               std::vector<std::vector<std::string>>{esperado("layout2")});
 }
 
+// Pages that each take longer than their share use up the spare time, however
+// the reader's reports fall: a reader reporting them as it goes is stopped
+// once the spare is gone (about 15 pages here), not let run to the end of its
+// 100 pages, and the next PDF is read.
+TEST(LeituraPasta, PaginasLentasEsgotamAFolgaDoPdf) {
+    t::PastaTemporaria pasta;
+    std::string páginas;
+    for (int i = 0; i < 100; ++i) {
+        páginas += "página\f";
+    }
+    t::gerar_pdfs({{pasta / "lento.pdf", páginas}});
+    t::ExtratosDeExemplo::copiar("layout2", pasta / "layout2.pdf");
+
+    OpçõesLeitores opções{.executável = SALDORA_LEITOR_TESTE, .quantidade = 1};
+    opções.orçamento.folga = std::chrono::milliseconds(300);
+    opções.orçamento.por_página = std::chrono::milliseconds(20);
+    Observador obs;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs, opções));
+    EXPECT_EQ(obs.motivos, std::vector<std::string>{"lento.pdf: tempo de leitura esgotado"});
+    EXPECT_EQ(ler_planilha(pasta / planilha),
+              std::vector<std::vector<std::string>>{esperado("layout2")});
+}
+
 // Without its reader program the run cannot read anything: the error box,
 // and no workbook.
 TEST(LeituraPasta, LeitorAusenteMostraErro) {
@@ -631,17 +656,8 @@ TEST(SaldoraProcessar, DizQueAPlanilhaEditadaFoiGuardada) {
     t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
     const std::vector<std::string> comando{SALDORA_PROCESSAR, pasta.caminho().string()};
     ASSERT_EQ(t::executar(comando).codigo, 0);
-    std::tm quando{};
-    quando.tm_year = 2026 - 1900;
-    quando.tm_mon = 11;
-    quando.tm_mday = 18;
-    quando.tm_hour = 14;
-    quando.tm_min = 30;
-    quando.tm_isdst = -1;
     const auto edicao =
-        t::executar({SALDORA_PYTHON, EDITAR_PLANILHA, t::caminho_de_ferramenta(pasta / planilha),
-                     "A6", "1.1.1", std::to_string(std::mktime(&quando))},
-                    true);
+        t::editar_planilha(pasta / planilha, "1.1.1", t::instante_local(2026, 12, 18, 14, 30));
     ASSERT_EQ(edicao.codigo, 0) << edicao.saida;
 
     const std::string guardada = "conciliação (editada em 18-12-2026 14h30).xlsx";

@@ -229,53 +229,45 @@ private slots:
         QVERIFY(banco_teste.linhas().empty());
     }
 
-    void nome_ou_usuario_ja_cadastrado_e_recusado_data() {
+    // Against the account "Ana Souza" / "ana": the same name or login name is
+    // refused, and the window keeps what was typed. Equality is exact: a
+    // trailing blank or another letter case is another name, and everything
+    // is stored as typed.
+    void nome_ou_usuario_de_outra_conta_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("usuario");
+        QTest::addColumn<bool>("recusado");
         QTest::newRow("mesmo nome") << "Ana Souza"
-                                    << "ana.nova";
+                                    << "ana.nova" << true;
         QTest::newRow("mesmo usuario") << "Ana Nova"
-                                       << "ana";
+                                       << "ana" << true;
         QTest::newRow("ambos") << "Ana Souza"
-                               << "ana";
-    }
-    void nome_ou_usuario_ja_cadastrado_e_recusado() {
-        QFETCH(QString, nome);
-        QFETCH(QString, usuario);
-        t::BancoTeste banco_teste;
-        banco_teste.inserir_conta("Ana Souza", "ana", "antiga");
-        Cadastro cadastro;
-        cadastro.preencher(nome, usuario, QStringLiteral("nova"));
-        m::Gravador gravador;
-        cadastro.clicar("botao_salvar");
-        t::apagar_janelas_fechadas();
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{duplicado});
-        QVERIFY(cadastro.janela && cadastro.janela->isVisible());
-        QCOMPARE(cadastro.valores(), (std::vector<QString>{nome, usuario, "nova"}));
-        QCOMPARE(banco_teste.linhas().size(), std::size_t{1});
-    }
-
-    // Equality is exact: a trailing blank or another letter case is another
-    // name, and everything is stored as typed.
-    void variantes_de_brancos_e_maiusculas_nao_sao_duplicadas_data() {
-        QTest::addColumn<QString>("nome");
-        QTest::addColumn<QString>("usuario");
+                               << "ana" << true;
         QTest::newRow("nome com branco") << "Ana Souza "
-                                         << "ana ";
+                                         << "ana " << false;
         QTest::newRow("nome em maiusculas") << "ANA SOUZA"
-                                            << "Ana";
+                                            << "Ana" << false;
         QTest::newRow("branco no inicio") << " Ana Souza"
-                                          << " ana";
+                                          << " ana" << false;
     }
-    void variantes_de_brancos_e_maiusculas_nao_sao_duplicadas() {
+    void nome_ou_usuario_de_outra_conta() {
         QFETCH(QString, nome);
         QFETCH(QString, usuario);
+        QFETCH(bool, recusado);
         t::BancoTeste banco_teste;
         banco_teste.inserir_conta("Ana Souza", "ana", "antiga");
         Cadastro cadastro;
         cadastro.preencher(nome, usuario, QStringLiteral("nova"));
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
+        if (recusado) {
+            t::apagar_janelas_fechadas();
+            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{duplicado});
+            QVERIFY(cadastro.janela && cadastro.janela->isVisible());
+            QCOMPARE(cadastro.valores(), (std::vector<QString>{nome, usuario, "nova"}));
+            QCOMPARE(banco_teste.linhas().size(), std::size_t{1});
+            return;
+        }
         QTRY_COMPARE(gravador.mensagens(), std::vector<m::Mensagem>{salvo});
         const auto linhas = banco_teste.linhas();
         QCOMPARE(linhas.size(), std::size_t{2});

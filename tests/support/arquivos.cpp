@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "common/caminho_utf8.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "support/sistema.hpp"
 
 namespace saldora::teste {

@@ -71,10 +71,14 @@ int porta_sem_resposta();
 
 // Loopback TCP sockets for the relays of tests; -1 is no socket.
 using Soquete = std::intptr_t;
-// A socket listening on 127.0.0.1 at a free port, written to `porta`.
-Soquete ouvir_loopback(int& porta);
+// A socket on 127.0.0.1 at a free port, written to `porta`, listening with a
+// queue of `fila` (bound only, never listening, when `fila` is negative).
+Soquete ouvir_loopback(int& porta, int fila = 16);
 Soquete aceitar(Soquete ouvinte);
 Soquete conectar_loopback(int porta);
+// A connection to 127.0.0.1:`porta` started without waiting for it (the
+// socket does not block); -1 when there is no socket.
+Soquete iniciar_conexao_loopback(int porta);
 // Waits up to `ms` milliseconds for data (or an end) on `a` and on `b` (which
 // may be -1); bit 0 set when `a` is readable, bit 1 when `b` is, -1 on error.
 int esperar_dados(Soquete a, Soquete b, int ms);

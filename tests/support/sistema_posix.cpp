@@ -123,73 +123,7 @@ bool limitar_memoria(std::uintmax_t bytes) {
     return ::setrlimit(RLIMIT_AS, &limites) == 0;
 }
 
-namespace {
-
-// A loopback socket, open until the process ends so no other program takes
-// the port; listening with a queue of `fila` when `fila` is not negative.
-// `enchimentos` connections of its own (never completed by an accept) fill
-// that queue.
-class PortaLocal {
-public:
-    PortaLocal(int fila, int enchimentos) : descritor_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in endereco{};
-        endereco.sin_family = AF_INET;
-        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t tamanho = sizeof endereco;
-        if (descritor_ < 0 ||
-            ::bind(descritor_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-            ::getsockname(descritor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
-            (fila >= 0 && ::listen(descritor_, fila) != 0)) {
-            throw std::runtime_error("no free loopback port");
-        }
-        porta_ = ntohs(endereco.sin_port);
-        for (int i = 0; i < enchimentos; ++i) {
-            const int cliente = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            if (cliente < 0) {
-                throw std::runtime_error("no socket to fill the queue");
-            }
-            enchimentos_.push_back(cliente);
-            // Non-blocking: the attempts past the queue's room stay pending.
-            static_cast<void>(
-                ::connect(cliente, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco));
-        }
-    }
-    ~PortaLocal() {
-        for (const int cliente : enchimentos_) {
-            ::close(cliente);
-        }
-        if (descritor_ >= 0) {
-            ::close(descritor_);
-        }
-    }
-    PortaLocal(const PortaLocal&) = delete;
-    PortaLocal& operator=(const PortaLocal&) = delete;
-    int porta() const { return porta_; }
-
-private:
-    int descritor_;
-    int porta_ = 0;
-    std::vector<int> enchimentos_;
-};
-
-}  // namespace
-
-int porta_fechada() {
-    static const PortaLocal porta(-1, 0);
-    return porta.porta();
-}
-
-int porta_sem_aceite() {
-    static const PortaLocal porta(0, 4);
-    return porta.porta();
-}
-
-int porta_sem_resposta() {
-    static const PortaLocal porta(16, 0);
-    return porta.porta();
-}
-
-Soquete ouvir_loopback(int& porta) {
+Soquete ouvir_loopback(int& porta, int fila) {
     const int descritor = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in endereco{};
     endereco.sin_family = AF_INET;
@@ -198,7 +132,7 @@ Soquete ouvir_loopback(int& porta) {
     if (descritor < 0 ||
         ::bind(descritor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
         ::getsockname(descritor, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
-        ::listen(descritor, 16) != 0) {
+        (fila >= 0 && ::listen(descritor, fila) != 0)) {
         throw std::runtime_error("no free loopback port");
     }
     porta = ntohs(endereco.sin_port);
@@ -217,6 +151,19 @@ Soquete conectar_loopback(int porta) {
         ::connect(descritor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0) {
         ::close(descritor);
         return -1;
+    }
+    return descritor;
+}
+
+Soquete iniciar_conexao_loopback(int porta) {
+    const int descritor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    endereco.sin_port = htons(static_cast<std::uint16_t>(porta));
+    if (descritor >= 0) {
+        static_cast<void>(
+            ::connect(descritor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco));
     }
     return descritor;
 }

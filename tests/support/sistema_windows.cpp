@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/caminho_utf8.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "support/sistema.hpp"
 
 namespace saldora::teste {
@@ -237,77 +237,6 @@ bool limitar_memoria(std::uintmax_t) { return false; }
 
 namespace {
 
-// A loopback socket, open until the process ends; listening with a queue of
-// `fila` when `fila` is not negative, that `enchimentos` connections of its
-// own (never completed by an accept) fill.
-class PortaLocal {
-public:
-    PortaLocal(int fila, int enchimentos) {
-        WSADATA dados;
-        if (WSAStartup(MAKEWORD(2, 2), &dados) != 0) {
-            throw std::runtime_error("WSAStartup falhou");
-        }
-        soquete_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in endereco{};
-        endereco.sin_family = AF_INET;
-        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int tamanho = sizeof endereco;
-        if (soquete_ == INVALID_SOCKET ||
-            bind(soquete_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-            getsockname(soquete_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
-            (fila >= 0 && listen(soquete_, fila) != 0)) {
-            throw std::runtime_error("no free loopback port");
-        }
-        porta_ = ntohs(endereco.sin_port);
-        for (int i = 0; i < enchimentos; ++i) {
-            const SOCKET cliente = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-            u_long sem_bloqueio = 1;
-            if (cliente == INVALID_SOCKET || ioctlsocket(cliente, FIONBIO, &sem_bloqueio) != 0) {
-                throw std::runtime_error("no socket to fill the queue");
-            }
-            enchimentos_.push_back(cliente);
-            static_cast<void>(
-                connect(cliente, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco));
-        }
-    }
-    ~PortaLocal() {
-        for (const SOCKET cliente : enchimentos_) {
-            closesocket(cliente);
-        }
-        if (soquete_ != INVALID_SOCKET) {
-            closesocket(soquete_);
-        }
-        WSACleanup();
-    }
-    PortaLocal(const PortaLocal&) = delete;
-    PortaLocal& operator=(const PortaLocal&) = delete;
-    int porta() const { return porta_; }
-
-private:
-    SOCKET soquete_ = INVALID_SOCKET;
-    int porta_ = 0;
-    std::vector<SOCKET> enchimentos_;
-};
-
-}  // namespace
-
-int porta_fechada() {
-    static const PortaLocal porta(-1, 0);
-    return porta.porta();
-}
-
-int porta_sem_aceite() {
-    static const PortaLocal porta(0, 4);
-    return porta.porta();
-}
-
-int porta_sem_resposta() {
-    static const PortaLocal porta(16, 0);
-    return porta.porta();
-}
-
-namespace {
-
 // Winsock is started once for the process's relays.
 void iniciar_winsock() {
     static const bool iniciado = [] {
@@ -323,7 +252,7 @@ SOCKET como_socket(Soquete soquete) { return static_cast<SOCKET>(soquete); }
 
 }  // namespace
 
-Soquete ouvir_loopback(int& porta) {
+Soquete ouvir_loopback(int& porta, int fila) {
     iniciar_winsock();
     const SOCKET soquete = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in endereco{};
@@ -333,7 +262,7 @@ Soquete ouvir_loopback(int& porta) {
     if (soquete == INVALID_SOCKET ||
         bind(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
         getsockname(soquete, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0 ||
-        listen(soquete, 16) != 0) {
+        (fila >= 0 && listen(soquete, fila) != 0)) {
         throw std::runtime_error("no free loopback port");
     }
     porta = ntohs(endereco.sin_port);
@@ -359,6 +288,25 @@ Soquete conectar_loopback(int porta) {
         closesocket(soquete);
         return -1;
     }
+    return static_cast<Soquete>(soquete);
+}
+
+Soquete iniciar_conexao_loopback(int porta) {
+    iniciar_winsock();
+    const SOCKET soquete = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    u_long sem_bloqueio = 1;
+    if (soquete == INVALID_SOCKET) {
+        return -1;
+    }
+    if (ioctlsocket(soquete, FIONBIO, &sem_bloqueio) != 0) {
+        closesocket(soquete);
+        return -1;
+    }
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    endereco.sin_port = htons(static_cast<u_short>(porta));
+    static_cast<void>(connect(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco));
     return static_cast<Soquete>(soquete);
 }
 

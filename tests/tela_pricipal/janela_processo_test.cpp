@@ -26,9 +26,10 @@
 #include "common/abertura.hpp"
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
+#include "common/qt/destinos/seletor_pasta.hpp"
 #include "common/qt/janela_teste.hpp"
-#include "common/qt/seletor_pasta.hpp"
 #include "support/fixtura_pdf.hpp"
+#include "support/planilha_editada.hpp"
 #include "tela_pricipal/janela_processo.hpp"
 #include "tela_pricipal/tela_principal.hpp"
 
@@ -431,17 +432,8 @@ private slots:
             m::Gravador primeira;
             p.clicar("botao_executar");
         }
-        std::tm quando{};
-        quando.tm_year = 2026 - 1900;
-        quando.tm_mon = 11;
-        quando.tm_mday = 18;
-        quando.tm_hour = 14;
-        quando.tm_min = 30;
-        quando.tm_isdst = -1;
-        const auto edicao = t::executar(
-            {SALDORA_PYTHON, EDITAR_PLANILHA, t::caminho_de_ferramenta(pasta / planilha), "A6",
-             "1.1.1", std::to_string(std::mktime(&quando))},
-            true);
+        const auto edicao =
+            t::editar_planilha(pasta / planilha, "1.1.1", t::instante_local(2026, 12, 18, 14, 30));
         QVERIFY2(edicao.codigo == 0, edicao.saida.c_str());
         m::Gravador gravador;
         p.clicar("botao_executar");

@@ -2,30 +2,10 @@
 // connection is a type of banco's own: libpq stays inside the module.
 #pragma once
 
-#include <memory>
-
+#include "banco/conexao/dono_conexao.hpp"
 #include "banco/configuracao/dados_conexao.hpp"
 
-// libpq's connection, known by name only: its header stays inside banco.
-struct pg_conn;
-
 namespace saldora::banco {
-
-// An open connection, closed when it goes; empty means that no connection
-// was made. Only banco's own statements reach the handle inside.
-class Conexao {
-public:
-    Conexao() = default;
-    explicit operator bool() const { return pg_ != nullptr; }
-
-private:
-    friend struct AcessoConexao;
-    struct Fechar {
-        void operator()(pg_conn* conexao) const noexcept;
-    };
-    explicit Conexao(pg_conn* conexao) : pg_(conexao) {}
-    std::unique_ptr<pg_conn, Fechar> pg_;
-};
 
 // How long, in seconds, a connection attempt may take before it counts as
 // failed.

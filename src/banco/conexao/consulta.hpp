@@ -13,7 +13,7 @@
 
 #include <libpq-fe.h>
 
-#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/dono_conexao.hpp"
 #include "banco/conexao/resultado.hpp"
 
 namespace saldora::banco {

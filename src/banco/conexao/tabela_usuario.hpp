@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/dono_conexao.hpp"
 #include "banco/configuracao/dados_conexao.hpp"
 
 namespace saldora::banco {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "banco/conexao/rede.hpp"
+#include "banco/conexao/rede/rede.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
 
 namespace saldora::banco {

@@ -2,7 +2,7 @@
 // would silently change.
 #include "banco/configuracao/valores_brutos.hpp"
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 
 namespace saldora::banco {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "banco/conexao/commit_incerto.hpp"
 #include "banco/conexao/conexao.hpp"
 #include "banco/conexao/consulta.hpp"
+#include "banco/contas/commit_incerto.hpp"
 #include "banco/contas/contas.hpp"
 #include "banco/contas/login_unico.hpp"
 #include "banco/contas/senha_protegida.hpp"

@@ -1,166 +1,35 @@
 // The local database on Windows: a PostgreSQL cluster of the user's own in
 // %LOCALAPPDATA%\Saldora, made at the program's first start, listening on
 // 127.0.0.1 only with password logins only, and running while any Saldora
-// program holds a use of it.
-//
-// Use count: every holder keeps a shared lock on uso.lock; starting and
-// stopping happen under the exclusive lock on arranque.lock, and a holder
-// that goes stops the server only when it can take uso.lock exclusively,
-// i.e. when it was the last. The system drops a dead process' locks, so a
-// program killed outright leaves the server to the next one that ends last.
-// The server is always started through pg_ctl and made by initdb, which run
-// it with a restricted token: postgres.exe itself refuses an administrator.
-#include <libpq-fe.h>
+// program holds a use of it. The parts: the cluster's control
+// (cluster_local_windows), its first SQL (sql_inicial_windows) and the use
+// count across processes (uso_local_windows).
 #include <shlobj.h>
 #include <windows.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "banco/configuracao/arquivo_privado.hpp"
 #include "banco/configuracao/configuracao.hpp"
 #include "banco/local/banco_local.hpp"
 #include "banco/local/banco_local_textos.hpp"
+#include "banco/local/cluster_local_windows.hpp"
 #include "banco/local/sistema_local_windows.hpp"
-#include "common/caminho_utf8.hpp"
+#include "banco/local/sql_inicial_windows.hpp"
+#include "banco/local/uso_local_windows.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {
 namespace {
 
 namespace fs = std::filesystem;
-
-// How many ports are tried when the chosen one is taken.
-constexpr int tentativas_porta = 10;
-
-void avisar(const std::string& texto) { mensagens::aviso("Aviso do sistema", texto); }
-
-std::string exibir(fs::path caminho) { return texto_utf8(caminho.make_preferred()); }
-
-std::string ler_arquivo(const fs::path& arquivo) {
-    std::ifstream entrada(arquivo, std::ios::binary);
-    std::ostringstream texto;
-    texto << entrada.rdbuf();
-    return texto.str();
-}
-
-// One key of a settings file written by this program (unquoted values).
-std::string ler_chave(const std::string& ini, std::string_view chave) {
-    std::string valor;
-    std::istringstream linhas(ini);
-    for (std::string linha; std::getline(linhas, linha);) {
-        if (!linha.empty() && linha.back() == '\r') {
-            linha.pop_back();
-        }
-        if (linha.size() > chave.size() && linha.starts_with(chave) && linha[chave.size()] == '=') {
-            valor = linha.substr(chave.size() + 1);
-        }
-    }
-    return valor;
-}
-
-std::wstring largo(const fs::path& caminho) { return fs::path(caminho).make_preferred().wstring(); }
-
-// The cluster's files and programs.
-class Cluster {
-public:
-    explicit Cluster(const LugarBancoLocal& lugar)
-        : lugar_(lugar), dados_(lugar.base / L"dados"), log_(lugar.base / L"servidor.log") {}
-
-    const fs::path& dados() const { return dados_; }
-    bool existe() const { return fs::exists(dados_ / L"PG_VERSION"); }
-    std::optional<int> porta() const {
-        return local::porta_da_conf(ler_arquivo(dados_ / L"postgresql.auto.conf"));
-    }
-
-    bool rodando() const { return pg_ctl({L"status", L"-D", largo(dados_)}) == 0; }
-
-    // Starts the server; when its port is taken, moves it to another one.
-    // The port it listens on, or nothing (after a box) when it did not start.
-    std::optional<int> iniciar() const {
-        for (int tentativa = 0; tentativa < tentativas_porta; ++tentativa) {
-            std::error_code falha;
-            const auto antes = fs::exists(log_) ? fs::file_size(log_, falha) : 0;
-            if (pg_ctl({L"start", L"-D", largo(dados_), L"-l", largo(log_), L"-w", L"-t", L"60"}) ==
-                0) {
-                return porta();
-            }
-            const std::string registro = ler_arquivo(log_).substr(falha ? 0 : antes);
-            if (registro.find("could not bind") == std::string::npos &&
-                registro.find("already in use") == std::string::npos) {
-                break;
-            }
-            const fs::path conf = dados_ / L"postgresql.auto.conf";
-            if (!gravar_arquivo_privado(
-                    conf, local::conf_com_porta(ler_arquivo(conf), local::porta_aleatoria()))) {
-                break;
-            }
-        }
-        avisar("O servidor do banco de dados local do Saldora não iniciou; veja " + exibir(log_) +
-               ".");
-        return std::nullopt;
-    }
-
-    void parar() const {
-        if (rodando()) {
-            pg_ctl({L"stop", L"-D", largo(dados_), L"-m", L"fast", L"-w"});
-        }
-    }
-
-    int initdb(const fs::path& arquivo_senha) const {
-        return windows::executar_oculto(
-            lugar_.programas / L"initdb.exe",
-            {L"-D", largo(dados_), L"-U",
-             std::wstring(local::superusuario.begin(), local::superusuario.end()), L"-E", L"UTF8",
-             L"--locale=C", L"--auth=scram-sha-256", L"--pwfile=" + largo(arquivo_senha)},
-            lugar_.base / L"initdb.log");
-    }
-
-private:
-    int pg_ctl(const std::vector<std::wstring>& argumentos) const {
-        return windows::executar_oculto(lugar_.programas / L"pg_ctl.exe", argumentos,
-                                        lugar_.base / L"pg_ctl.log");
-    }
-
-    LugarBancoLocal lugar_;
-    fs::path dados_;
-    fs::path log_;
-};
-
-struct FecharPg {
-    void operator()(PGconn* conexao) const noexcept { PQfinish(conexao); }
-};
-
-// Runs `comandos` in one session on the cluster; the first error's text, or
-// empty when all ran.
-std::string executar_sql(int porta, const std::string& banco, std::string_view usuario,
-                         const std::string& senha, const std::vector<std::string>& comandos) {
-    const std::string texto_porta = std::to_string(porta);
-    const std::string texto_usuario(usuario);
-    const char* const chaves[] = {"host", "port", "dbname", "user", "password", "sslmode", nullptr};
-    const char* const valores[] = {
-        "127.0.0.1",   texto_porta.c_str(), banco.c_str(), texto_usuario.c_str(),
-        senha.c_str(), "disable",           nullptr};
-    const std::unique_ptr<PGconn, FecharPg> conexao(PQconnectdbParams(chaves, valores, 0));
-    if (PQstatus(conexao.get()) != CONNECTION_OK) {
-        return PQerrorMessage(conexao.get());
-    }
-    for (const std::string& comando : comandos) {
-        const std::unique_ptr<PGresult, decltype(&PQclear)> resultado(
-            PQexec(conexao.get(), comando.c_str()), &PQclear);
-        if (PQresultStatus(resultado.get()) != PGRES_COMMAND_OK) {
-            return PQerrorMessage(conexao.get());
-        }
-    }
-    return {};
-}
+using local::avisar;
+using local::exibir;
 
 // Makes the cluster, its role, database and table, and the settings file;
 // leaves the server stopped. False (after a box) on failure.
-bool criar(const LugarBancoLocal& lugar, const Cluster& cluster) {
+bool criar(const LugarBancoLocal& lugar, const local::Cluster& cluster) {
     if (cluster.existe()) {
         avisar("Já existe um banco local em " + exibir(cluster.dados()) +
                "; ele não foi recriado. Para usá-lo, restaure " + exibir(lugar.ini) +
@@ -182,7 +51,7 @@ bool criar(const LugarBancoLocal& lugar, const Cluster& cluster) {
     }
     const fs::path conf = cluster.dados() / L"postgresql.auto.conf";
     if (!gravar_arquivo_privado(
-            conf, local::conf_com_porta(ler_arquivo(conf), local::porta_aleatoria())) ||
+            conf, local::conf_com_porta(local::ler_arquivo(conf), local::porta_aleatoria())) ||
         !gravar_arquivo_privado(cluster.dados() / L"pg_hba.conf", local::pg_hba())) {
         avisar(falhou + ": os ajustes de " + exibir(cluster.dados()) +
                " não puderam ser gravados.");
@@ -193,14 +62,7 @@ bool criar(const LugarBancoLocal& lugar, const Cluster& cluster) {
         return false;
     }
     const std::string senha = local::senha_aleatoria();
-    std::string erro = executar_sql(*porta, "postgres", local::superusuario, senha_super,
-                                    {"create role saldora login password '" + senha + "'",
-                                     "create database valida_user owner saldora"});
-    if (erro.empty()) {
-        erro = executar_sql(*porta, "valida_user", "saldora", senha,
-                            {"create table usuario (id_usuario serial primary key, nome text, "
-                             "usuario text unique, senha text)"});
-    }
+    const std::string erro = local::criar_conta_e_tabela(*porta, senha_super, senha);
     cluster.parar();
     if (!erro.empty()) {
         avisar(falhou + ": " + erro);
@@ -214,36 +76,43 @@ bool criar(const LugarBancoLocal& lugar, const Cluster& cluster) {
     return true;
 }
 
-}  // namespace
+// The settings, read as the program reads them, but without a box: a file
+// that cannot be used is the program's reader's to report, after this.
+std::optional<DadosConexao> ler_configuracao_calada(const fs::path& ini) {
+    const mensagens::Gravador calado;
+    return ler_configuracao(ini);
+}
 
-struct UsoBancoLocal::Estado {
-    explicit Estado(const LugarBancoLocal& lugar_uso)
-        : lugar(lugar_uso), cluster(lugar_uso), uso(lugar_uso.base / L"uso.lock") {}
-
-    // Gives the use up; the last one stops the server.
-    ~Estado() {
-        try {
-            windows::Trava arranque(lugar.base / L"arranque.lock");
-            arranque.travar(true);
-            uso.soltar();
-            if (uso.tentar_exclusiva()) {
-                cluster.parar();
-                uso.soltar();
-            }
-        } catch (const std::exception&) {
-            // The lock file is gone: the server is left to the next holder.
-        }
+std::optional<UsoBancoLocal> usar(const LugarBancoLocal& lugar) {
+    const local::Cluster cluster(lugar);
+    if (!fs::exists(lugar.ini) && !criar(lugar, cluster)) {
+        return std::nullopt;
     }
+    const std::optional<DadosConexao> dados = ler_configuracao_calada(lugar.ini);
+    const std::optional<int> porta = cluster.porta();
+    if (!cluster.existe() || !porta || !dados || !local::aponta(*dados, *porta)) {
+        return UsoBancoLocal(nullptr);  // the settings name another server
+    }
+    // The login rules and the server's settings are trusted only in a
+    // folder of the user's own.
+    if (!windows::do_usuario_atual(lugar.base) ||
+        !windows::do_usuario_atual(cluster.dados() / L"pg_hba.conf")) {
+        avisar("A pasta do banco de dados local " + exibir(lugar.base) +
+               " não pertence a este usuário do Windows, por isso não foi usada.");
+        return std::nullopt;
+    }
+    // A server started on another port than the settings name has them
+    // written again.
+    return local::tomar_uso(lugar, [&](int nova) {
+        if (nova != *porta && !gravar_arquivo_privado(lugar.ini, local::ini(nova, dados->senha))) {
+            avisar("O arquivo " + exibir(lugar.ini) + " não pôde ser gravado.");
+            return false;
+        }
+        return true;
+    });
+}
 
-    LugarBancoLocal lugar;
-    Cluster cluster;
-    windows::Trava uso;
-};
-
-UsoBancoLocal::UsoBancoLocal(std::unique_ptr<Estado> estado) : estado_(std::move(estado)) {}
-UsoBancoLocal::UsoBancoLocal(UsoBancoLocal&&) noexcept = default;
-UsoBancoLocal& UsoBancoLocal::operator=(UsoBancoLocal&&) noexcept = default;
-UsoBancoLocal::~UsoBancoLocal() = default;
+}  // namespace
 
 bool perguntar_banco_na_primeira_partida() { return true; }
 
@@ -266,50 +135,6 @@ std::optional<LugarBancoLocal> lugar_banco_local_padrao() {
     }
     return LugarBancoLocal{fs::path(local) / L"Saldora", programas, caminho_configuracao_padrao()};
 }
-
-namespace {
-
-std::optional<UsoBancoLocal> usar(const LugarBancoLocal& lugar) {
-    const Cluster cluster(lugar);
-    if (!fs::exists(lugar.ini) && !criar(lugar, cluster)) {
-        return std::nullopt;
-    }
-    const std::string ini = ler_arquivo(lugar.ini);
-    const std::optional<int> porta = cluster.porta();
-    const std::string porta_ini = ler_chave(ini, "porta_bd");
-    if (!cluster.existe() || !porta || ler_chave(ini, "host") != "127.0.0.1" ||
-        porta_ini != std::to_string(*porta)) {
-        return UsoBancoLocal(nullptr);  // the settings name another server
-    }
-    // The login rules and the server's settings are trusted only in a
-    // folder of the user's own.
-    if (!windows::do_usuario_atual(lugar.base) ||
-        !windows::do_usuario_atual(cluster.dados() / L"pg_hba.conf")) {
-        avisar("A pasta do banco de dados local " + exibir(lugar.base) +
-               " não pertence a este usuário do Windows, por isso não foi usada.");
-        return std::nullopt;
-    }
-
-    auto estado = std::make_unique<UsoBancoLocal::Estado>(lugar);
-    estado->uso.travar(false);
-    windows::Trava arranque(lugar.base / L"arranque.lock");
-    arranque.travar(true);
-    if (!cluster.rodando()) {
-        const std::optional<int> nova = cluster.iniciar();
-        if (!nova) {
-            return std::nullopt;
-        }
-        if (*nova != *porta &&
-            !gravar_arquivo_privado(lugar.ini, local::ini(*nova, ler_chave(ini, "senha")))) {
-            avisar("O arquivo " + exibir(lugar.ini) + " não pôde ser gravado.");
-            return std::nullopt;
-        }
-    }
-    arranque.soltar();
-    return UsoBancoLocal(std::move(estado));
-}
-
-}  // namespace
 
 std::optional<UsoBancoLocal> usar_banco_local(const LugarBancoLocal& lugar) {
     try {

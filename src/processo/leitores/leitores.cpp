@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "common/caminho_utf8.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/processo_filho.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
 

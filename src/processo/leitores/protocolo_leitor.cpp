@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 
 namespace saldora::processo::leitor {
 

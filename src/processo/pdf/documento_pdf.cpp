@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
-#include "processo/pdf/extracao_texto.hpp"
+#include "common/texto/texto_utf8.hpp"
+#include "processo/pdf/erro_extracao.hpp"
 #include "processo/pdf/fim_linha_pdf.hpp"
 #include "processo/texto/texto_unicode.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "processo/pdf/extracao_texto.hpp"
+#include "processo/pdf/erro_extracao.hpp"
 
 namespace saldora::processo::pdf {
 

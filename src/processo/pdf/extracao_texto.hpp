@@ -4,22 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <stdexcept>
 #include <string>
 
+#include "processo/pdf/erro_extracao.hpp"
+
 namespace saldora::processo {
-
-// A file that cannot be read, is no PDF, is damaged or is locked by a user
-// password. The text says which, for the batch command's report.
-class ErroExtracao : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Told once the document is open (`lidas` 0) and after each page it reads,
-// with the document's page count; the PDF reader process reports with it.
-using Progresso = std::function<void(int lidas, int total)>;
 
 // Throws ErroExtracao on any failure of the file system or the PDF reader,
 // and once the pages give more than `máximo_texto` bytes of text.

@@ -3,10 +3,12 @@
 // seen then, so a device, a pipe, a /proc file or a huge sparse file named
 // ".pdf" costs nothing. A symbolic link is not followed: in a shared folder
 // anyone could plant one naming another user's private file. The platform files
-// (leitura_arquivo_posix.cpp, _windows.cpp) implement it.
+// (leitura_arquivo_posix.cpp, _windows.cpp) implement it over the bounded read
+// of leitura_arquivo.cpp.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,5 +40,15 @@ struct LeituraArquivo {
 
 // The bytes of the regular file at `caminho` (UTF-8), at most `limite` of them.
 LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite);
+
+// Inside pdf, for the platform files: reads an open file of `tamanho` bytes
+// (its size when it was checked) unless that passes `limite`, through `ler`,
+// which fills up to `quantos` bytes at `destino` from offset `posicao` and
+// gives how many it read, 0 at the end (the file shrank since) or a negative
+// number on failure.
+using LerPedaco =
+    std::function<long long(char* destino, std::size_t quantos, unsigned long long posicao)>;
+LeituraArquivo ler_ate_o_tamanho(unsigned long long tamanho, std::size_t limite,
+                                 const LerPedaco& ler);
 
 }  // namespace saldora::processo

@@ -38,26 +38,14 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return LeituraArquivo::falhou(Falha::nao_regular);
     }
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limite) {
+    if (st.st_size < 0) {
         return LeituraArquivo::falhou(Falha::grande_demais);
     }
-    LeituraArquivo resultado;
-    resultado.bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t lidos = 0;
-    while (lidos < resultado.bytes.size()) {
-        const ssize_t n = sem_interrupcao([&] {
-            return ::read(fd.get(), resultado.bytes.data() + lidos, resultado.bytes.size() - lidos);
-        });
-        if (n < 0) {
-            return LeituraArquivo::falhou(Falha::leitura);
-        }
-        if (n == 0) {
-            break;  // the file shrank since: what is left is all there is
-        }
-        lidos += static_cast<std::size_t>(n);
-    }
-    resultado.bytes.resize(lidos);
-    return resultado;
+    return ler_ate_o_tamanho(static_cast<unsigned long long>(st.st_size), limite,
+                             [&](char* destino, std::size_t quantos, unsigned long long) {
+                                 return static_cast<long long>(sem_interrupcao(
+                                     [&] { return ::read(fd.get(), destino, quantos); }));
+                             });
 }
 
 }  // namespace saldora::processo

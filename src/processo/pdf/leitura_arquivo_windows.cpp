@@ -67,26 +67,20 @@ LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limit
         !::GetFileSizeEx(arquivo.get(), &tamanho)) {
         return LeituraArquivo::falhou(Falha::nao_regular);
     }
-    if (tamanho.QuadPart < 0 || static_cast<unsigned long long>(tamanho.QuadPart) > limite) {
+    if (tamanho.QuadPart < 0) {
         return LeituraArquivo::falhou(Falha::grande_demais);
     }
-    LeituraArquivo resultado;
-    resultado.bytes.resize(static_cast<std::size_t>(tamanho.QuadPart));
-    std::size_t lidos = 0;
-    while (lidos < resultado.bytes.size()) {
-        const std::size_t resta = resultado.bytes.size() - lidos;
-        const DWORD pedido = resta > 0x40000000 ? 0x40000000 : static_cast<DWORD>(resta);
-        DWORD n = 0;
-        if (!::ReadFile(arquivo.get(), resultado.bytes.data() + lidos, pedido, &n, nullptr)) {
-            return LeituraArquivo::falhou(Falha::leitura);
-        }
-        if (n == 0) {
-            break;  // the file shrank since: what is left is all there is
-        }
-        lidos += n;
-    }
-    resultado.bytes.resize(lidos);
-    return resultado;
+    return ler_ate_o_tamanho(
+        static_cast<unsigned long long>(tamanho.QuadPart), limite,
+        [&](char* destino, std::size_t quantos, unsigned long long) {
+            // ReadFile takes at most a DWORD's worth at a time.
+            const DWORD pedido = quantos > 0x40000000 ? 0x40000000 : static_cast<DWORD>(quantos);
+            DWORD n = 0;
+            if (!::ReadFile(arquivo.get(), destino, pedido, &n, nullptr)) {
+                return -1LL;
+            }
+            return static_cast<long long>(n);
+        });
 }
 
 }  // namespace saldora::processo

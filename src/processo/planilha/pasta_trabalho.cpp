@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "processo/planilha/planilha.hpp"
+#include "processo/planilha/erro/erro_planilha.hpp"
 
 namespace saldora::processo {
 

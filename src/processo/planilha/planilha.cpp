@@ -15,20 +15,21 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "common/caminho_utf8.hpp"
-#include "common/texto_utf8.hpp"
-#include "processo/planilha/marca_planilha.hpp"
-#include "processo/planilha/numeros_formato_arquivo.hpp"
+#include "common/texto/caminho_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
+#include "processo/planilha/formato/numeros_formato_arquivo.hpp"
+#include "processo/planilha/formato/titulo_planilha.hpp"
+#include "processo/planilha/leitura/planilha_anterior.hpp"
+#include "processo/planilha/leitura/tabela_planilha.hpp"
+#include "processo/planilha/pacote/marca_planilha.hpp"
+#include "processo/planilha/pacote/verificacao_pacote.hpp"
 #include "processo/planilha/pasta_trabalho.hpp"
-#include "processo/planilha/planilha_anterior.hpp"
 #include "processo/planilha/planilha_interna.hpp"
-#include "processo/planilha/substituicao_arquivo.hpp"
-#include "processo/planilha/tabela_planilha.hpp"
-#include "processo/planilha/titulo_planilha.hpp"
+#include "processo/planilha/substituicao/substituicao_arquivo.hpp"
 #include "processo/planilha/transporte.hpp"
-#include "processo/planilha/verificacao_pacote.hpp"
 
 namespace saldora::processo {
 
@@ -342,23 +343,10 @@ std::string guarda_editada(const ArquivoAnterior& anterior) {
                                                        : std::string();
 }
 
-}  // namespace
-
-std::string aviso_planilha_anterior(const ResultadoPlanilha& resultado) {
-    if (resultado.guardada.empty()) {
-        return {};
-    }
-    if (resultado.linhas_levadas == 0) {
-        return aviso_planilha_guardada(resultado.guardada);
-    }
-    const std::size_t n = resultado.linhas_levadas;
-    return "Os dados que você preencheu em " + std::to_string(n) + (n == 1 ? " linha" : " linhas") +
-           " foram levados para a nova planilha; a planilha anterior foi guardada como \"" +
-           resultado.guardada + "\".";
-}
-
-ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
-                                std::time_t agora) {
+// The writing and the replacement; an operating-system failure leaves as a
+// std::system_error.
+ResultadoPlanilha gravar(const DadosTemporarios& dados, const std::string& diretorio,
+                         std::time_t agora) {
     SubstituicaoArquivo arquivo(diretorio, nome_planilha);
     seleciona_locale_tempo();
     const std::string titulo = titulo_planilha(ano_atual(agora));
@@ -392,6 +380,31 @@ ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string
         resultado.notas = transporte.notas;
     }
     return resultado;
+}
+
+}  // namespace
+
+std::string aviso_planilha_anterior(const ResultadoPlanilha& resultado) {
+    if (resultado.guardada.empty()) {
+        return {};
+    }
+    if (resultado.linhas_levadas == 0) {
+        return aviso_planilha_guardada(resultado.guardada);
+    }
+    const std::size_t n = resultado.linhas_levadas;
+    return "Os dados que você preencheu em " + std::to_string(n) + (n == 1 ? " linha" : " linhas") +
+           " foram levados para a nova planilha; a planilha anterior foi guardada como \"" +
+           resultado.guardada + "\".";
+}
+
+// The room's edge: a failure of the system is shown in the system's words.
+ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                                std::time_t agora) {
+    try {
+        return gravar(dados, diretorio, agora);
+    } catch (const std::system_error& falha) {
+        throw ErroPlanilha(falha.code().message());
+    }
 }
 
 ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string& diretorio) {

@@ -2,20 +2,13 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "processo/planilha/erro/erro_planilha.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
-
-// Any failure of the writer; what() is the text shown after "Erro encontrado:\n"
-// (for a record missing a field: the field's name between single quotes).
-class ErroPlanilha : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 inline constexpr const char* nome_planilha = "conciliação.xlsx";
 

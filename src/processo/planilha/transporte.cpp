@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 
 namespace saldora::processo {
 

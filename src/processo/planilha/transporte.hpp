@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "processo/planilha/planilha_anterior.hpp"
+#include "processo/planilha/leitura/planilha_anterior.hpp"
 
 namespace saldora::processo {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "processo/reconhecimento/reconhecimento.hpp"
+#include "processo/reconhecimento/falha_reconhecimento.hpp"
 
 namespace saldora::processo::atuais {
 

@@ -9,7 +9,7 @@
 
 #include "processo/reconhecimento/contas_em_ordem.hpp"
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
-#include "processo/reconhecimento/reconhecimento.hpp"
+#include "processo/reconhecimento/falha_reconhecimento.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {

@@ -3,7 +3,7 @@
 #include "processo/reconhecimento/extratos_atuais.hpp"
 
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
-#include "processo/reconhecimento/reconhecimento.hpp"
+#include "processo/reconhecimento/falha_reconhecimento.hpp"
 
 namespace saldora::processo::atuais {
 

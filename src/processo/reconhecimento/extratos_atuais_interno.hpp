@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
-#include "processo/reconhecimento/regex_pcre2.hpp"
 
 namespace saldora::processo::atuais {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "processo/reconhecimento/reconhecimento.hpp"
-#include "processo/reconhecimento/regex_pcre2.hpp"
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
+#include "processo/reconhecimento/falha_reconhecimento.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::layouts {

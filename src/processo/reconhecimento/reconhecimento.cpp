@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/extratos_atuais.hpp"
 #include "processo/reconhecimento/layouts_extrato.hpp"
-#include "processo/reconhecimento/regex_pcre2.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo {

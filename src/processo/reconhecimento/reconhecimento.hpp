@@ -3,22 +3,14 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "processo/reconhecimento/falha_reconhecimento.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
-
-// Recognition failed: no marker in the text, or a search of the chosen layout
-// found no match. The text (which search failed) is never shown to the user;
-// the batch command reports it.
-class FalhaReconhecimento : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A record, or nothing when the text is a fund statement of another fund.
 // Throws FalhaReconhecimento on failure. `texto` must be valid UTF-8.

@@ -16,10 +16,10 @@
 
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
-#include "common/qt/caixas_mensagem.hpp"
+#include "common/qt/destinos/caixas_mensagem.hpp"
+#include "common/qt/destinos/seletor_pasta.hpp"
+#include "common/qt/inicio/traducao.hpp"
 #include "common/qt/janela_teste.hpp"
-#include "common/qt/seletor_pasta.hpp"
-#include "common/qt/traducao.hpp"
 
 namespace m = saldora::mensagens;
 using saldora::teste::QuandoAbrir;

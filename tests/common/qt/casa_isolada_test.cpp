@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "common/escolha_pasta.hpp"
-#include "common/qt/seletor_pasta.hpp"
+#include "common/qt/destinos/seletor_pasta.hpp"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <QTreeView>
 
 #include "common/escolha_pasta.hpp"
-#include "common/qt/caixas_mensagem.hpp"
-#include "common/qt/coluna_data.hpp"
+#include "common/qt/destinos/caixas_mensagem.hpp"
+#include "common/qt/destinos/coluna_data.hpp"
+#include "common/qt/destinos/seletor_pasta.hpp"
+#include "common/qt/inicio/traducao.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/janela_teste.hpp"
-#include "common/qt/seletor_pasta.hpp"
-#include "common/qt/traducao.hpp"
 
 namespace t = saldora::teste;
 

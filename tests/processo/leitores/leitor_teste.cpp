@@ -2,6 +2,7 @@
 // name, for the folder run's tests. Never installed. A name starting with
 //   pendura_abrindo  hangs before the PDF is opened,
 //   pendura_pagina   hangs after its first page,
+//   lento            takes 40 ms more over each page,
 //   aborta           aborts the process,
 //   tagarela         sends a frame of an unknown kind first,
 //   memoria          allocates 64 MiB blocks without end (the reader's
@@ -106,6 +107,9 @@ int main() {
     ganchos.depois_da_página = [](const std::string& caminho, int lidas) {
         if (lidas == 1 && comeca(caminho, "pendura_pagina")) {
             pendurar();
+        }
+        if (comeca(caminho, "lento")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
         }
     };
     return saldora::processo::leitor::principal(SALDORA_LIMITE_MEMORIA_LEITOR, &ganchos);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,21 +48,29 @@ TEST(OrçamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
         // Pages that each take their time run into the ceiling.
         {"teto", 0ms, iguais(1000, {90ms, 1}), 90000ms, 60000ms},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        const auto pedido = PrazoLeitura::Relogio::time_point{} + 1h;
-        PrazoLeitura prazo(orçamento, pedido);
-        auto agora = pedido;
-        if (!caso.relatos.empty() || caso.abre_em > 0ms) {
-            agora += caso.abre_em;
-            prazo.abriu(agora);
+    // The pool reports the opening again with every piece of output that
+    // follows it: only the first report opens the document.
+    for (const bool abre_a_cada_relato : {false, true}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::string(caso.nome) +
+                         (abre_a_cada_relato ? ", aberto a cada relato" : ""));
+            const auto pedido = PrazoLeitura::Relogio::time_point{} + 1h;
+            PrazoLeitura prazo(orçamento, pedido);
+            auto agora = pedido;
+            if (!caso.relatos.empty() || caso.abre_em > 0ms) {
+                agora += caso.abre_em;
+                prazo.abriu(agora);
+            }
+            for (const Relato& r : caso.relatos) {
+                agora += r.depois;
+                if (abre_a_cada_relato) {
+                    prazo.abriu(agora);
+                }
+                prazo.leu(r.páginas, agora);
+            }
+            EXPECT_EQ(agora - pedido, caso.agora);
+            EXPECT_EQ(prazo.prazo() - pedido, caso.prazo);
         }
-        for (const Relato& r : caso.relatos) {
-            agora += r.depois;
-            prazo.leu(r.páginas, agora);
-        }
-        EXPECT_EQ(agora - pedido, caso.agora);
-        EXPECT_EQ(prazo.prazo() - pedido, caso.prazo);
     }
 }
 

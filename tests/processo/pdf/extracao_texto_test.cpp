@@ -3,6 +3,7 @@
 // file a clean ErroExtracao, refused before it is read when it is no file
 // poppler could take.
 #include "processo/pdf/extracao_texto.hpp"
+#include "processo/pdf/leitura_arquivo.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/texto_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {
@@ -229,6 +230,20 @@ TEST(ExtracaoTexto, ArquivoEnormeOuSemFimERecusadoSemSerLido) {
                 ::testing::ExitedWithCode(0),
                 "^arquivo grande demais\narquivo danificado ou não é um PDF\n"
                 "é um link; copie o arquivo para a pasta\n$");
+}
+
+// The size limit counts the file's bytes: a file of exactly the limit is
+// read whole, one byte more is refused unread.
+TEST(LeituraArquivo, LimiteContaOsBytesDoArquivo) {
+    using saldora::processo::LeituraArquivo;
+    const t::PastaTemporaria pasta;
+    const auto arquivo = pasta / "tres.pdf";
+    t::gravar_arquivo(arquivo, "abc");
+    const LeituraArquivo inteira = saldora::processo::ler_arquivo_regular(arquivo.string(), 3);
+    EXPECT_EQ(inteira.falha, LeituraArquivo::Falha::nenhuma);
+    EXPECT_EQ(std::string(inteira.bytes.begin(), inteira.bytes.end()), "abc");
+    EXPECT_EQ(saldora::processo::ler_arquivo_regular(arquivo.string(), 2).falha,
+              LeituraArquivo::Falha::grande_demais);
 }
 
 }  // namespace

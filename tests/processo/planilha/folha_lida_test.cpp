@@ -1,14 +1,14 @@
 // The strict XML reader and the first sheet of a workbook read from its
 // parts as Calc and Excel save them: shared texts with runs, inline texts,
 // formulas with their saved values, number formats.
-#include "processo/planilha/folha_lida.hpp"
+#include "processo/planilha/leitura/folha_lida.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "processo/planilha/xml_simples.hpp"
+#include "processo/planilha/leitura/xml_simples.hpp"
 
 namespace {
 

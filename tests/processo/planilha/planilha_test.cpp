@@ -26,12 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "common/caminho_utf8.hpp"
-#include "common/hora_local.hpp"
-#include "common/texto_utf8.hpp"
-#include "processo/planilha/partes_zip.hpp"
+#include "common/programa/hora_local.hpp"
+#include "common/texto/caminho_utf8.hpp"
+#include "common/texto/texto_utf8.hpp"
+#include "processo/planilha/pacote/partes_zip.hpp"
 #include "processo/planilha/planilha_interna.hpp"
 #include "support/arquivos.hpp"
+#include "support/planilha_editada.hpp"
 #include "support/sistema.hpp"
 
 namespace fs = std::filesystem;
@@ -126,17 +127,7 @@ std::string titulo_de(int ano) {
 
 int ano_do_relogio() { return saldora::hora_local(std::time(nullptr)).tm_year + 1900; }
 
-std::time_t instante_local(int ano, int mes, int dia, int hora, int minuto, int segundo) {
-    std::tm t{};
-    t.tm_year = ano - 1900;
-    t.tm_mon = mes - 1;
-    t.tm_mday = dia;
-    t.tm_hour = hora;
-    t.tm_min = minuto;
-    t.tm_sec = segundo;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using t::instante_local;
 
 std::string erro_de(const DadosTemporarios& dados, const std::string& pasta) {
     try {
@@ -153,10 +144,7 @@ std::string locale_tempo() { return std::setlocale(LC_TIME, nullptr); }
 // (see editar_planilha.py for the form of `celulas`), last changed at
 // `quando`.
 void preencher(const fs::path& p, const std::string& celulas, std::time_t quando) {
-    const t::ResultadoComando r =
-        t::executar({SALDORA_PYTHON, EDITAR_PLANILHA, t::caminho_de_ferramenta(p), celulas,
-                     std::to_string(quando)},
-                    true);
+    const t::ResultadoComando r = t::preencher_planilha(p, celulas, quando);
     if (r.codigo != 0) {
         throw std::runtime_error("editar_planilha.py falhou: " + r.saida);
     }

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "processo/planilha/pacote/verificacao_pacote.hpp"
 #include "processo/planilha/planilha.hpp"
-#include "processo/planilha/verificacao_pacote.hpp"
 #include "support/fixtura_pdf.hpp"
 
 namespace {

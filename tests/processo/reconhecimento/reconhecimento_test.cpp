@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "apoio_reconhecimento.hpp"
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/layouts_extrato.hpp"
-#include "processo/reconhecimento/regex_pcre2.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace sp = saldora::processo;

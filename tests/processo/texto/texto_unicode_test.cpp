@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "processo/reconhecimento/regex_pcre2.hpp"
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 
 namespace u = saldora::processo::unicode;
 namespace rx = saldora::processo::regex;

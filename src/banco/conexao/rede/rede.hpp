@@ -1,0 +1,34 @@
+// What the connection test needs of the network: whether a server's name
+// resolves (rede.cpp, the same on every system), and, per system
+// (rede_posix.cpp, rede_windows.cpp), the network made ready and a bounded
+// wait on libpq's socket.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace saldora::banco::rede {
+
+// Whether `host` (a name or a numeric address) resolves to an address.
+bool nome_resolve(const std::string& host);
+
+// Waits up to `espera` for `soquete` (libpq's PQsocket) to be ready for
+// writing (`escrita`) or reading; false when the time ran out first or the
+// wait failed.
+bool esperar_soquete(int soquete, bool escrita, std::chrono::milliseconds espera);
+
+// The system's network, ready for a lookup while this lives: Winsock on
+// Windows, nothing to start on POSIX.
+class RedeDoSistema {
+public:
+    RedeDoSistema();
+    ~RedeDoSistema();
+    RedeDoSistema(const RedeDoSistema&) = delete;
+    RedeDoSistema& operator=(const RedeDoSistema&) = delete;
+    bool pronta() const { return pronta_; }
+
+private:
+    bool pronta_;
+};
+
+}  // namespace saldora::banco::rede

@@ -1,0 +1,78 @@
+// Message boxes shown as modal QMessageBox.
+#include "common/qt/destinos/caixas_mensagem.hpp"
+
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "common/mensagens.hpp"
+#include "common/qt/aparencia.hpp"
+
+namespace saldora::qt {
+namespace {
+
+QMessageBox::Icon icone(mensagens::Tipo tipo) {
+    switch (tipo) {
+        case mensagens::Tipo::aviso:
+            return QMessageBox::Warning;
+        case mensagens::Tipo::erro:
+            return QMessageBox::Critical;
+        case mensagens::Tipo::informacao:
+            return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void mostrar(const mensagens::Mensagem& mensagem) {
+    // Over the window in front (a modal sub-window, if one is open), and
+    // modal for the whole application while it is open.
+    QMessageBox caixa(icone(mensagem.tipo), QString::fromStdString(mensagem.titulo),
+                      QString::fromStdString(mensagem.texto), QMessageBox::Ok,
+                      QApplication::activeWindow());
+    caixa.setWindowModality(Qt::ApplicationModal);
+    caixa.setTextFormat(Qt::PlainText);
+    // Details come with a button that shows them; without any, no button.
+    if (!mensagem.detalhes.empty()) {
+        caixa.setDetailedText(QString::fromStdString(mensagem.detalhes));
+    }
+    // The message's own buttons, named by their place; their action runs
+    // once the box is gone.
+    std::vector<QAbstractButton*> botoes_acao;
+    for (const mensagens::Acao& acao : mensagem.acoes) {
+        QPushButton* botao =
+            caixa.addButton(QString::fromStdString(acao.texto), QMessageBox::ActionRole);
+        botao->setObjectName(QStringLiteral("botao_acao_%1").arg(botoes_acao.size() + 1));
+        botoes_acao.push_back(botao);
+    }
+    // Escape is OK's, also beside the action buttons (Qt would find none).
+    caixa.setEscapeButton(QMessageBox::Ok);
+    caixa.setStyleSheet(folha_estilo());
+    // The theme's buttons carry text only. Return presses OK, never the
+    // details button, whichever has the focus.
+    for (QAbstractButton* botao : caixa.buttons()) {
+        botao->setIcon(QIcon());
+        if (auto* empurrar = qobject_cast<QPushButton*>(botao)) {
+            empurrar->setAutoDefault(false);
+        }
+    }
+    caixa.setDefaultButton(QMessageBox::Ok);
+    caixa.exec();
+    for (std::size_t i = 0; i < botoes_acao.size(); ++i) {
+        if (caixa.clickedButton() == botoes_acao[i] && mensagem.acoes[i].executar) {
+            mensagem.acoes[i].executar();
+        }
+    }
+}
+
+}  // namespace
+
+void instalar_caixas_mensagem() {
+    aplicar_fonte_programa();
+    mensagens::definir_destino(mostrar);
+}
+
+}  // namespace saldora::qt

@@ -1,8 +1,0 @@
-// Linux: Roboto comes from the system's fonts (fonts-roboto), nothing to load.
-#include "common/qt/fontes_programa.hpp"
-
-namespace saldora::qt {
-
-int carregar_fontes_programa() { return 0; }
-
-}  // namespace saldora::qt
