@@ -85,6 +85,8 @@ sockets=$base/sockets
 # Runs a command as the server's owner without the launcher's lock
 # descriptors, which no process of that account may hold.
 dono() { como_dono "$@" 8>&- 9>&-; }
+# The same for a command that reads the caller's standard input.
+dono_entrada() { como_dono_entrada "$@" 8>&- 9>&-; }
 
 # Makes the caller's own folder; as root, refuses one that is a link or that
 # anyone but root could change.
@@ -154,7 +156,7 @@ host_ini() {
 escrever_pg_hba() {
     local superusuario
     superusuario=$(dono id -un)
-    dono tee "$dados/pg_hba.conf" >/dev/null <<HBA
+    dono_entrada tee "$dados/pg_hba.conf" >/dev/null <<HBA
 # Written by Saldora's banco-local: socket only.
 local all $superusuario peer
 local valida_user saldora scram-sha-256
@@ -234,7 +236,7 @@ criar() {
     dono "$bin/initdb" -D "$dados" -U "$superusuario" -E UTF8 --locale=C.UTF-8 \
         --auth-local=peer --auth-host=reject >"$proprio/initdb.log" 2>&1 ||
         { cat "$proprio/initdb.log" >&2; exit 1; }
-    conf_socket "$p" | dono tee -a "$dados/postgresql.auto.conf" >/dev/null
+    conf_socket "$p" | dono_entrada tee -a "$dados/postgresql.auto.conf" >/dev/null
     escrever_pg_hba
     iniciar_servidor
 
@@ -246,7 +248,7 @@ criar() {
         '\connect valida_user' \
         'set role saldora;' \
         'create table usuario (id_usuario serial primary key, nome text, usuario text unique, senha text);' |
-        dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
+        dono_entrada "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
             -U "$superusuario" -d postgres -f - >/dev/null
 
     escrever_ini "$ini" "$p" "$senha"
@@ -273,7 +275,7 @@ recuperar() {
     superusuario=$(dono id -un)
     senha=$(nova_senha)
     printf '%s\n' "alter role saldora password '$senha';" |
-        dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
+        dono_entrada "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$sockets" -p "$p" \
             -U "$superusuario" -d postgres -f - >/dev/null || {
         [[ -z $ligado ]] || parar_servidor
         avisar "O arquivo de configuração do Saldora foi apagado e não pôde ser refeito para o banco de dados local em $base. Para começar do zero, apague essa pasta e abra o Saldora de novo."
@@ -309,8 +311,8 @@ migrar() {
     p=$(porta)
     temp=$(dono mktemp "$dados/auto.conf.XXXXXX")
     dono grep -v -E '^(listen_addresses|port|unix_socket_directories|unix_socket_permissions) = ' \
-        "$dados/postgresql.auto.conf" | dono tee "$temp" >/dev/null || true
-    conf_socket "$p" | dono tee -a "$temp" >/dev/null
+        "$dados/postgresql.auto.conf" | dono_entrada tee "$temp" >/dev/null || true
+    conf_socket "$p" | dono_entrada tee -a "$temp" >/dev/null
     dono mv -f "$temp" "$dados/postgresql.auto.conf"
     escrever_pg_hba
     dono chmod 700 "$sockets"

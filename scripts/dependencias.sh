@@ -21,7 +21,7 @@ saldora_pacotes_test=(
   clang libclang-rt-14-dev libgtest-dev
   python3 python3-openpyxl python3-reportlab fonts-dejavu-core
   xvfb xauth imagemagick time
-  dosfstools exfatprogs exfat-fuse ntfs-3g
+  dosfstools exfatprogs exfat-fuse ntfs-3g openssl
   libreoffice-calc-nogui fonts-crosextra-carlito poppler-utils
 )
 # The Windows build: MinGW-w64 with posix threads, Wine to run the programs,
@@ -76,5 +76,5 @@ saldora_pacotes_instalador=(
 # shellcheck disable=SC2034  # read through the nameref in saldora_instalar
 saldora_pacotes_instalador_teste=(
   "${saldora_pacotes_instalador[@]}"
-  wine wine64 x11-utils xdotool xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab python3-pil postgresql
+  wine wine64 x11-utils xdotool xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab python3-pil postgresql openssl
 )

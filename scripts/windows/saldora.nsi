@@ -19,7 +19,9 @@
 ;
 ; Automated installs (/S) write the settings file from the environment
 ; variables SALDORA_BD_HOST, SALDORA_BD_PORTA, SALDORA_BD_BANCO,
-; SALDORA_BD_USUARIO and SALDORA_BD_SENHA, for the user who runs the install
+; SALDORA_BD_USUARIO and SALDORA_BD_SENHA (and SALDORA_BD_CA, the certificate
+; file of the authority that signed the server's, and SALDORA_BD_SEM_TLS=sim
+; for a server reached without TLS), for the user who runs the install
 ; (%APPDATA%\Saldora\saldora.ini) when that user has none; without
 ; SALDORA_BD_HOST, and in an interactive install, they write none. Values that
 ; cannot be written whole (a line break, a port that is not 1 to 65535, a
@@ -118,6 +120,8 @@ Var ValorPorta
 Var ValorBanco
 Var ValorUsuario
 Var ValorSenha
+Var ValorCa
+Var ValorSemTls
 Var AmbienteLongo
 
 ; The longest value written: an NSIS string holds NSIS_MAX_STRLEN - 1
@@ -149,6 +153,8 @@ Function .onInit
     !insertmacro LER_AMBIENTE $ValorBanco SALDORA_BD_BANCO "valida_user"
     !insertmacro LER_AMBIENTE $ValorUsuario SALDORA_BD_USUARIO "saldora"
     !insertmacro LER_AMBIENTE $ValorSenha SALDORA_BD_SENHA ""
+    !insertmacro LER_AMBIENTE $ValorCa SALDORA_BD_CA ""
+    !insertmacro LER_AMBIENTE $ValorSemTls SALDORA_BD_SEM_TLS ""
     StrCpy $EscreverIni 0
     ${If} ${Silent}
     ${AndIf} $ValorHost != ""
@@ -340,6 +346,12 @@ Function MotivoValoresRecusados
     !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_BANCO $ValorBanco
     !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_USUARIO $ValorUsuario
     !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_SENHA $ValorSenha
+    !insertmacro CONFERIR MotivoValorRecusado SALDORA_BD_CA $ValorCa
+    ${If} $0 == ""
+    ${AndIf} $ValorSemTls != ""
+    ${AndIf} $ValorSemTls != "sim"
+        StrCpy $0 "SALDORA_BD_SEM_TLS só pode valer sim."
+    ${EndIf}
     Exch $0
 FunctionEnd
 
@@ -397,6 +409,14 @@ Function GravarConfiguracao
     !insertmacro LINHA_INI banco $ValorBanco
     !insertmacro LINHA_INI usuario $ValorUsuario
     !insertmacro LINHA_INI senha $ValorSenha
+    ${If} $ValorCa != ""
+        !insertmacro LINHA_INI certificado_ca $ValorCa
+    ${EndIf}
+    ${If} $ValorSemTls == "sim"
+        Push $5
+        Push "sem_tls=sim$\r$\n"
+        Call EscreverUtf8
+    ${EndIf}
     StrCpy $6 ""
     FileClose $5
     ; The uninstaller removes only a settings file that this installer wrote;
@@ -630,7 +650,10 @@ Function PaginaModoSair
 FunctionEnd
 
 ; Pushes 1 when the path on the stack stays inside the program folder: not
-; empty, relative (no drive, no leading backslash or slash) and without "..".
+; empty, relative (no drive, no leading backslash or slash), without "..",
+; without a wildcard (with which Delete removes every file it matches) and
+; with no folder on the way that is a junction or a link (through which
+; Delete reaches the folder it points at).
 Function CaminhoDentroDaPasta
     Exch $0
     Push $1
@@ -645,6 +668,7 @@ Function CaminhoDentroDaPasta
         StrCpy $3 0
     ${EndIf}
     Push $4
+    Push $5
     StrCpy $2 0
     ${DoWhile} $2 < $1
         StrCpy $4 $0 2 $2
@@ -653,11 +677,26 @@ Function CaminhoDentroDaPasta
         ${EndIf}
         StrCpy $4 $0 1 $2
         ${If} $4 == ":"
+        ${OrIf} $4 == "*"
+        ${OrIf} $4 == "?"
             StrCpy $3 0
+        ${EndIf}
+        ${If} $4 == "\"
+        ${OrIf} $4 == "/"
+            ; FILE_ATTRIBUTE_REPARSE_POINT on the folder so far.
+            StrCpy $5 $0 $2
+            System::Call 'kernel32::GetFileAttributesW(w "$INSTDIR\$5") i .r5'
+            ${If} $5 <> -1
+                IntOp $5 $5 & 0x400
+                ${If} $5 <> 0
+                    StrCpy $3 0
+                ${EndIf}
+            ${EndIf}
         ${EndIf}
         IntOp $2 $2 + 1
     ${Loop}
     StrCpy $0 $3
+    Pop $5
     Pop $4
     Pop $3
     Pop $2

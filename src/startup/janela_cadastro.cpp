@@ -10,6 +10,7 @@
 #include "banco/conexao/conexao.hpp"
 #include "banco/contas/cadastro_duplicado.hpp"
 #include "banco/contas/contas.hpp"
+#include "banco/contas/login_texto.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
 #include "common/qt/janela.hpp"
@@ -72,6 +73,10 @@ void JanelaCadastro::salva_cli_conciliação() {
     const std::string senha = senha_cli_conciliação_->text().toStdString();
     if (nome.empty() || usuario.empty() || senha.empty()) {
         mensagens::aviso(titulo_aviso, "Favor preencher todos os campos para salvar.");
+        return;
+    }
+    if (const auto recusa = banco::login_recusado(usuario)) {
+        mensagens::aviso(titulo_aviso, *recusa);
         return;
     }
 

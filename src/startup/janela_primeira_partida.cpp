@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -12,9 +13,9 @@
 #include <QRadioButton>
 
 #include "banco/conexao/teste_conexao.hpp"
-#include "banco/configuracao/dados_conexao.hpp"
 #include "banco/configuracao/gravar_configuracao.hpp"
 #include "banco/configuracao/valores_brutos.hpp"
+#include "common/escolha_arquivo.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
 #include "common/qt/janela.hpp"
@@ -29,17 +30,40 @@ constexpr const char* titulo_aviso = "Aviso do sistema";
 // The server's fields read as off while the local database is chosen.
 constexpr const char* folha_primeira_partida = "QLineEdit:disabled { background-color: #d9d9d9; }";
 
+// Tests `dados` under a busy cursor; the outcome and its words, with the
+// warning that the password crosses the network readable when it does.
+std::pair<bool, std::string> testar_dados(const banco::DadosConexao& dados) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const banco::ResultadoTesteConexao resultado = banco::testar_conexao(dados);
+    QApplication::restoreOverrideCursor();
+    std::string texto = banco::descrever_teste(resultado, dados);
+    if (banco::senha_legivel_na_rede(dados)) {
+        texto += std::string("\n\n") + banco::aviso_senha_legivel;
+    }
+    return {banco::conexao_utilizavel(resultado.estado), texto};
+}
+
+// The warning under the choice of no TLS.
+constexpr const char* folha_aviso_sem_tls = "color: #c00000; font-weight: bold;";
+
+}  // namespace
+
+JanelaPrimeiraPartida::JanelaPrimeiraPartida(std::filesystem::path ini, bool local_disponivel)
+    : ini_(std::move(ini)), local_disponivel_(local_disponivel) {
+    setObjectName(QStringLiteral("janela_primeira_partida"));
+}
+
 // The typed values; nothing (after a box) when one is missing or the port is
 // not a number from 1 to 65535.
-std::optional<banco::DadosConexao> ler_campos(const QLineEdit& host, const QLineEdit& porta,
-                                              const QLineEdit& banco, const QLineEdit& usuario,
-                                              const QLineEdit& senha) {
+std::optional<banco::DadosConexao> JanelaPrimeiraPartida::ler_campos() const {
     banco::DadosConexao dados;
-    dados.host = host.text().trimmed().toStdString();
-    dados.banco = banco.text().trimmed().toStdString();
-    dados.usuario = usuario.text().trimmed().toStdString();
-    dados.senha = senha.text().toStdString();
-    const std::string texto_porta = porta.text().trimmed().toStdString();
+    dados.host = host_->text().trimmed().toStdString();
+    dados.banco = banco_->text().trimmed().toStdString();
+    dados.usuario = usuario_->text().trimmed().toStdString();
+    dados.senha = senha_->text().toStdString();
+    dados.certificado_ca = certificado_->text().trimmed().toStdString();
+    dados.sem_tls = sem_tls_->isChecked();
+    const std::string texto_porta = porta_->text().trimmed().toStdString();
     if (dados.host.empty() || texto_porta.empty() || dados.banco.empty() || dados.usuario.empty() ||
         dados.senha.empty()) {
         mensagens::aviso(titulo_aviso, "Preencha o host, a porta, o banco, o usuário e a senha.");
@@ -54,24 +78,9 @@ std::optional<banco::DadosConexao> ler_campos(const QLineEdit& host, const QLine
     return dados;
 }
 
-// Tests `dados` under a busy cursor; the outcome and its words.
-std::pair<bool, std::string> testar_dados(const banco::DadosConexao& dados) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const banco::ResultadoTesteConexao resultado = banco::testar_conexao(dados);
-    QApplication::restoreOverrideCursor();
-    return {banco::conexao_utilizavel(resultado.estado), banco::descrever_teste(resultado, dados)};
-}
-
-}  // namespace
-
-JanelaPrimeiraPartida::JanelaPrimeiraPartida(std::filesystem::path ini, bool local_disponivel)
-    : ini_(std::move(ini)), local_disponivel_(local_disponivel) {
-    setObjectName(QStringLiteral("janela_primeira_partida"));
-}
-
 void JanelaPrimeiraPartida::construir(std::function<void()> ao_fechar) {
     ao_fechar_ = std::move(ao_fechar);
-    qt::configurar_janela(*this, 480, 340, QStringLiteral("Saldora - banco de dados"),
+    qt::configurar_janela(*this, 480, 448, QStringLiteral("Saldora - banco de dados"),
                           qt::Modalidade::principal);
     setStyleSheet(qt::folha_estilo() + QString::fromUtf8(folha_primeira_partida));
 
@@ -119,11 +128,35 @@ void JanelaPrimeiraPartida::construir(std::function<void()> ao_fechar) {
     }
     senha_->setEchoMode(QLineEdit::Password);
 
+    qt::criar_rotulo(this, "rotulo_certificado", QStringLiteral("CA:"), {40, y});
+    certificado_ = qt::criar_entrada(this, "certificado_ca", {115, y}, {250, qt::altura_padrao},
+                                     QStringLiteral("certificado da autoridade (.crt, .pem)"));
+    certificado_->setMaxLength(static_cast<int>(banco::tamanho_maximo_valor));
+    botao_certificado_ = qt::criar_botao(this, "botao_certificado", QStringLiteral("Escolher…"),
+                                         {375, y}, {90, qt::altura_padrao});
+    QObject::connect(botao_certificado_, &QPushButton::clicked, this,
+                     [this] { escolher_certificado(); });
+    y += 36;
+    sem_tls_ = qt::criar_filho<QCheckBox>(
+        this, "sem_tls", QStringLiteral("Servidor sem TLS (a senha passa pela rede sem proteção)"));
+    sem_tls_->setGeometry(40, y, 425, qt::altura_padrao);
+    aviso_sem_tls_ = qt::criar_rotulo(this, "aviso_sem_tls",
+                                      QString::fromUtf8(banco::aviso_senha_legivel), {40, y + 30});
+    aviso_sem_tls_->setWordWrap(true);
+    aviso_sem_tls_->setGeometry(40, y + 30, 425, 44);
+    aviso_sem_tls_->setStyleSheet(QString::fromUtf8(folha_aviso_sem_tls));
+    aviso_sem_tls_->hide();
+    QObject::connect(sem_tls_, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (!marcado) {
+            aviso_sem_tls_->hide();
+        }
+    });
+
     botao_testar_ = qt::criar_botao(this, "botao_testar", QStringLiteral("Testar conexão"),
-                                    {115, 296}, {150, qt::altura_padrao});
+                                    {115, 404}, {150, qt::altura_padrao});
     QObject::connect(botao_testar_, &QPushButton::clicked, this, [this] { testar(); });
     auto* botao_continuar = qt::criar_botao(this, "botao_continuar", QStringLiteral("Continuar"),
-                                            {335, 296}, {130, qt::altura_padrao});
+                                            {335, 404}, {130, qt::altura_padrao});
     QObject::connect(botao_continuar, &QPushButton::clicked, this, [this] { continuar(); });
     qt::fechar_com_escape(*this, [this] { close(); });
 
@@ -137,16 +170,28 @@ void JanelaPrimeiraPartida::seguir_escolha() {
     const bool servidor = opcao_servidor_->isChecked();
     for (QWidget* campo : {static_cast<QWidget*>(host_), static_cast<QWidget*>(porta_),
                            static_cast<QWidget*>(banco_), static_cast<QWidget*>(usuario_),
-                           static_cast<QWidget*>(senha_), static_cast<QWidget*>(botao_testar_)}) {
+                           static_cast<QWidget*>(senha_), static_cast<QWidget*>(certificado_),
+                           static_cast<QWidget*>(botao_certificado_),
+                           static_cast<QWidget*>(sem_tls_), static_cast<QWidget*>(botao_testar_)}) {
         campo->setEnabled(servidor);
     }
 }
 
+void JanelaPrimeiraPartida::escolher_certificado() {
+    const std::string escolhido =
+        arquivo::escolher_arquivo("Certificado da autoridade do servidor",
+                                  "Certificados (*.crt *.pem *.cer);;Todos os arquivos (*)");
+    if (!escolhido.empty()) {
+        certificado_->setText(QString::fromStdString(escolhido));
+    }
+}
+
 void JanelaPrimeiraPartida::testar() {
-    const auto dados = ler_campos(*host_, *porta_, *banco_, *usuario_, *senha_);
+    const auto dados = ler_campos();
     if (!dados) {
         return;
     }
+    aviso_sem_tls_->setVisible(banco::senha_legivel_na_rede(*dados));
     const auto [utilizavel, texto] = testar_dados(*dados);
     if (utilizavel) {
         mensagens::informacao(titulo_aviso, texto);
@@ -161,7 +206,7 @@ void JanelaPrimeiraPartida::continuar() {
         close();
         return;
     }
-    const auto dados = ler_campos(*host_, *porta_, *banco_, *usuario_, *senha_);
+    const auto dados = ler_campos();
     if (!dados) {
         return;
     }

@@ -1,7 +1,9 @@
 // The first-start window: where this user's accounts live. The local
 // database of this computer (the default), or a PostgreSQL server whose five
-// connection values the user types, tests with "Testar conexão" and, once
-// they work, has written as the settings file.
+// connection values the user types, with the certificate file of the
+// authority that signed the server's certificate (or, ticked, no TLS at
+// all), tests with "Testar conexão" and, once they work, has written as the
+// settings file.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +12,10 @@
 
 #include <QWidget>
 
+#include "banco/configuracao/dados_conexao.hpp"
+
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -36,6 +42,10 @@ public:
     // "Testar conexão": tests the typed values and says how it went.
     void testar();
 
+    // "Escolher…": the authority's certificate file, through the file
+    // chooser.
+    void escolher_certificado();
+
     // "Continuar": the local database ends the window at once; a server only
     // once its values work and the settings file is written.
     void continuar();
@@ -45,6 +55,7 @@ protected:
 
 private:
     void seguir_escolha();
+    std::optional<banco::DadosConexao> ler_campos() const;
 
     std::filesystem::path ini_;
     bool local_disponivel_;
@@ -57,6 +68,10 @@ private:
     QLineEdit* banco_ = nullptr;
     QLineEdit* usuario_ = nullptr;
     QLineEdit* senha_ = nullptr;
+    QLineEdit* certificado_ = nullptr;
+    QPushButton* botao_certificado_ = nullptr;
+    QCheckBox* sem_tls_ = nullptr;
+    QLabel* aviso_sem_tls_ = nullptr;
     QPushButton* botao_testar_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include <filesystem>
+#include <utility>
 
 #include "banco/configuracao/configuracao.hpp"
 #include "banco/configuracao/dados_conexao.hpp"
@@ -13,6 +14,7 @@
 #include "common/programa/programa_aberto.hpp"
 #include "common/qt/destinos/abridor_sistema.hpp"
 #include "common/qt/destinos/caixas_mensagem.hpp"
+#include "common/qt/destinos/seletor_arquivo.hpp"
 #include "common/qt/destinos/seletor_pasta.hpp"
 #include "common/qt/inicio/escala.hpp"
 #include "common/qt/inicio/fontes_programa.hpp"
@@ -40,6 +42,7 @@ int main(int, char**) {
     saldora::qt::instalar_traducao_qt();
     saldora::qt::instalar_caixas_mensagem();
     saldora::qt::instalar_seletor_pasta();
+    saldora::qt::instalar_seletor_arquivo();
     saldora::qt::instalar_abridor_sistema();
 
     namespace banco = saldora::banco;
@@ -69,7 +72,9 @@ int main(int, char**) {
             "Falha ao conectar no banco de dados, favor revisar os dados de conexão!");
         return 1;
     }
-    banco::definir_dados_conexao(*dados);
+    banco::DadosConexao lidos = *dados;
+    lidos.banco_local = uso_banco_local && uso_banco_local->servidor_proprio();
+    banco::definir_dados_conexao(std::move(lidos));
 
     saldora::startup::LoginSistema();
     return 0;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "banco/contas/contas.hpp"
+#include "banco/contas/login_texto.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
@@ -82,6 +83,7 @@ bool JanelaMinhaConta::atualiza_campos() {
     nome_entry_->setEnabled(false);
 
     user_entry_->insert(QString::fromStdString(dados->usuario));
+    usuario_atual_ = dados->usuario;
     return true;
 }
 
@@ -91,6 +93,12 @@ void JanelaMinhaConta::salvar() {
     // refuses to sign in with one.
     if (usuario.empty()) {
         mensagens::aviso(titulo_aviso, "Favor preencher o usuário para salvar.");
+        return;
+    }
+    // Only a new login is held to the rule: the one kept may predate it.
+    if (const auto recusa = banco::login_recusado(usuario);
+        recusa && banco::login_nfc(usuario) != banco::login_nfc(usuario_atual_)) {
+        mensagens::aviso(titulo_aviso, *recusa);
         return;
     }
     const banco::Resultado<> salvo =

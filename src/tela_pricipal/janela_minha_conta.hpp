@@ -2,6 +2,8 @@
 // their login name and password.
 #pragma once
 
+#include <string>
+
 #include <QWidget>
 
 class QLineEdit;
@@ -39,6 +41,7 @@ private:
     const int id_user_;
     QLineEdit* nome_entry_ = nullptr;
     QLineEdit* user_entry_ = nullptr;
+    std::string usuario_atual_;  // the login as loaded
     QLineEdit* senha_entry_ = nullptr;
 };
 

@@ -13,11 +13,14 @@
 #include <memory>
 #include <sstream>
 
+#include "banco/conexao/conexao.hpp"
+#include "banco/conexao/transporte.hpp"
 #include "banco/configuracao/configuracao.hpp"
 #include "banco/local/banco_local.hpp"
 #include "banco/local/banco_local_textos.hpp"
 #include "common/mensagens.hpp"
 #include "support/arquivos.hpp"
+#include "support/sistema.hpp"
 
 namespace banco = saldora::banco;
 namespace m = saldora::mensagens;
@@ -137,6 +140,16 @@ TEST_F(BancoLocalWindows, CriadoCompartilhadoParadoPeloUltimoEMovidoDePorta) {
             EXPECT_NE(PQstatus(conectar(d.porta_bd, usuario, "errada", banco_dados).get()),
                       CONNECTION_OK);
         }
+
+        // The program's own path: the listener on the port is this user's
+        // server, so the connection is made (without TLS, which the server
+        // lacks); nothing listening on another port, nothing is tried.
+        EXPECT_TRUE(uso->servidor_proprio());
+        banco::DadosConexao proprio = d;
+        proprio.banco_local = true;
+        EXPECT_TRUE(banco::abrir_conexao(proprio));
+        proprio.porta_bd = saldora::teste::porta_fechada();
+        EXPECT_FALSE(banco::porta_local_confiavel(proprio));
 
         {
             auto segundo = banco::usar_banco_local(lugar());

@@ -103,6 +103,7 @@ TEST(SalvaCliConciliacao, CommitSemRespostaMasGravadoEstaFeito) {
     const t::CorteNoCommit corte(banco_teste.dados().porta_bd);
     banco::DadosConexao dados = banco_teste.dados();
     dados.porta_bd = corte.porta();
+    dados.sem_tls = true;  // the relay reads the statements
     banco::definir_dados_conexao(dados);
     m::Gravador gravador;
     EXPECT_TRUE(banco::salva_cli_conciliação_BD("Ana", "ana", "senha"));

@@ -40,6 +40,9 @@ TEST(Conexao, AbreComAsConfiguracoesESemMensagem) {
     ASSERT_TRUE(conexao);
     EXPECT_EQ(consultar(conexao, "select current_database(), current_setting('client_encoding')"),
               (std::vector<std::string>{banco_teste.dados().banco, "UTF8"}));
+    // Over TLS: the server on 127.0.0.1 is one on the network like any other.
+    EXPECT_EQ(consultar(conexao, "select ssl from pg_stat_ssl where pid = pg_backend_pid()"),
+              std::vector<std::string>{"t"});
     EXPECT_TRUE(gravador.mensagens().empty());
 }
 

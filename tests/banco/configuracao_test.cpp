@@ -41,7 +41,34 @@ TEST_F(Configuracao, ArquivoMinimoRecebeOsPadroes) {
     EXPECT_EQ(dados->porta_bd, 5432);
     EXPECT_EQ(dados->banco, "valida_user");
     EXPECT_EQ(dados->usuario, "saldora");
+    // TLS, with libpq's own authority file.
+    EXPECT_EQ(dados->certificado_ca, "");
+    EXPECT_FALSE(dados->sem_tls);
+    EXPECT_FALSE(dados->banco_local);
     EXPECT_TRUE(gravador.mensagens().empty());
+}
+
+TEST_F(Configuracao, AutoridadeESemTls) {
+    const struct {
+        const char* linhas;
+        const char* ca;
+        bool sem_tls;
+    } casos[] = {
+        {"certificado_ca=\"C:\\\\certs\\\\ca, da prefeitura.crt\"\n",
+         "C:\\certs\\ca, da prefeitura.crt", false},
+        {"sem_tls=sim\n", "", true},
+        {"sem_tls=não\n", "", false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linhas);
+        escrever(std::string("host=h\nsenha=x\n") + caso.linhas);
+        m::Gravador gravador;
+        const auto dados = banco::ler_configuracao(arquivo_);
+        ASSERT_TRUE(dados);
+        EXPECT_EQ(dados->certificado_ca, caso.ca);
+        EXPECT_EQ(dados->sem_tls, caso.sem_tls);
+        EXPECT_TRUE(gravador.mensagens().empty());
+    }
 }
 
 TEST_F(Configuracao, ArquivoCompletoComValoresEntreAspas) {
@@ -78,6 +105,9 @@ TEST_F(Configuracao, ArquivoRecusadoComAvisoQueNomeiaArquivoEChave) {
         {"porta negativa", "host=h\nsenha=x\nporta_bd=-1\n", 0600, "\"porta_bd\""},
         {"porta enorme", "host=h\nsenha=x\nporta_bd=99999999999\n", 0600, "\"porta_bd\""},
         {"virgula sem aspas", "host=h\nsenha=a,b\n", 0600, "\"senha\""},
+        // Only a plain "sim" gives up TLS.
+        {"sem_tls desconhecido", "host=h\nsenha=x\nsem_tls=1\n", 0600, "\"sem_tls\""},
+        {"sem_tls em maiúsculas", "host=h\nsenha=x\nsem_tls=SIM\n", 0600, "\"sem_tls\""},
         {"legivel por todos", "host=h\nsenha=x\n", 0644, "chmod 600"},
         {"legivel pelo grupo", "host=h\nsenha=x\n", 0640, "chmod 600"},
         {"gravavel por outros", "host=h\nsenha=x\n", 0602, "chmod 600"},
@@ -105,8 +135,10 @@ TEST_F(Configuracao, ArquivoRecusadoComAvisoQueNomeiaArquivoEChave) {
 }
 
 // Values the INI reader would change silently (cut at a NUL, bytes that are
-// not UTF-8 replaced) or that no setting needs (too long) are refused with
-// the warning that names the key, in whichever line they stand.
+// not UTF-8 replaced, a backslash it has no escape for dropped, with the
+// first byte of the character after it) or that no setting needs (too long)
+// are refused with the warning that names the key, in whichever line they
+// stand.
 TEST_F(Configuracao, ValorQueOLeitorMudariaERecusado) {
     using namespace std::string_literals;
     const std::string limite(banco::tamanho_maximo_valor, 'h');
@@ -143,6 +175,23 @@ TEST_F(Configuracao, ValorQueOLeitorMudariaERecusado) {
          nullptr},
         {"comentario em Latin-1", "; caf\xe9\r\nhost=h\r\nsenha=x\r\n", nullptr, nullptr},
         {"UTF-8 valido", "host=h\nsenha=p\xc3\xa3o \xe2\x82\xac\n", nullptr, nullptr},
+        // The whole character after the backslash is named, with the line.
+        {"escape antes de letra acentuada",
+         "host=h\nsenha=\"senha\\\xc3\xa9"
+         "1\"\n",
+         "senha", "tem, na linha 2, uma barra invertida antes de \"\xc3\xa9\""},
+        {"escape desconhecido sem aspas", "; c\r\nhost=h\r\nsenha=a\\qb\r\n", "senha",
+         "na linha 3, uma barra invertida antes de \"q\""},
+        {"caminho com barras simples", "host=h\rsenha=x\rcertificado_ca=C:\\certs\\ca.crt\r",
+         "certificado_ca", "na linha 3, uma barra invertida antes de \"c\""},
+        {"escape depois de linha continuada", "host=h\nsenha=ab\\\ncd\\%\n", "senha",
+         "na linha 3, uma barra invertida antes de \"%\""},
+        {"escapes conhecidos", "host=h\nsenha=\"\\\\ \\\" \\t \\101 \\x41 \\?\"\n", nullptr,
+         nullptr},
+        // Outside a value a backslash is no escape.
+        {"barra em comentario", "host=h\n; C:\\q\nsenha=x\n", nullptr, nullptr},
+        {"barra em secao e em chave",
+         "[C:\\q]\nout\\qra=1\n#nota=C:\\q\n[General]\nhost=h\nsenha=x\n", nullptr, nullptr},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

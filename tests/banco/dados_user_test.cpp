@@ -156,6 +156,7 @@ TEST(SalvaDadosUser, CommitSemRespostaMasGravadoEstaFeito) {
         const t::CorteNoCommit corte(banco_teste.dados().porta_bd);
         banco::DadosConexao dados = banco_teste.dados();
         dados.porta_bd = corte.porta();
+        dados.sem_tls = true;  // the relay reads the statements
         banco::definir_dados_conexao(dados);
         const std::string usuario = std::string("ana_") + senha;
         m::Gravador gravador;

@@ -33,6 +33,7 @@ TEST(GravarConfiguracao, OLeitorDevolveOsValoresComoForam) {
         // What the INI reader would otherwise split, cut, unescape or trim.
         {"10.0.0.5", 1, "a,b;c#d", "@papel", " ,;\"\\=@x# ção "},
         {"h", 65535, "\\\\servidor\\banco", "\"aspas\"", "@@senha"},
+        {"h", 5432, "b", "u", "s", "C:\\certs\\ca \"da\" prefeitura,1.crt", true},
     };
     for (const banco::DadosConexao& dados : casos) {
         SCOPED_TRACE(dados.senha);
@@ -45,6 +46,8 @@ TEST(GravarConfiguracao, OLeitorDevolveOsValoresComoForam) {
         EXPECT_EQ(lidos->banco, dados.banco);
         EXPECT_EQ(lidos->usuario, dados.usuario);
         EXPECT_EQ(lidos->senha, dados.senha);
+        EXPECT_EQ(lidos->certificado_ca, dados.certificado_ca);
+        EXPECT_EQ(lidos->sem_tls, dados.sem_tls);
     }
     if (!t::no_windows) {
         EXPECT_EQ(fs::status(arquivo).permissions(),

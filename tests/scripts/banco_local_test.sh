@@ -272,7 +272,7 @@ como_dono mkdir "$t/antigo/sockets"
 como_dono "$bin/initdb" -D "$t/antigo/dados" -U "$(como_dono id -un)" -E UTF8 \
     --locale=C.UTF-8 --auth-local=peer --auth-host=scram-sha-256 >/dev/null
 porta=$(porta_livre)
-como_dono tee -a "$t/antigo/dados/postgresql.auto.conf" >/dev/null <<CONF
+como_dono_entrada tee -a "$t/antigo/dados/postgresql.auto.conf" >/dev/null <<CONF
 listen_addresses = '127.0.0.1'
 port = $porta
 unix_socket_directories = '$t/antigo/sockets'
@@ -283,7 +283,7 @@ printf '%s\n' "create role saldora login password '$senha_antiga';" \
     "create database valida_user owner saldora;" '\connect valida_user' 'set role saldora;' \
     "create table usuario (id_usuario serial primary key, nome text, usuario text, senha text);" \
     "insert into usuario (nome, usuario, senha) values ('Ana', 'ana', 'x');" |
-    como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$t/antigo/sockets" -p "$porta" \
+    como_dono_entrada "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$t/antigo/sockets" -p "$porta" \
         -d postgres -f - >/dev/null
 como_dono "$bin/pg_ctl" -D "$t/antigo/dados" -m fast -w stop >/dev/null
 printf 'host=127.0.0.1\nporta_bd=%s\nbanco=valida_user\nusuario=saldora\nsenha=%s\n' \

@@ -16,6 +16,7 @@
 #include "banco/conexao/consulta.hpp"
 #include "banco/configuracao/dados_conexao.hpp"
 #include "banco/contas/contas.hpp"
+#include "banco/contas/login_texto.hpp"
 #include "banco/contas/login_unico.hpp"
 #include "banco/contas/senha_protegida.hpp"
 #include "common/mensagens.hpp"
@@ -226,6 +227,28 @@ private slots:
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{campo_vazio});
         QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QCOMPARE(cadastro.valores(), (std::vector<QString>{nome, usuario, senha}));
+        QVERIFY(banco_teste.linhas().empty());
+    }
+
+    // A login with a character that cannot be seen or that turns the text
+    // is refused with the reason, and nothing is written.
+    void usuario_com_caractere_invisivel_e_recusado_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::newRow("largura zero") << QString::fromUtf8("carla\u200b");
+        QTest::newRow("direita para a esquerda") << QString::fromUtf8("\u202ealrac");
+    }
+    void usuario_com_caractere_invisivel_e_recusado() {
+        QFETCH(QString, usuario);
+        t::BancoTeste banco_teste;
+        Cadastro cadastro;
+        cadastro.preencher(QStringLiteral("Carla"), usuario, QStringLiteral("segredo"));
+        m::Gravador gravador;
+        cadastro.clicar("botao_salvar");
+        t::apagar_janelas_fechadas();
+        const m::Mensagem recusa{m::Tipo::aviso, "Aviso do sistema",
+                                 *saldora::banco::login_recusado(usuario.toStdString())};
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{recusa});
+        QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QVERIFY(banco_teste.linhas().empty());
     }
 

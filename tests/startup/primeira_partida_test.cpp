@@ -1,22 +1,28 @@
 // The first-start window through its real widgets: its layout, the local
 // database as the default, closing without a choice, "Testar conexão"
 // against the test server, and the settings file written only for a server
-// that works. Boxes are recorded.
+// that works, with its authority's certificate or, ticked, without TLS and a
+// warning in red. Boxes are recorded.
 #include <filesystem>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include "banco/conexao/teste_conexao.hpp"
 #include "banco/configuracao/configuracao.hpp"
 #include "banco/configuracao/dados_conexao.hpp"
+#include "common/escolha_arquivo.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "startup/janela_primeira_partida.hpp"
 #include "support/arquivos.hpp"
 #include "support/banco_teste.hpp"
+#include "support/servidor_falso.hpp"
 #include "support/sistema.hpp"
 
 namespace fs = std::filesystem;
@@ -45,12 +51,13 @@ struct Janela {
         const std::pair<const char*, std::string> valores[] = {
             {"host", dados.host},   {"porta", std::to_string(dados.porta_bd)},
             {"banco", dados.banco}, {"usuario", dados.usuario},
-            {"senha", dados.senha},
+            {"senha", dados.senha}, {"certificado_ca", dados.certificado_ca},
         };
         for (const auto& [nome, valor] : valores) {
             campo(nome)->clear();
             t::digitar(campo(nome), QString::fromStdString(valor));
         }
+        achar<QCheckBox>("sem_tls")->setChecked(dados.sem_tls);
     }
 
     t::PastaTemporaria pasta{"saldora-primeira"};
@@ -82,7 +89,7 @@ class TestePrimeiraPartida : public QObject {
 private slots:
     void abre_com_o_banco_local_e_os_campos_do_servidor_apagados() {
         Janela j;
-        t::conferir_janela(j.janela, {480, 340}, QStringLiteral("Saldora - banco de dados"));
+        t::conferir_janela(j.janela, {480, 448}, QStringLiteral("Saldora - banco de dados"));
         t::conferir_widgets(
             j.janela,
             {
@@ -100,14 +107,24 @@ private slots:
                 {"usuario", {115, 216}, {350, 28}, QStringLiteral("ex.: saldora")},
                 {"rotulo_senha", {40, 252}, {}, QStringLiteral("Senha:")},
                 {"senha", {115, 252}, {350, 28}, {}},
-                {"botao_testar", {115, 296}, {150, 28}, QStringLiteral("Testar conexão")},
-                {"botao_continuar", {335, 296}, {130, 28}, QStringLiteral("Continuar")},
+                {"rotulo_certificado", {40, 288}, {}, QStringLiteral("CA:")},
+                {"certificado_ca",
+                 {115, 288},
+                 {250, 28},
+                 QStringLiteral("certificado da autoridade (.crt, .pem)")},
+                {"botao_certificado", {375, 288}, {90, 28}, QStringLiteral("Escolher…")},
+                {"sem_tls", {40, 324}, {425, 28}, {}},
+                {"botao_testar", {115, 404}, {150, 28}, QStringLiteral("Testar conexão")},
+                {"botao_continuar", {335, 404}, {130, 28}, QStringLiteral("Continuar")},
             });
         auto* local = j.achar<QRadioButton>("opcao_local");
         auto* servidor = j.achar<QRadioButton>("opcao_servidor");
         QCOMPARE(local->text(),
                  QStringLiteral("Usar um banco de dados neste computador (recomendado)"));
         QCOMPARE(servidor->text(), QStringLiteral("Conectar a um servidor PostgreSQL"));
+        QCOMPARE(j.achar<QCheckBox>("sem_tls")->text(),
+                 QStringLiteral("Servidor sem TLS (a senha passa pela rede sem proteção)"));
+        QVERIFY(!j.achar<QCheckBox>("sem_tls")->isChecked());
         QVERIFY(local->isChecked());
         QVERIFY(local->y() < servidor->y());
         QVERIFY(local->width() >= local->sizeHint().width());
@@ -120,8 +137,11 @@ private slots:
         QCOMPARE(j.campo("usuario")->text(), QStringLiteral("saldora"));
         QCOMPARE(j.campo("senha")->echoMode(), QLineEdit::Password);
 
-        const char* const do_servidor[] = {"host",    "porta", "banco",
-                                           "usuario", "senha", "botao_testar"};
+        const char* const do_servidor[] = {
+            "host",        "porta",          "banco",   "usuario",
+            "senha",       "certificado_ca", "sem_tls", "botao_certificado",
+            "botao_testar"};
+        QVERIFY(!j.achar<QLabel>("aviso_sem_tls")->isVisible());
         for (const char* nome : do_servidor) {
             QVERIFY2(!j.achar<QWidget>(nome)->isEnabled(), nome);
         }
@@ -269,6 +289,72 @@ private slots:
         QCOMPARE(lidos->banco, dados.banco);
         QCOMPARE(lidos->usuario, dados.usuario);
         QCOMPARE(lidos->senha, dados.senha);
+        QCOMPARE(lidos->certificado_ca, dados.certificado_ca);
+        QCOMPARE(lidos->sem_tls, false);
+    }
+
+    // "Escolher…" puts the chosen file in the field; a cancel leaves it.
+    void escolher_o_certificado_da_autoridade() {
+        Janela j;
+        j.achar<QRadioButton>("opcao_servidor")->click();
+        std::vector<std::string> respostas{"/etc/ssl/ca da prefeitura.crt", ""};
+        int pedidos = 0;
+        std::string filtro;
+        const auto anterior =
+            saldora::arquivo::definir_seletor([&](const std::string&, const std::string& pedido) {
+                filtro = pedido;
+                return respostas.at(static_cast<std::size_t>(pedidos++));
+            });
+        j.clicar("botao_certificado");
+        QCOMPARE(j.campo("certificado_ca")->text(),
+                 QStringLiteral("/etc/ssl/ca da prefeitura.crt"));
+        j.clicar("botao_certificado");
+        QCOMPARE(j.campo("certificado_ca")->text(),
+                 QStringLiteral("/etc/ssl/ca da prefeitura.crt"));
+        QCOMPARE(pedidos, 2);
+        QVERIFY2(filtro.find("*.crt") != std::string::npos, filtro.c_str());
+        saldora::arquivo::definir_seletor(anterior);
+    }
+
+    // Ticked, no TLS: the test of a stranger that asks for the password in
+    // clear works, and the window says in red that the password crossed the
+    // network readable; the settings file keeps the choice. Unticked, the
+    // stranger gets nothing and the test says so.
+    void sem_tls_avisa_em_vermelho() {
+        t::BancoTeste banco_teste;
+        t::ServidorFalso estranho;
+        saldora::banco::DadosConexao dados = t::servidor_na_porta(estranho.porta());
+        Janela j;
+        j.preencher(dados);
+        {
+            m::Gravador gravador;
+            j.clicar("botao_testar");
+            QCOMPARE(gravador.mensagens().size(), 1u);
+            QVERIFY2(
+                gravador.mensagens()[0].texto.find("a senha não foi enviada") != std::string::npos,
+                gravador.mensagens()[0].texto.c_str());
+            QCOMPARE(estranho.recebido(), std::string());
+            QVERIFY(!j.achar<QLabel>("aviso_sem_tls")->isVisible());
+        }
+        dados = banco_teste.dados();
+        dados.sem_tls = true;
+        j.preencher(dados);
+        m::Gravador gravador;
+        j.clicar("botao_testar");
+        QCOMPARE(gravador.mensagens().size(), 1u);
+        const std::string& texto = gravador.mensagens()[0].texto;
+        QVERIFY2(texto.find(saldora::banco::aviso_senha_legivel) != std::string::npos,
+                 texto.c_str());
+        auto* aviso = j.achar<QLabel>("aviso_sem_tls");
+        QVERIFY(aviso->isVisible());
+        QCOMPARE(aviso->text(), QString::fromUtf8(saldora::banco::aviso_senha_legivel));
+        QCOMPARE(aviso->palette().color(QPalette::WindowText), QColor(0xc0, 0, 0));
+        j.clicar("botao_continuar");
+        const auto lidos = saldora::banco::ler_configuracao(j.ini);
+        QVERIFY(lidos);
+        QVERIFY(lidos->sem_tls);
+        j.achar<QCheckBox>("sem_tls")->setChecked(false);
+        QVERIFY(!aviso->isVisible());
     }
 };
 

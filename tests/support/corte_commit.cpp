@@ -12,6 +12,9 @@ constexpr int espera_ms = 100;
 // sends it: an unnamed statement, so the text follows a NUL and ends in one.
 constexpr std::string_view parse_commit{"\0commit\0", 8};
 
+// A client's request for TLS (length 8, code 80877103).
+constexpr std::string_view pedido_tls{"\0\0\0\x08\x04\xd2\x16\x2f", 8};
+
 }  // namespace
 
 CorteNoCommit::CorteNoCommit(int porta_servidor)
@@ -49,6 +52,12 @@ void CorteNoCommit::retransmitir(Soquete cliente, Soquete servidor) {
         }
         if ((prontos & 1) != 0) {
             const long n = receber(cliente, dados, sizeof dados);
+            if (n > 0 && std::string_view(dados, static_cast<std::size_t>(n)) == pedido_tls) {
+                if (!enviar(cliente, "N", 1)) {
+                    return;
+                }
+                continue;
+            }
             if (n <= 0 || !enviar(servidor, dados, static_cast<std::size_t>(n))) {
                 return;
             }

@@ -3,7 +3,9 @@
 // statement "commit" it hands it to the server, waits for the server's answer
 // (the transaction is then committed) and closes both sides instead of
 // passing it on, as a server restarting at that moment would. Later
-// connections are relayed whole. One connection at a time.
+// connections are relayed whole. One connection at a time. It refuses TLS
+// itself, so that it can read the statements: clients reach it with
+// sem_tls.
 //
 //     t::CorteNoCommit corte(banco_teste.dados().porta_bd);
 //     banco::DadosConexao dados = banco_teste.dados();

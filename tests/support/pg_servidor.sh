@@ -8,7 +8,10 @@
 #
 # The cluster has the role `saldora` (random password, CREATEDB) and the
 # database `valida_user`, owned by it, with the table `usuario`. TCP logins use
-# scram-sha-256; the unix socket lives in the temporary folder only. As root,
+# scram-sha-256 over TLS, with a certificate for 127.0.0.1 signed by an
+# authority made for the run (its certificate, ca.crt in the temporary folder,
+# is the settings file's certificado_ca); the unix socket lives in the
+# temporary folder only. As root,
 # the server runs as the `postgres` user. It accepts 200 connections, or
 # $SALDORA_PG_MAX_CONEXOES. Nothing outside the temporary folder and DIR is
 # touched.
@@ -35,6 +38,22 @@ parar() {
     rm -f -- "$dir/pg_temporario" "$dir/saldora.ini"
 }
 
+# The run's authority and the server's certificate for 127.0.0.1, made by
+# the server's owner (who must own the key).
+certificados() {
+    local temp=$1
+    como_dono openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+        -days 2 -subj "/CN=Autoridade de teste do Saldora" \
+        -keyout "$temp/ca.key" -out "$temp/ca.crt" 2>/dev/null
+    como_dono openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+        -subj "/CN=127.0.0.1" -keyout "$temp/servidor.key" -out "$temp/servidor.csr" 2>/dev/null
+    printf 'subjectAltName = IP:127.0.0.1\n' | como_dono_entrada tee "$temp/extensoes" >/dev/null
+    como_dono openssl x509 -req -in "$temp/servidor.csr" -CA "$temp/ca.crt" -CAkey "$temp/ca.key" \
+        -CAcreateserial -days 2 -extfile "$temp/extensoes" -out "$temp/servidor.crt" 2>/dev/null
+    como_dono chmod 600 "$temp/servidor.key"
+    como_dono chmod 644 "$temp/ca.crt"
+}
+
 iniciar() {
     local dir=$1 temp senha porta tentativa
     mkdir -p -- "$dir"
@@ -50,15 +69,20 @@ iniciar() {
         --auth-local=trust --auth-host=scram-sha-256 >"$temp/initdb.log" 2>&1 ||
         { cat "$temp/initdb.log" >&2; exit 1; }
 
+    certificados "$temp"
+
     for tentativa in 1 2 3 4 5; do
         porta=$(porta_livre)
-        como_dono tee "$temp/dados/postgresql.auto.conf" >/dev/null <<EOF
+        como_dono_entrada tee "$temp/dados/postgresql.auto.conf" >/dev/null <<EOF
 listen_addresses = '127.0.0.1'
 port = $porta
 unix_socket_directories = '$temp'
 fsync = off
 synchronous_commit = off
 full_page_writes = off
+ssl = on
+ssl_cert_file = '$temp/servidor.crt'
+ssl_key_file = '$temp/servidor.key'
 max_connections = ${SALDORA_PG_MAX_CONEXOES:-200}
 EOF
         if como_dono "$bin/pg_ctl" -D "$temp/dados" -l "$temp/servidor.log" -w -t 60 start \
@@ -76,7 +100,7 @@ EOF
     # Through a pipe, so the password is on no command line.
     printf '%s\n' "create role saldora login createdb password '$senha';" \
         "create database valida_user owner saldora;" |
-        como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U postgres \
+        como_dono_entrada "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U postgres \
             -d postgres -f - >/dev/null
     como_dono "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$temp" -p "$porta" -U saldora -d valida_user \
         -c "create table usuario (id_usuario serial primary key, nome text, usuario text, senha text)"
@@ -89,6 +113,7 @@ porta_bd=$porta
 banco=valida_user
 usuario=saldora
 senha=$senha
+certificado_ca="$temp/ca.crt"
 EOF
     )
     chmod 600 "$dir/saldora.ini"

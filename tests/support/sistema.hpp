@@ -74,6 +74,9 @@ using Soquete = std::intptr_t;
 // A socket on 127.0.0.1 at a free port, written to `porta`, listening with a
 // queue of `fila` (bound only, never listening, when `fila` is negative).
 Soquete ouvir_loopback(int& porta, int fila = 16);
+// The same listener created as another user ("nobody"), where the process is
+// root on POSIX; -1 anywhere else.
+Soquete ouvir_loopback_de_outro(int& porta);
 Soquete aceitar(Soquete ouvinte);
 Soquete conectar_loopback(int porta);
 // A connection to 127.0.0.1:`porta` started without waiting for it (the

@@ -139,6 +139,23 @@ Soquete ouvir_loopback(int& porta, int fila) {
     return descritor;
 }
 
+Soquete ouvir_loopback_de_outro(int& porta) {
+    const passwd* const ninguem = ::getpwnam("nobody");
+    if (::geteuid() != 0 || ninguem == nullptr || ::seteuid(ninguem->pw_uid) != 0) {
+        return -1;
+    }
+    // A socket belongs to whoever created it: the effective user of now.
+    Soquete ouvinte = -1;
+    try {
+        ouvinte = ouvir_loopback(porta);
+    } catch (const std::runtime_error&) {
+    }
+    if (::seteuid(0) != 0) {
+        std::abort();
+    }
+    return ouvinte;
+}
+
 Soquete aceitar(Soquete ouvinte) { return ::accept(static_cast<int>(ouvinte), nullptr, nullptr); }
 
 Soquete conectar_loopback(int porta) {

@@ -269,6 +269,9 @@ Soquete ouvir_loopback(int& porta, int fila) {
     return static_cast<Soquete>(soquete);
 }
 
+// No other user's listener can be made from here.
+Soquete ouvir_loopback_de_outro(int&) { return -1; }
+
 Soquete aceitar(Soquete ouvinte) {
     const SOCKET soquete = accept(como_socket(ouvinte), nullptr, nullptr);
     return soquete == INVALID_SOCKET ? -1 : static_cast<Soquete>(soquete);

@@ -13,8 +13,9 @@
 // cancelled and an outcome box was closed), primeira-partida (the first-start
 // window) and primeira-partida-<caso> (the server chosen and filled in with
 // the settings, and the box of "Testar conexão": funciona, senha, banco,
-// porta, nome, tempo, tabela-criavel, tabela-sem-permissao, tabela-sem-acesso,
-// outra; the last five drawn from their outcome, the others tested). With a
+// porta, nome, tempo, sem-tls (no TLS ticked, the warning in red),
+// tabela-criavel, tabela-sem-permissao, tabela-sem-acesso, outra; the last
+// five drawn from their outcome, the others tested). With a
 // settings file as second argument, the database settings are read from it
 // first.
 #include <chrono>
@@ -24,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,12 +90,13 @@ std::unique_ptr<saldora::startup::JanelaPrimeiraPartida> primeira_partida(std::s
     const std::pair<const char*, std::string> campos[] = {
         {"host", dados.host},   {"porta", std::to_string(dados.porta_bd)},
         {"banco", dados.banco}, {"usuario", dados.usuario},
-        {"senha", dados.senha},
+        {"senha", dados.senha}, {"certificado_ca", dados.certificado_ca},
     };
     for (const auto& [nome, valor] : campos) {
         janela->findChild<QLineEdit*>(QString::fromUtf8(nome))
             ->setText(QString::fromStdString(valor));
     }
+    janela->findChild<QCheckBox*>(QStringLiteral("sem_tls"))->setChecked(caso == "sem-tls");
     if (caso == "servidor") {
         return janela;
     }

@@ -12,6 +12,7 @@
 
 #include "banco/configuracao/dados_conexao.hpp"
 #include "banco/contas/contas.hpp"
+#include "banco/contas/login_texto.hpp"
 #include "banco/contas/senha_protegida.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
@@ -237,6 +238,41 @@ private slots:
         QCOMPARE(conta.senha->text(), QStringLiteral("nova"));
         QCOMPARE(conta.linha().usuario, std::string("ana"));
         QVERIFY(conta.entra("ana", "segredo"));
+    }
+
+    // A new login with a character that cannot be seen is refused with the
+    // reason; the account keeps its login.
+    void usuario_com_caractere_invisivel_e_recusado() {
+        Conta conta;
+        QVERIFY(conta.abrir());
+        const std::string invisivel = "ana\xe2\x80\x8b";
+        conta.trocar_usuario(QString::fromStdString(invisivel));
+        m::Gravador gravador;
+        conta.clicar("botao_salvar");
+        t::apagar_janelas_fechadas();
+        const m::Mensagem recusa{m::Tipo::aviso, "Aviso do sistema",
+                                 *banco::login_recusado(invisivel)};
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{recusa});
+        QVERIFY(conta.janela && conta.janela->isVisible());
+        QCOMPARE(conta.linha().usuario, std::string("ana"));
+    }
+
+    // A login kept from before the rule is not new: changing only the
+    // password keeps it.
+    void usuario_invisivel_ja_guardado_fica() {
+        Conta conta;
+        const std::string antigo = "ana\xe2\x80\x8b";
+        conta.banco_teste.executar("update usuario set usuario = $1 where id_usuario = $2",
+                                   {antigo, std::to_string(conta.id)});
+        QVERIFY(conta.abrir());
+        t::digitar(conta.senha, QStringLiteral("nova"));
+        m::Gravador gravador;
+        conta.clicar("botao_salvar");
+        t::apagar_janelas_fechadas();
+        QCOMPARE(gravador.mensagens().size(), 1u);
+        QCOMPARE(gravador.mensagens()[0].tipo, m::Tipo::informacao);
+        QCOMPARE(conta.linha().usuario, antigo);
+        QVERIFY(conta.entra(antigo, "nova"));
     }
 
     void usuario_vazio_e_recusado_e_a_janela_fica() {

@@ -218,10 +218,18 @@ def ajustar_senha_bd(amb: Ambiente):
     return int(ini["porta_bd"])
 
 
-def ini_esperado(porta, host="127.0.0.1"):
+def ca_windows(amb: Ambiente) -> str:
+    """The test server's authority certificate as a Windows path (Wine's Z:)."""
+    ini = dict(l.split("=", 1) for l in (amb.pg / "saldora.ini").read_text().splitlines())
+    return "Z:" + ini["certificado_ca"].strip('"').replace("/", "\\")
+
+
+def ini_esperado(porta, host="127.0.0.1", ca=None):
     senha = '"@' + SENHA.replace("\\", "\\\\").replace('"', '\\"') + '"'
     texto = (f"host={host}\r\nporta_bd={porta}\r\nbanco=valida_user\r\n"
              f"usuario=saldora\r\nsenha={senha}\r\n")
+    if ca is not None:
+        texto += 'certificado_ca="' + ca.replace("\\", "\\\\") + '"\r\n'
     return texto.encode("utf-8")
 
 
@@ -271,7 +279,7 @@ def instalar_interativo(amb: Ambiente, instalador: Path, capturas: Path | None =
     amb.esperar_wine()
 
 
-def verificar_instalacao(amb: Ambiente, porta: int, como: str):
+def verificar_instalacao(amb: Ambiente, porta: int, como: str, ca=None):
     pasta = amb.c("Program Files/Saldora")
     faltando = [a for a in ARQUIVOS_INSTALADOS if not (pasta / a).is_file()]
     verificar(not faltando, f"{como}: a pasta do programa está completa", str(faltando))
@@ -298,7 +306,7 @@ def verificar_instalacao(amb: Ambiente, porta: int, como: str):
         verificar(not ini.exists(), f"{como}: nenhum saldora.ini foi gravado")
         return
     lido = ini.read_bytes() if ini.exists() else b""
-    verificar(lido == ini_esperado(porta),
+    verificar(lido == ini_esperado(porta, ca=ca),
               f"{como}: saldora.ini com os valores citados como o leitor espera", repr(lido))
 
 
@@ -490,19 +498,21 @@ def psql_local(amb: Ambiente, ini, senha):
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
-# The first-start window (client area 480 × 340) and where its widgets lie.
+# The first-start window (client area 480 × 448) and where its widgets lie.
 TITULO_PRIMEIRA = "Saldora - banco de dados"
 OPCAO_SERVIDOR, CAMPO_HOST, CAMPO_PORTA, CAMPO_SENHA = (100, 86), (290, 122), (290, 158), (290, 266)
-BOTAO_TESTAR, BOTAO_CONTINUAR = (190, 310), (400, 310)
+CAMPO_CA = (240, 302)
+BOTAO_TESTAR, BOTAO_CONTINUAR = (190, 418), (400, 418)
 
 
-def ini_do_programa(porta):
+def ini_do_programa(porta, ca):
     """The settings file the first-start window writes for the test server."""
     def citar(valor):
         return '"' + ("@" if valor.startswith("@") else "") + \
             valor.replace("\\", "\\\\").replace('"', '\\"') + '"'
     return (f"host={citar('127.0.0.1')}\nporta_bd={porta}\nbanco={citar('valida_user')}\n"
-            f"usuario={citar('saldora')}\nsenha={citar(SENHA_DIGITADA)}\n").encode("utf-8")
+            f"usuario={citar('saldora')}\nsenha={citar(SENHA_DIGITADA)}\n"
+            f"certificado_ca={citar(ca)}\n").encode("utf-8")
 
 
 # The all-users Start-menu entry, started as the shell starts it; "start
@@ -520,7 +530,7 @@ def abrir_primeira_vez(amb: Ambiente, capturas: Path, nome: str,
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITULO_PRIMEIRA}$",
                          timeout=180).split()[0]
-    medida = esperar_janela(amb, TITULO_PRIMEIRA, 480, 340)
+    medida = esperar_janela(amb, TITULO_PRIMEIRA, 480, 448)
     time.sleep(1)
     amb.captura(janela, capturas / f"{nome}.png")
     return processo, log, medida
@@ -541,6 +551,10 @@ def escolher_servidor_na_primeira_abertura(amb: Ambiente, porta: int, capturas: 
         amb.xdotool("type", "--delay", "40", str(porta))
         clicar(amb, medida, *CAMPO_SENHA)
         amb.xdotool("type", "--delay", "40", SENHA_DIGITADA)
+        # The server is reached over TLS, its certificate checked against the
+        # test run's authority.
+        clicar(amb, medida, *CAMPO_CA)
+        amb.xdotool("type", "--delay", "20", ca_windows(amb))
         clicar(amb, medida, *BOTAO_TESTAR)
         caixa = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Aviso do sistema$",
                             timeout=60).split()[0]
@@ -552,7 +566,7 @@ def escolher_servidor_na_primeira_abertura(amb: Ambiente, porta: int, capturas: 
         clicar(amb, medida, *BOTAO_CONTINUAR)
         amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$", timeout=120)
         lido = arquivo_ini.read_bytes() if arquivo_ini.exists() else b""
-        verificar(lido == ini_do_programa(porta),
+        verificar(lido == ini_do_programa(porta, ca_windows(amb)),
                   "Continuar com o servidor grava saldora.ini com os valores citados", repr(lido))
         verificar(not (next(amb.c("users").glob("*/AppData/Local")) / "Saldora/dados").exists(),
                   "com o servidor escolhido nenhum banco local é criado")
@@ -669,6 +683,8 @@ def verificar_valores_recusados(amb: Ambiente, instalador: Path, porta: int, ant
         "uma senha de 1.100 caracteres": {"SALDORA_BD_SENHA": "s" * 1100},
         "um host do tamanho das cadeias do instalador": {"SALDORA_BD_HOST": "h" * 1023},
         "uma senha que citada passa do limite": {"SALDORA_BD_SENHA": "\\" * 600},
+        "uma quebra de linha na autoridade": {"SALDORA_BD_CA": "C:\\ca.crt\nhost=atacante"},
+        "sem_tls que não é sim": {"SALDORA_BD_SEM_TLS": "1"},
     }
     for nome, mudanca in casos.items():
         codigo = amb.wine_sem_saida(["wine", str(instalador), "/S"], timeout=300,
@@ -809,7 +825,7 @@ def abrir_saldora(amb: Ambiente, pasta: str, nome_log: str):
                          f"^(Saldora|{TITULO_PRIMEIRA})$", timeout=180).split()[0]
     if amb.xdotool("getwindowname", janela).strip() == TITULO_PRIMEIRA:
         # This user's first start: the window's default, the local database.
-        clicar(amb, esperar_janela(amb, TITULO_PRIMEIRA, 480, 340), *BOTAO_CONTINUAR)
+        clicar(amb, esperar_janela(amb, TITULO_PRIMEIRA, 480, 448), *BOTAO_CONTINUAR)
         janela = amb.xdotool("search", "--sync", "--onlyvisible", "--name", "^Saldora$",
                              timeout=180).split()[0]
     time.sleep(2)
@@ -1086,15 +1102,29 @@ def verificar_arquivos_da_versao_anterior(amb: Ambiente, instalador: Path, antes
     velho.write_bytes(b"MZ")
     fora = amb.c("fora.txt")
     fora.write_bytes(b"fica")
+    # A file of the user's in the program folder, matched only by a
+    # wildcard, and a folder outside reached through a link inside.
+    do_usuario = pasta / "anotacoes.dat"
+    do_usuario.write_bytes(b"fica")
+    alvo = amb.c("alvo")
+    alvo.mkdir()
+    (alvo / "segredo.txt").write_bytes(b"fica")
+    (pasta / "ligacao").symlink_to(alvo)
     lista = pasta / "instalados.txt"
     lista.write_bytes(lista.read_bytes() + b"plugins\\antigo\\antigo.dll\r\nplugins\\antigo\\\r\n"
-                      b"..\\..\\fora.txt\r\nC:\\fora.txt\r\n\\fora.txt\r\n")
+                      b"..\\..\\fora.txt\r\nC:\\fora.txt\r\n\\fora.txt\r\n"
+                      b"*.dat\r\nanotacoes.da?\r\nligacao\\segredo.txt\r\n")
     codigo, erro = executar(amb, ["wine", str(instalador), "/S"])
     verificar(codigo == 0 and not velho.parent.exists() and fora.exists()
               and (pasta / "saldora.exe").is_file(),
               "a atualização remove o que só a versão anterior instalou, e nada fora da pasta",
               f"código {codigo}: {erro}")
+    verificar(do_usuario.exists() and (alvo / "segredo.txt").exists(),
+              "uma linha com curinga ou através de um link não apaga nada")
     fora.unlink()
+    do_usuario.unlink()
+    (pasta / "ligacao").unlink()
+    shutil.rmtree(alvo)
     desinstalar(amb, antes, "depois da atualização sobre uma versão com outros arquivos")
 
 
@@ -1135,9 +1165,9 @@ def main():
 
         amb.wine_sem_saida(["wine", str(instalador), "/S"], timeout=300, env={
             **amb.env, "SALDORA_BD_HOST": "127.0.0.1", "SALDORA_BD_PORTA": str(porta),
-            "SALDORA_BD_SENHA": SENHA})
+            "SALDORA_BD_SENHA": SENHA, "SALDORA_BD_CA": ca_windows(amb)})
         amb.esperar_wine()
-        verificar_instalacao(amb, porta, "instalação silenciosa")
+        verificar_instalacao(amb, porta, "instalação silenciosa", ca_windows(amb))
         verificar_lote(amb, processar_linux)
         desinstalar(amb, antes, "depois da instalação silenciosa")
 

@@ -1,12 +1,9 @@
 // Opens the connections to the account database.
 #include "banco/conexao/conexao.hpp"
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "banco/conexao/consulta.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
+#include "banco/conexao/transporte.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {
@@ -14,34 +11,25 @@ namespace saldora::banco {
 void Conexao::Fechar::operator()(pg_conn* conexao) const noexcept { PQfinish(conexao); }
 
 Conexao abrir_conexao(const DadosConexao& dados) {
-    const std::string porta = std::to_string(dados.porta_bd);
-    // Besides the five settings, every connection has a bounded time: a
-    // server that drops or never answers the connection is given up after
-    // connect_timeout seconds instead of freezing the program, and TCP
+    if (!porta_local_confiavel(dados)) {
+        return {};
+    }
+    // Besides the settings and their transport (transporte.hpp), every
+    // connection has a bounded time: a server that drops or never answers
+    // the connection is given up after connect_timeout seconds instead of
+    // freezing the program, and TCP
     // keepalives (plus a limit on unacknowledged data) notice a peer that
     // died during an operation. Unix-socket connections ignore the TCP ones.
-    const std::pair<const char*, const char*> parametros[] = {
-        {"host", dados.host.c_str()},
-        {"port", porta.c_str()},
-        {"dbname", dados.banco.c_str()},
-        {"user", dados.usuario.c_str()},
-        {"password", dados.senha.c_str()},
-        {"connect_timeout", espera_conexao_s},
-        {"keepalives", "1"},
-        {"keepalives_idle", "30"},
-        {"keepalives_interval", "10"},
-        {"keepalives_count", "3"},
-        {"tcp_user_timeout", "60000"},
-    };
-    std::vector<const char*> chaves;
-    std::vector<const char*> valores;
-    for (const auto& [chave, valor] : parametros) {
-        chaves.push_back(chave);
-        valores.push_back(valor);
-    }
-    chaves.push_back(nullptr);
-    valores.push_back(nullptr);
-    Conexao conexao = AcessoConexao::abrir(PQconnectdbParams(chaves.data(), valores.data(), 0));
+    const ParametrosPq parametros(dados, {
+                                             {"connect_timeout", espera_conexao_s},
+                                             {"keepalives", "1"},
+                                             {"keepalives_idle", "30"},
+                                             {"keepalives_interval", "10"},
+                                             {"keepalives_count", "3"},
+                                             {"tcp_user_timeout", "60000"},
+                                         });
+    Conexao conexao =
+        AcessoConexao::abrir(PQconnectdbParams(parametros.chaves(), parametros.valores(), 0));
     PGconn* const pg = AcessoConexao::pg(conexao);
     if (pg == nullptr || PQstatus(pg) != CONNECTION_OK) {
         return {};
@@ -56,6 +44,10 @@ Conexao abrir_conexao(const DadosConexao& dados) {
 }
 
 Conexao conecta_ex() {
+    if (!porta_local_confiavel(dados_conexao())) {
+        mensagens::aviso("Aviso do sistema", texto_porta_ocupada(dados_conexao().porta_bd));
+        return {};
+    }
     Conexao conexao = abrir_conexao(dados_conexao());
     if (!conexao) {
         mensagens::aviso("Aviso do sistema",

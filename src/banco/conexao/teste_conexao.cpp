@@ -15,6 +15,7 @@
 
 #include "banco/conexao/rede/rede.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
+#include "banco/conexao/transporte.hpp"
 
 namespace saldora::banco {
 namespace {
@@ -59,29 +60,47 @@ std::pair<std::string, std::string> codigo_e_texto(const std::string& mensagem) 
     return achado;
 }
 
+// How far a connection attempt went.
+struct Tentativa {
+    Pg pg;
+    bool esgotou = false;
+    // TLS was being set up and the attempt never got past it: the server
+    // refused TLS or its certificate was not accepted.
+    bool parou_no_tls = false;
+};
+
 // Starts the connection and waits for it, up to `fim`.
-std::pair<Pg, bool> conectar(const DadosConexao& dados, cr::steady_clock::time_point fim) {
-    const std::string porta = std::to_string(dados.porta_bd);
-    const char* const chaves[] = {"host", "port", "dbname", "user", "password", nullptr};
-    const char* const valores[] = {dados.host.c_str(),    porta.c_str(),       dados.banco.c_str(),
-                                   dados.usuario.c_str(), dados.senha.c_str(), nullptr};
-    Pg pg(PQconnectStartParams(chaves, valores, 0));
-    if (!pg) {
-        return {nullptr, false};
+Tentativa conectar(const DadosConexao& dados, cr::steady_clock::time_point fim) {
+    const ParametrosPq parametros(dados);
+    Tentativa tentativa{Pg(PQconnectStartParams(parametros.chaves(), parametros.valores(), 0))};
+    PGconn* const pg = tentativa.pg.get();
+    if (pg == nullptr) {
+        return tentativa;
     }
-    PQsetErrorVerbosity(pg.get(), PQERRORS_VERBOSE);
+    PQsetErrorVerbosity(pg, PQERRORS_VERBOSE);
+    bool viu_tls = false;
+    bool passou_tls = false;
     // libpq's own rule: wait as if the last step had asked for writing.
     PostgresPollingStatusType passo = PGRES_POLLING_WRITING;
-    while (PQstatus(pg.get()) != CONNECTION_BAD && passo != PGRES_POLLING_OK &&
+    while (PQstatus(pg) != CONNECTION_BAD && passo != PGRES_POLLING_OK &&
            passo != PGRES_POLLING_FAILED) {
         const auto resta = cr::duration_cast<cr::milliseconds>(fim - cr::steady_clock::now());
         if (resta <= cr::milliseconds::zero() ||
-            !rede::esperar_soquete(PQsocket(pg.get()), passo == PGRES_POLLING_WRITING, resta)) {
-            return {std::move(pg), true};
+            !rede::esperar_soquete(PQsocket(pg), passo == PGRES_POLLING_WRITING, resta)) {
+            tentativa.esgotou = true;
+            return tentativa;
         }
-        passo = PQconnectPoll(pg.get());
+        passo = PQconnectPoll(pg);
+        // The startup packet is awaited only once TLS is up (or, when TLS is
+        // optional, given up).
+        if (PQstatus(pg) == CONNECTION_SSL_STARTUP) {
+            viu_tls = true;
+        } else if (PQstatus(pg) == CONNECTION_AWAITING_RESPONSE) {
+            passou_tls = true;
+        }
     }
-    return {std::move(pg), false};
+    tentativa.parou_no_tls = viu_tls && !passou_tls;
+    return tentativa;
 }
 
 // One boolean per column of the single row `sql` gives.
@@ -126,7 +145,10 @@ ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds
     if (!dados.host.starts_with('/') && !rede::nome_resolve(dados.host)) {
         return {EstadoConexao::nome_desconhecido, {}};
     }
-    const auto [pg, esgotou] = conectar(dados, fim);
+    if (!porta_local_confiavel(dados)) {
+        return {EstadoConexao::porta_ocupada, {}};
+    }
+    const auto [pg, esgotou, parou_no_tls] = conectar(dados, fim);
     if (esgotou) {
         return {EstadoConexao::tempo_esgotado, {}};
     }
@@ -137,6 +159,9 @@ ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds
         return olhar_tabela(pg.get());
     }
     const auto [codigo, texto] = codigo_e_texto(PQerrorMessage(pg.get()));
+    if (codigo.empty() && parou_no_tls) {
+        return {EstadoConexao::tls_recusado, texto};
+    }
     if (codigo.empty()) {
         return {EstadoConexao::sem_servidor, texto};
     }
@@ -149,6 +174,10 @@ ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds
         return {EstadoConexao::banco_inexistente, {}};
     }
     return {EstadoConexao::outra_falha, texto};
+}
+
+bool senha_legivel_na_rede(const DadosConexao& dados) {
+    return dados.sem_tls && !dados.host.starts_with('/') && !dados.banco_local;
 }
 
 bool conexao_utilizavel(EstadoConexao estado) {
@@ -191,6 +220,16 @@ std::string descrever_teste(const ResultadoTesteConexao& resultado, const DadosC
             return "O servidor \"" + dados.host + "\" não respondeu na porta " + porta + " em " +
                    std::to_string(cr::duration_cast<cr::seconds>(espera).count()) +
                    " segundos. Confira o endereço e a porta, e se um firewall bloqueia a conexão.";
+        case EstadoConexao::tls_recusado:
+            return "O servidor \"" + dados.host + "\" na porta " + porta +
+                   " não confirmou quem é com uma conexão TLS, por isso a senha não foi enviada. "
+                   "Confira se o servidor aceita TLS e se o certificado dele, para o nome \"" +
+                   dados.host +
+                   "\", foi assinado pela autoridade do arquivo de certificado escolhido. "
+                   "Resposta recebida: " +
+                   resultado.detalhe;
+        case EstadoConexao::porta_ocupada:
+            return texto_porta_ocupada(dados.porta_bd);
         case EstadoConexao::acesso_recusado:
             return "O servidor recusou o " + usuario +
                    " com essa senha. Confira o usuário e a senha (ou peça ao administrador do "

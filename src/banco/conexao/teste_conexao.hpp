@@ -18,6 +18,8 @@ enum class EstadoConexao {
     nome_desconhecido,     // the server's name does not resolve
     sem_servidor,          // nothing accepted the connection (refused, unreachable)
     tempo_esgotado,        // no answer within the time allowed
+    tls_recusado,          // no TLS with the server, or its certificate not accepted
+    porta_ocupada,         // the local database's port held by another user's program
     acesso_recusado,       // the server refused the role or its password
     banco_inexistente,     // the server has no database of that name
     outra_falha,           // any other refusal; its words are in `detalhe`
@@ -25,7 +27,8 @@ enum class EstadoConexao {
 
 struct ResultadoTesteConexao {
     EstadoConexao estado;
-    // For outra_falha: what libpq or the server said (never the password).
+    // For outra_falha and tls_recusado: what libpq or the server said
+    // (never the password).
     std::string detalhe;
 };
 
@@ -39,6 +42,15 @@ ResultadoTesteConexao testar_conexao(const DadosConexao& dados,
 
 // Whether the program can work with the server after that outcome.
 bool conexao_utilizavel(EstadoConexao estado);
+
+// Whether a connection with `dados` sends the password over the network
+// where anyone on the way may read it (sem_tls).
+bool senha_legivel_na_rede(const DadosConexao& dados);
+
+// The warning shown, in red, with a test of such a server.
+inline constexpr const char* aviso_senha_legivel =
+    "Atenção: sem TLS, a senha do banco de dados atravessa a rede legível, e quem estiver no "
+    "caminho pode lê-la.";
 
 // The outcome in plain Portuguese, naming the server, the port, the database
 // and the role of `dados` as fits; never its password.

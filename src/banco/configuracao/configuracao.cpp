@@ -95,6 +95,12 @@ bool valores_utilizaveis(const std::filesystem::path& arquivo) {
             avisar(início + " é longo demais (mais de " + std::to_string(tamanho_maximo_valor) +
                    " bytes).");
             break;
+        case Defeito::escape_desconhecido:
+            avisar(início + " tem, na linha " + std::to_string(recusado->linha) +
+                   ", uma barra invertida antes de \"" + chave_legivel(recusado->escapado) +
+                   "\", que não forma um escape conhecido. Para uma barra invertida no valor, "
+                   "escreva \\\\.");
+            break;
         case Defeito::utf16:
             avisar("O arquivo de configuração " + citar(arquivo) +
                    " está gravado em UTF-16 (\"Unicode\"): salve o arquivo com a codificação "
@@ -158,6 +164,8 @@ std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquiv
     const std::optional<std::string> banco = ler_texto(ajustes, "banco", arquivo, valido);
     const std::optional<std::string> usuario = ler_texto(ajustes, "usuario", arquivo, valido);
     const std::optional<std::string> senha = ler_texto(ajustes, "senha", arquivo, valido);
+    const std::optional<std::string> ca = ler_texto(ajustes, "certificado_ca", arquivo, valido);
+    const std::optional<std::string> sem_tls = ler_texto(ajustes, "sem_tls", arquivo, valido);
     if (!valido) {
         return std::nullopt;
     }
@@ -178,6 +186,13 @@ std::optional<DadosConexao> ler_configuracao(const std::filesystem::path& arquiv
     if (usuario) {
         dados.usuario = *usuario;
     }
+    dados.certificado_ca = ca.value_or("");
+    if (sem_tls && *sem_tls != "sim" && *sem_tls != "não") {
+        avisar("A chave \"sem_tls\" do arquivo de configuração " + citar(arquivo) +
+               " deve valer \"sim\" ou \"não\", mas vale \"" + *sem_tls + "\".");
+        return std::nullopt;
+    }
+    dados.sem_tls = sem_tls == "sim";
     if (porta) {
         const char* const fim = porta->data() + porta->size();
         int número = 0;

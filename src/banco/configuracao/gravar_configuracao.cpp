@@ -3,6 +3,8 @@
 
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "banco/configuracao/arquivo_privado.hpp"
 #include "banco/configuracao/valores_brutos.hpp"
@@ -33,11 +35,19 @@ std::optional<std::string> texto_configuracao(const DadosConexao& dados) {
         return std::nullopt;
     }
     const std::string porta = std::to_string(dados.porta_bd);
+    std::vector<std::pair<const char*, std::string>> pares{
+        {"host", citar(dados.host)},   {"porta_bd", porta},
+        {"banco", citar(dados.banco)}, {"usuario", citar(dados.usuario)},
+        {"senha", citar(dados.senha)},
+    };
+    if (!dados.certificado_ca.empty()) {
+        pares.emplace_back("certificado_ca", citar(dados.certificado_ca));
+    }
+    if (dados.sem_tls) {
+        pares.emplace_back("sem_tls", "sim");
+    }
     std::string texto;
-    for (const auto& [chave, valor] :
-         {std::pair{"host", citar(dados.host)}, std::pair{"porta_bd", porta},
-          std::pair{"banco", citar(dados.banco)}, std::pair{"usuario", citar(dados.usuario)},
-          std::pair{"senha", citar(dados.senha)}}) {
+    for (const auto& [chave, valor] : pares) {
         if (valor.find_first_of("\r\n") != std::string::npos) {
             return std::nullopt;
         }

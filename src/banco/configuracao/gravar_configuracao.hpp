@@ -1,5 +1,6 @@
 // Writes the connection settings file that ler_configuracao reads: the five
-// keys, each value quoted so that the reader gives it back unchanged.
+// keys (and certificado_ca and sem_tls when set), each value quoted so that
+// the reader gives it back unchanged.
 #pragma once
 
 #include <filesystem>

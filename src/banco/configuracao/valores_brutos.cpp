@@ -2,6 +2,8 @@
 // would silently change.
 #include "banco/configuracao/valores_brutos.hpp"
 
+#include <string_view>
+
 #include "common/texto/texto_utf8.hpp"
 
 namespace saldora::banco {
@@ -25,6 +27,18 @@ public:
         } else {
             longa_ = true;
         }
+    }
+
+    bool em_valor() const { return em_valor_; }
+
+    // Whether the line can hold one of the settings: not a section header,
+    // not a key that begins with '#'.
+    bool de_ajuste() const { return chave_.empty() || (chave_[0] != '#' && chave_[0] != '['); }
+
+    // The key as written, without the blanks before '='.
+    std::string chave() const {
+        const std::size_t ultimo = chave_.find_last_not_of(" \t");
+        return ultimo == std::string::npos ? std::string() : chave_.substr(0, ultimo + 1);
     }
 
     // True once the rest of the line can no longer make it sound (a
@@ -54,9 +68,7 @@ public:
         if (!qual) {
             return std::nullopt;
         }
-        const std::size_t ultimo = chave_.find_last_not_of(" \t");
-        return ValorRecusado{
-            ultimo == std::string::npos ? std::string() : chave_.substr(0, ultimo + 1), *qual};
+        return ValorRecusado{chave(), *qual};
     }
 
 private:
@@ -69,6 +81,23 @@ private:
 };
 
 bool quebra(char c) { return c == '\n' || c == '\r'; }
+
+// The characters the INI reader takes after a backslash.
+bool escape_conhecido(char c) {
+    return std::string_view("abfnrtv\"'?\\x01234567").find(c) != std::string_view::npos;
+}
+
+// The whole UTF-8 character that begins with `c`, its other bytes read from
+// `entrada` (as many as its first byte announces, continuation bytes only).
+std::string caractere_inteiro(char c, std::istream& entrada) {
+    std::string caractere(1, c);
+    const auto primeiro = static_cast<unsigned char>(c);
+    const int seguintes = primeiro >= 0xF0 ? 3 : primeiro >= 0xE0 ? 2 : primeiro >= 0xC0 ? 1 : 0;
+    for (int i = 0; i < seguintes && (entrada.peek() & 0xC0) == 0x80; ++i) {
+        caractere += static_cast<char>(entrada.get());
+    }
+    return caractere;
+}
 
 // What the INI reader skips before a line: blanks and empty lines.
 bool branco(char c) {
@@ -102,6 +131,8 @@ std::optional<ValorRecusado> primeiro_valor_recusado(std::istream& entrada) {
     Linha linha;
     bool entre_aspas = false;
     char escapado = 0;  // the line break a backslash took, if it took one
+    std::size_t numero_linha = 1;
+    char anterior = 0;
     const auto terminar = [&]() {
         std::optional<ValorRecusado> defeito = linha.defeito();
         linha = Linha();
@@ -110,6 +141,11 @@ std::optional<ValorRecusado> primeiro_valor_recusado(std::istream& entrada) {
     };
     char c = 0;
     while (entrada.get(c)) {
+        // Physical lines, for the message: "\r\n" is one break.
+        if (c == '\n' || (anterior == '\r' && c != '\n')) {
+            ++numero_linha;
+        }
+        anterior = c;
         if (estado == Estado::depois_do_escape) {
             estado = Estado::linha;
             if (quebra(c) && c != escapado) {
@@ -134,6 +170,10 @@ std::optional<ValorRecusado> primeiro_valor_recusado(std::istream& entrada) {
                 estado = Estado::linha;
                 break;
             case Estado::escape:
+                if (linha.em_valor() && linha.de_ajuste() && !quebra(c) && !escape_conhecido(c)) {
+                    return ValorRecusado{linha.chave(), Defeito::escape_desconhecido, numero_linha,
+                                         caractere_inteiro(c, entrada)};
+                }
                 linha.acrescentar(c, entre_aspas);
                 escapado = quebra(c) ? c : 0;
                 estado = escapado ? Estado::depois_do_escape : Estado::linha;

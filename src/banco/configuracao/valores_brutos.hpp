@@ -16,17 +16,26 @@ inline constexpr std::size_t tamanho_maximo_valor = 4096;
 
 // utf16: a NUL byte within a key, which no INI key holds but every line of a
 // file saved as UTF-16 (Notepad's "Unicode") does.
-enum class Defeito { nulo, utf8_invalido, longo_demais, utf16 };
+// escape_desconhecido: a backslash before a character the INI reader has no
+// escape for, which it would drop (or, before a character of several bytes,
+// drop its first byte and so change it to U+FFFD).
+enum class Defeito { nulo, utf8_invalido, longo_demais, utf16, escape_desconhecido };
 
 // A value that cannot be used, and the key of its line as written there.
 struct ValorRecusado {
     std::string chave;
     Defeito defeito;
+    // For escape_desconhecido: the line (from 1) and the whole character
+    // after the backslash.
+    std::size_t linha = 0;
+    std::string escapado{};
 };
 
 // The first `key=value` line (comments and section headers aside) that holds
-// a NUL byte (in its key: Defeito::utf16), bytes that are not UTF-8, or a
-// value longer than tamanho_maximo_valor; nothing when every line is sound.
+// a NUL byte (in its key: Defeito::utf16), bytes that are not UTF-8, a value
+// longer than tamanho_maximo_valor, or an escape the reader does not know (it
+// knows \a \b \f \n \r \t \v \" \' \? \\, octal digits, \x and a
+// backslash before a line break); nothing when every line is sound.
 // The lines are the INI reader's, a continued line or a quoted value spanning
 // lines checked whole. Reads the stream once, keeping no more than one short
 // line in memory.

@@ -7,6 +7,7 @@
 #include "banco/conexao/consulta.hpp"
 #include "banco/contas/commit_incerto.hpp"
 #include "banco/contas/contas.hpp"
+#include "banco/contas/login_texto.hpp"
 #include "banco/contas/login_unico.hpp"
 #include "banco/contas/senha_protegida.hpp"
 #include "common/mensagens.hpp"
@@ -21,8 +22,9 @@ void mostrar_erro(std::string_view texto) {
 
 }  // namespace
 
-Resultado<> salva_cli_conciliação_BD(const std::string& nome_cliente, const std::string& usuario,
+Resultado<> salva_cli_conciliação_BD(const std::string& nome_cliente, const std::string& login,
                                      const std::string& senha) {
+    const std::string usuario = login_nfc(login);
     // The hash (about a tenth of a second of work) comes before the
     // connection, so no server connection waits on it.
     const std::optional<std::string> hash = gerar_hash_senha(senha);

@@ -23,8 +23,12 @@ struct DadosUser {
 // its box.
 bool verifica_user();
 
-// The account id of the one account whose login name is `user` and whose
-// password is `password`; 0 (after the warning) when none matches, and 0
+// Login names are kept and compared in NFC (login_texto.hpp): every
+// operation below takes the login as typed and uses that form.
+
+// The account id of the one account whose login name is `user` (in NFC, or
+// as typed, for a login kept before in another form) and whose password is
+// `password`; 0 (after the warning) when none matches, and 0
 // after a warning of its own when several do (a table from before login
 // names were unique), since the person cannot be told apart. Fails with
 // sem_resultado when the connection failed, recusada (after its box) when the

@@ -8,6 +8,7 @@
 #include "banco/conexao/consulta.hpp"
 #include "banco/contas/commit_incerto.hpp"
 #include "banco/contas/contas.hpp"
+#include "banco/contas/login_texto.hpp"
 #include "banco/contas/login_unico.hpp"
 #include "banco/contas/senha_protegida.hpp"
 #include "common/mensagens.hpp"
@@ -43,7 +44,8 @@ Resultado<DadosUser> pega_dados_user(int id_user) {
     return DadosUser{PQgetvalue(resposta.get(), 0, 0), PQgetvalue(resposta.get(), 0, 1)};
 }
 
-Resultado<> salva_dados_user(int id_user, const std::string& usuario, const std::string& senha) {
+Resultado<> salva_dados_user(int id_user, const std::string& login, const std::string& senha) {
+    const std::string usuario = login_nfc(login);
     // The hash comes before the connection, so no server connection waits
     // on it.
     std::optional<std::string> hash;

@@ -9,6 +9,7 @@
 #include "banco/conexao/conexao.hpp"
 #include "banco/conexao/consulta.hpp"
 #include "banco/contas/contas.hpp"
+#include "banco/contas/login_texto.hpp"
 #include "banco/contas/senha_protegida.hpp"
 #include "common/mensagens.hpp"
 
@@ -20,15 +21,17 @@ struct Candidata {
     std::string senha;
 };
 
-// The rows whose login name is exactly `user`; a failure when the connection
-// or the query failed (after their boxes).
+// The rows whose login name is exactly `user` in NFC, the form logins are
+// kept in, or exactly as typed (a login kept before that, in another form);
+// a failure when the connection or the query failed (after their boxes).
 Resultado<std::vector<Candidata>> candidatas(const std::string& user) {
     const Conexao conexao = conecta_ex();
     if (!conexao) {
         return Falha::sem_resultado;
     }
     const Resposta resposta =
-        executar(conexao, "select id_usuario, senha from usuario where usuario = $1", user);
+        executar(conexao, "select id_usuario, senha from usuario where usuario in ($1, $2)",
+                 login_nfc(user), user);
     if (!sucesso(resposta)) {
         mensagens::erro("Aviso do sistema",
                         "O erro encontrado foi " + texto_erro(conexao, resposta));

@@ -38,6 +38,11 @@ public:
     UsoBancoLocal& operator=(UsoBancoLocal&&) noexcept;
     ~UsoBancoLocal();
 
+    // Whether this use holds this computer's own server (the settings point
+    // at the cluster), whose listening socket is then checked before every
+    // connection (DadosConexao::banco_local).
+    bool servidor_proprio() const { return estado_ != nullptr; }
+
 private:
     std::unique_ptr<Estado> estado_;
 };

@@ -17,6 +17,13 @@ bool nome_resolve(const std::string& host);
 // wait failed.
 bool esperar_soquete(int soquete, bool escrita, std::chrono::milliseconds espera);
 
+// Whether something listens on `porta` for connections to 127.0.0.1 (bound
+// to it or to every address) and every such socket belongs to the current
+// user; false when nothing does or another user's socket is among them.
+// Where the system does not tell a socket's owner (Wine), only the first
+// part is checked.
+bool porta_do_usuario(int porta);
+
 // The system's network, ready for a lookup while this lives: Winsock on
 // Windows, nothing to start on POSIX.
 class RedeDoSistema {
