@@ -1,12 +1,18 @@
-// Load run of the account operations: CLIENTES desktops at once against one
-// server, each a thread that does what one person does: registers, signs in,
-// reads the account, changes the password and signs in with the new one,
-// RODADAS times over (each round a registration of its own). Prints the
-// clients, the operations per second, the 50th and 99th percentile of one
-// operation's time, and the failures (every operation that did not give the
-// result a healthy server gives), by operation.
+// Load run of the account operations: CLIENTES desktops started in the same
+// instant against one server, each a thread that makes the calls the windows
+// make, in their order: the start's connection test; then, RODADAS times
+// over, a registration (the window's own connection and duplicate query,
+// then the insert), a sign-in (verifica_user, then Login_BD), the account
+// read, a change of access data and a sign-in with the new password. Prints
+// the clients, the operations per second, the 50th and 99th percentile of
+// one operation's time, the failures (every operation that did not give the
+// result a healthy server gives) by operation, and the boxes shown.
 //
 //     saldora-bench-carga SALDORA.INI CLIENTES [RODADAS]
+//
+// Every desktop here shares one machine's memory, and each password hash
+// takes 64 MiB: at most `hashes_juntos` hashing operations run at once (the
+// connection steps around them are not held back).
 //
 // Adds its own rows to the table `usuario` of the database the file names:
 // run it against a throw-away server (bench/medir_carga.sh does).
@@ -18,12 +24,15 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+#include "banco/contas/cadastro_duplicado.hpp"
+#include "banco/conexao/conexao.hpp"
 #include "banco/configuracao/configuracao.hpp"
 #include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
@@ -32,9 +41,32 @@ namespace banco = saldora::banco;
 
 namespace {
 
-enum Operacao { cadastro, login, leitura, troca, login_novo, n_operacoes };
-constexpr std::array<const char*, n_operacoes> nomes = {"cadastro", "login", "leitura", "troca",
-                                                        "login nova senha"};
+enum Operacao { partida, cadastro, login, leitura, troca, login_novo, n_operacoes };
+constexpr std::array<const char*, n_operacoes> nomes = {"partida", "cadastro", "login",
+                                                        "leitura", "troca",    "login nova senha"};
+
+constexpr std::ptrdiff_t hashes_juntos = 24;
+std::counting_semaphore<hashes_juntos> vez_de_hash(hashes_juntos);
+
+// Runs a step that hashes a password when its turn comes.
+template <class F>
+auto com_hash(F&& passo) {
+    vez_de_hash.acquire();
+    auto resultado = passo();
+    vez_de_hash.release();
+    return resultado;
+}
+
+// The sign-in as the login window makes it: the account count, then the
+// account; the id, or 0.
+int entrar(const std::string& login_rodada, const std::string& senha) {
+    if (!banco::verifica_user()) {
+        return 0;
+    }
+    const banco::Resultado<int> entrou =
+        com_hash([&] { return banco::Login_BD(login_rodada, senha); });
+    return entrou ? *entrou : 0;
+}
 
 struct Medidas {
     std::mutex trava;
@@ -58,17 +90,31 @@ void medir(Medidas& medidas, Operacao operacao, const std::function<bool()>& pas
 
 // One desktop's session; `usuario` is its own login name.
 void cliente(Medidas& medidas, const std::string& usuario, int rodadas) {
+    medir(medidas, partida, [] { return static_cast<bool>(banco::conecta_ex()); });
     for (int r = 0; r < rodadas; ++r) {
         const std::string login_rodada = usuario + "_" + std::to_string(r);
+        const std::string nome = "Carga " + login_rodada;
         const std::string senha = "senha " + login_rodada;
         medir(medidas, cadastro, [&] {
-            return static_cast<bool>(
-                banco::salva_cli_conciliação_BD("Carga " + login_rodada, login_rodada, senha));
+            // The registration window's own connection and duplicate query,
+            // let go before the insert.
+            {
+                const banco::Conexao conexao = banco::conecta_ex();
+                if (!conexao) {
+                    return false;
+                }
+                const banco::Resultado<bool> existe =
+                    banco::existe_cadastro(conexao, nome, login_rodada);
+                if (!existe || *existe) {
+                    return false;
+                }
+            }
+            return static_cast<bool>(com_hash(
+                [&] { return banco::salva_cli_conciliação_BD(nome, login_rodada, senha); }));
         });
         int id = 0;
         medir(medidas, login, [&] {
-            const banco::Resultado<int> entrou = banco::Login_BD(login_rodada, senha);
-            id = entrou ? *entrou : 0;
+            id = entrar(login_rodada, senha);
             return id > 0;
         });
         if (id == 0) {
@@ -76,10 +122,10 @@ void cliente(Medidas& medidas, const std::string& usuario, int rodadas) {
         }
         medir(medidas, leitura, [&] { return static_cast<bool>(banco::pega_dados_user(id)); });
         medir(medidas, troca, [&] {
-            return static_cast<bool>(banco::salva_dados_user(id, login_rodada, senha + " nova"));
+            return static_cast<bool>(com_hash(
+                [&] { return banco::salva_dados_user(id, login_rodada, senha + " nova"); }));
         });
-        medir(medidas, login_novo,
-              [&] { return banco::Login_BD(login_rodada, senha + " nova") == id; });
+        medir(medidas, login_novo, [&] { return entrar(login_rodada, senha + " nova") == id; });
     }
 }
 

@@ -26,19 +26,8 @@ import gerar_lote  # noqa: E402
 
 def escrever_pdf(caminho, objetos):
     """objetos: list of bytes, object i+1 is objetos[i]; object 1 is the catalog."""
-    saida = bytearray(b"%PDF-1.4\n")
-    posicoes = []
-    for i, corpo in enumerate(objetos, start=1):
-        posicoes.append(len(saida))
-        saida += b"%d 0 obj\n" % i + corpo + b"\nendobj\n"
-    xref = len(saida)
-    saida += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objetos) + 1)
-    for p in posicoes:
-        saida += b"%010d 00000 n \n" % p
-    saida += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-        len(objetos) + 1, xref)
     with open(caminho, "wb") as f:
-        f.write(saida)
+        f.write(gerar_pdf.pdf_de_objetos(objetos))
 
 
 def fluxo(conteudo, comprimir=True):

@@ -1,11 +1,18 @@
 // libFuzzer target for statement recognition: any bytes, valid UTF-8 or not,
-// must give a record, nothing or FalhaReconhecimento (and rows, or that failure, with today's
-// prints), never a crash or hang.
+// must give a record, nothing or FalhaReconhecimento (and rows, or that
+// failure, with today's prints), never a crash or hang. On valid UTF-8 the
+// normalising layer folds every line, and each amount it reads is written
+// back by Saldora's form and read again to the same cents; the periods found
+// belong to rows, and the text's readability is one of its three kinds.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "common/texto/texto_utf8.hpp"
+#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/periodo_extrato.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
+#include "processo/texto/legibilidade.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const std::string_view texto(reinterpret_cast<const char*>(dados), tamanho);
@@ -26,7 +33,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
                 __builtin_trap();
             }
         }
+        if (r.períodos.size() > r.registros.size()) {
+            __builtin_trap();
+        }
     } catch (const saldora::processo::FalhaReconhecimento&) {
     }
+    if (saldora::utf8::valido(texto)) {
+        namespace n = saldora::processo::normal;
+        for (const std::string& linha : n::linhas(texto)) {
+            const auto v = n::valor(linha);
+            if (v && n::valor(n::escrever(v->centavos))->centavos != v->centavos) {
+                __builtin_trap();
+            }
+            (void)n::lançamento(linha);
+        }
+        for (const auto& p : saldora::processo::períodos_do_texto(texto)) {
+            if (p.mês < 1 || p.mês > 12) {
+                __builtin_trap();
+            }
+        }
+    }
+    static_cast<void>(saldora::processo::unicode::legibilidade(texto));
     return 0;
 }

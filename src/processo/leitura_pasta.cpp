@@ -3,6 +3,8 @@
 // that it is there.
 #include "processo/leitura_pasta.hpp"
 
+#include <algorithm>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -15,8 +17,10 @@
 #include "common/mensagens.hpp"
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/leitores.hpp"
+#include "processo/planilha/formato/titulo_planilha.hpp"
 #include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
+#include "processo/texto/legibilidade.hpp"
 #include "processo/verifica_planilha.hpp"
 
 namespace saldora::processo {
@@ -56,6 +60,21 @@ struct Resultado {
     std::optional<std::string> motivo;
 };
 
+// Why a text that no recogniser took cannot be a statement at all, before
+// any reason of recognition: a scan, or a font without a map to characters.
+std::optional<std::string> motivo_ilegível(std::string_view texto) {
+    switch (unicode::legibilidade(texto)) {
+        case unicode::Legibilidade::sem_texto:
+            return "é uma imagem digitalizada (o PDF não tem texto): salve o extrato de novo pelo "
+                   "internet banking, em PDF";
+        case unicode::Legibilidade::sem_mapa:
+            return "o texto deste PDF não pode ser lido (fonte sem mapa de caracteres)";
+        case unicode::Legibilidade::legível:
+            break;
+    }
+    return std::nullopt;
+}
+
 // Recognises the text a reader brought back. A failure of either step skips
 // the file; the observer alone hears of it.
 Resultado reconhecer(Leitura leitura) {
@@ -65,18 +84,61 @@ Resultado reconhecer(Leitura leitura) {
     try {
         return {reconhecer_extrato(*leitura.texto), std::nullopt};
     } catch (const FalhaReconhecimento& e) {
-        return {{}, std::string("extrato não reconhecido: ") + e.what()};
+        if (std::optional<std::string> motivo = motivo_ilegível(leitura.texto->vista())) {
+            return {{}, std::move(motivo)};
+        }
+        return {{}, e.what()};
     } catch (const std::exception& e) {
         return {{}, e.what()};
     }
 }
 
+// "a", "a e b", "a, b e c".
+std::string em_lista(const std::vector<std::string>& itens) {
+    std::string texto;
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        texto += (i == 0 ? "" : i + 1 == itens.size() ? " e " : ", ") + itens[i];
+    }
+    return texto;
+}
+
+// A row already in the list, with the file and the period it came from.
+struct Linha {
+    std::string nome_arquivo;
+    InfExtraida inf;
+    std::optional<Período> período;
+};
+
+bool mesma_conta(const InfExtraida& a, const InfExtraida& b) {
+    return a.origem == b.origem && a.conta_referencia == b.conta_referencia;
+}
+
 // Puts the results, which arrive in any order, back in listing order: each
-// one reaches the observer and the list as soon as all before it have.
+// one reaches the observer and the list as soon as all before it have. A
+// statement that an earlier file gave already, to the byte (account,
+// balance and period, all three known), takes no second row; other rows of
+// an account that an earlier file gave stay, with a note naming the files.
 class Montagem {
 public:
     Montagem(const std::vector<std::string>& nomes, ObservadorPasta* observador)
         : nomes_(nomes), observador_(observador), resultados_(nomes.size()) {}
+
+    // The note for statements whose period is not December of `ano`, the
+    // year the declaration names; empty when every period is, or is unknown.
+    std::string aviso_períodos(int ano) const {
+        std::vector<std::string> outros;
+        for (const Linha& l : linhas_) {
+            if (l.período && (l.período->mês != 12 || l.período->ano != ano) &&
+                std::find(outros.begin(), outros.end(), l.período->mês_ano()) == outros.end()) {
+                outros.push_back(l.período->mês_ano());
+            }
+        }
+        if (outros.empty()) {
+            return {};
+        }
+        return "os extratos são de " + em_lista(outros) +
+               ", e a declaração é de 31 de dezembro de " + std::to_string(ano);
+    }
 
     void por(std::size_t índice, Resultado resultado) {
         resultados_[índice] = std::move(resultado);
@@ -98,24 +160,72 @@ private:
             return;
         }
         std::vector<InfExtraida>& registros = resultado.extrato.registros;
-        if (observador_) {
-            for (const InfExtraida& inf : registros) {
-                observador_->registro(nome, inf);
-            }
-            if (registros.empty()) {
-                observador_->sem_registro(nome);
-            }
-            if (!resultado.extrato.aviso.empty()) {
-                observador_->aviso(nome, resultado.extrato.aviso);
-            }
+        std::vector<std::string> avisos;
+        if (!resultado.extrato.aviso.empty()) {
+            avisos.push_back(resultado.extrato.aviso);
         }
         // A fund statement of another fund stays in the list as nothing.
         if (registros.empty()) {
             dados_.emplace_back(std::nullopt);
+            if (observador_) {
+                observador_->sem_registro(nome);
+            }
         }
-        for (InfExtraida& inf : registros) {
-            dados_.emplace_back(std::move(inf));
+        for (std::size_t i = 0; i < registros.size(); ++i) {
+            std::optional<Período> período = resultado.extrato.período(i);
+            if (const Linha* igual = mesmo_extrato(nome, registros[i], período)) {
+                if (observador_) {
+                    observador_->repetido(nome, registros[i],
+                                          "repete o extrato de " + coluna_c(registros[i]) +
+                                              " que está em " + igual->nome_arquivo +
+                                              " (mesma conta, período e saldo): a planilha tem "
+                                              "uma linha só para ele");
+                }
+                continue;
+            }
+            std::vector<std::string> arquivos;
+            for (const Linha& l : linhas_) {
+                if (l.nome_arquivo != nome && mesma_conta(l.inf, registros[i]) &&
+                    std::find(arquivos.begin(), arquivos.end(), l.nome_arquivo) == arquivos.end()) {
+                    arquivos.push_back(l.nome_arquivo);
+                }
+            }
+            if (!arquivos.empty()) {
+                arquivos.push_back(nome);
+                avisos.push_back("a conta " + coluna_c(registros[i]) +
+                                 " aparece mais de uma vez, em " + em_lista(arquivos) +
+                                 ", com outro período ou outro saldo: confira qual vale");
+            }
+            if (observador_) {
+                observador_->registro(nome, registros[i]);
+            }
+            linhas_.push_back({nome, registros[i], std::move(período)});
+            dados_.emplace_back(std::move(registros[i]));
         }
+        if (observador_) {
+            for (const std::string& aviso : avisos) {
+                observador_->aviso(nome, aviso);
+            }
+        }
+    }
+
+    static std::string coluna_c(const InfExtraida& inf) {
+        return inf.origem + inf.conta_referencia.value_or("");
+    }
+
+    // The row of another file that is this very statement, if any.
+    const Linha* mesmo_extrato(const std::string& nome, const InfExtraida& inf,
+                               const std::optional<Período>& período) const {
+        if (!período || !inf.saldo || !inf.conta_referencia) {
+            return nullptr;
+        }
+        for (const Linha& l : linhas_) {
+            if (l.nome_arquivo != nome && l.inf == inf && l.período &&
+                l.período->texto == período->texto) {
+                return &l;
+            }
+        }
+        return nullptr;
     }
 
     const std::vector<std::string>& nomes_;
@@ -123,6 +233,7 @@ private:
     std::vector<std::optional<Resultado>> resultados_;
     std::size_t próximo_ = 0;
     DadosTemporarios dados_;
+    std::vector<Linha> linhas_;
 };
 
 }  // namespace
@@ -177,6 +288,11 @@ bool ler_arquivos_pdf(const std::string& diretorio, ObservadorPasta* observador,
             return false;
         }
         if (observador) {
+            // The year the workbook's title names.
+            const std::string aviso = montagem.aviso_períodos(ano_atual(std::time(nullptr)) - 1);
+            if (!aviso.empty()) {
+                observador->aviso_períodos(aviso);
+            }
             observador->gravando_planilha();
         }
         const ResultadoPlanilha resultado = cria_planilha(montagem.dados(), diretorio);

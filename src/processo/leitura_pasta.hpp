@@ -20,8 +20,20 @@ public:
     virtual void registro(const std::string& nome_arquivo, const InfExtraida& inf) = 0;
     virtual void sem_registro(const std::string& nome_arquivo) = 0;
     virtual void ignorado(const std::string& nome_arquivo, const std::string& motivo) = 0;
-    // After the rows of a PDF that holds more statements than its rows show.
+    // After the rows of a PDF that holds more statements than its rows show,
+    // or whose account another PDF of the folder also gave. A PDF may have
+    // several.
     virtual void aviso(const std::string& /*nome_arquivo*/, const std::string& /*aviso*/) {}
+    // Instead of the row of a statement that an earlier PDF of the folder
+    // already gave (same account, period and balance): the row is not
+    // repeated, and `aviso` says which file has it.
+    virtual void repetido(const std::string& nome_arquivo, const InfExtraida& /*inf*/,
+                          const std::string& aviso) {
+        this->aviso(nome_arquivo, aviso);
+    }
+    // Once, after the PDFs: the statements are not of December of the year
+    // the declaration names.
+    virtual void aviso_períodos(const std::string& /*aviso*/) {}
     // Before the PDFs are read: a file whose name ends in ".pdf" in other
     // letters ("X.PDF"), which the run does not read, and why.
     virtual void fora_da_regra(const std::string& /*nome_arquivo*/, const std::string& /*motivo*/) {

@@ -50,12 +50,15 @@ std::string visível(std::string_view texto) {
 
 // One line per listed PDF: "nome<TAB>coluna C<TAB>coluna E" for a row, or
 // "nome<TAB>sem registro" / "nome<TAB>ignorado: motivo"; a PDF of several
-// accounts has a line per row, and one of several statements read as one
-// row a line "nome<TAB>aviso: …" after it. A file named "X.PDF", which is
-// not read, gets "nome<TAB>não foi lido: …" before the PDFs. A key that the
-// record lacks shows as "?" with its name, as the workbook would refuse it. An
-// earlier workbook kept because it had been changed gets a line of its own.
-// Outside text is printed through visível().
+// accounts has a line per row, and one that holds more statements than its
+// rows, or whose statement or account another file also has, a line
+// "nome<TAB>aviso: …" after them (a repeated statement has that line instead
+// of its row); statements not of the declaration's year get one line
+// "aviso: …" after the PDFs. A file named "X.PDF", which is not read, gets
+// "nome<TAB>não foi lido: …" before the PDFs. A key that the record lacks
+// shows as "?" with its name, as the workbook would refuse it. An earlier
+// workbook kept because it had been changed gets a line of its own. Outside
+// text is printed through visível().
 class Relatorio : public saldora::processo::ObservadorPasta {
 public:
     void registro(const std::string& nome_arquivo, const InfExtraida& inf) override {
@@ -77,7 +80,11 @@ public:
     }
     void aviso(const std::string& nome_arquivo, const std::string& aviso) override {
         linha_de_registro();
-        std::cout << visível(nome_arquivo) << "\taviso: " << aviso << '\n';
+        std::cout << visível(nome_arquivo) << "\taviso: " << visível(aviso) << '\n';
+    }
+    void aviso_períodos(const std::string& aviso) override {
+        linha_de_registro();
+        std::cout << "aviso: " << visível(aviso) << '\n';
     }
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override {
         linha_de_registro();

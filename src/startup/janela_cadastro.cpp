@@ -13,6 +13,7 @@
 #include "banco/contas/login_texto.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
+#include "common/qt/destinos/espera_servidor.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 
@@ -58,12 +59,15 @@ void JanelaCadastro::construir() {
     QObject::connect(botao_fechar, &QPushButton::clicked, this,
                      [this] { sair_cad_cli_conciliação(); });
     qt::fechar_com_escape(*this, [this] { sair_cad_cli_conciliação(); });
+    estado_ = qt::criar_rotulo_estado(this, {10, 130}, 210);
 }
 
 void JanelaCadastro::salva_cli_conciliação() {
     // The connection comes first: without it nothing is read or tested. It
     // serves the duplicate test only.
-    banco::Conexao conexao = banco::conecta_ex();
+    const QString salvando = QStringLiteral("Salvando o cadastro…");
+    banco::Conexao conexao =
+        qt::esperando_servidor(estado_, salvando, [] { return banco::conecta_ex(); });
     if (!conexao) {
         return;
     }
@@ -80,7 +84,8 @@ void JanelaCadastro::salva_cli_conciliação() {
         return;
     }
 
-    const banco::Resultado<bool> duplicado = banco::existe_cadastro(conexao, nome, usuario);
+    const banco::Resultado<bool> duplicado = qt::esperando_servidor(
+        estado_, salvando, [&] { return banco::existe_cadastro(conexao, nome, usuario); });
     if (!duplicado) {
         mensagens::erro(titulo_aviso, "Ocorreu um erro durante o processo.\n" + duplicado.texto());
         return;
@@ -93,7 +98,8 @@ void JanelaCadastro::salva_cli_conciliação() {
     // connection: a save never holds two connections, nor one while hashing.
     conexao = banco::Conexao{};
 
-    const banco::Resultado<> salvo = banco::salva_cli_conciliação_BD(nome, usuario, senha);
+    const banco::Resultado<> salvo = qt::esperando_servidor(
+        estado_, salvando, [&] { return banco::salva_cli_conciliação_BD(nome, usuario, senha); });
     if (salvo == banco::Falha::ja_cadastrado) {
         // Another registration of the same name or login name got in between
         // the test and the insert.

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 namespace saldora::startup {
@@ -29,6 +30,7 @@ private:
     QLineEdit* nome_cli_conciliação_ = nullptr;
     QLineEdit* usuario_cli_conciliação_ = nullptr;
     QLineEdit* senha_cli_conciliação_ = nullptr;
+    QLabel* estado_ = nullptr;  // what the window waits for, while it waits
 };
 
 }  // namespace saldora::startup

@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "banco/conexao/conexao.hpp"
 #include "banco/contas/contas.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
+#include "common/qt/destinos/espera_servidor.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 #include "startup/cadastro_cli.hpp"
@@ -16,9 +18,25 @@
 namespace saldora::startup {
 JanelaLogin::JanelaLogin() { setObjectName(QStringLiteral("janela_login")); }
 
+namespace {
+
+void configurar(JanelaLogin& janela) {
+    qt::configurar_janela(janela, 300, 280, QStringLiteral("Saldora"), qt::Modalidade::principal);
+}
+
+}  // namespace
+
+bool JanelaLogin::testar_conexao() {
+    configurar(*this);
+    estado_ = qt::criar_rotulo_estado(this, {25, 125}, 250);
+    show();
+    return qt::esperando_servidor(estado_, QStringLiteral("Conectando ao banco de dados…"),
+                                  [] { return static_cast<bool>(banco::conecta_ex()); });
+}
+
 void JanelaLogin::construir(AoEntrar ao_entrar) {
     ao_entrar_ = std::move(ao_entrar);
-    qt::configurar_janela(*this, 300, 280, QStringLiteral("Saldora"), qt::Modalidade::principal);
+    configurar(*this);
 
     auto* frame_login = qt::criar_frame(this, "frame_login", {0, 0}, {300, 280});
 
@@ -45,10 +63,25 @@ void JanelaLogin::construir(AoEntrar ao_entrar) {
     auto* botao_cadastro = qt::criar_botao_link(
         frame_login, "botao_cadastro", QStringLiteral("Cadastre-se clicando aqui!"), {69, 250});
     QObject::connect(botao_cadastro, &QPushButton::clicked, this, [] { cad_cli_conciliação(); });
+
+    // Between the password and the button, above the frame.
+    if (estado_ == nullptr) {
+        estado_ = qt::criar_rotulo_estado(this, {}, 250);
+    }
+    estado_->move(25, 165);
+    estado_->raise();
+    // Widgets made after the window was shown (for its start-up test) are
+    // not shown with it.
+    if (isVisible()) {
+        for (QWidget* filho : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            filho->show();
+        }
+    }
 }
 
 void JanelaLogin::Login() {
-    if (!banco::verifica_user()) {
+    const QString conferindo = QStringLiteral("Conferindo usuário e senha…");
+    if (!qt::esperando_servidor(estado_, conferindo, [] { return banco::verifica_user(); })) {
         return;
     }
     const std::string user = usuario_->text().toStdString();
@@ -58,7 +91,8 @@ void JanelaLogin::Login() {
                         "Todos os campos precisam ser prenchidos para fazer login!");
         return;
     }
-    const banco::Resultado<int> id = banco::Login_BD(user, password);
+    const banco::Resultado<int> id = qt::esperando_servidor(
+        estado_, conferindo, [&] { return banco::Login_BD(user, password); });
     if (id && *id > 0 && ao_entrar_) {
         ao_entrar_(*id);
     }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 
 namespace saldora::startup {
@@ -18,6 +19,11 @@ public:
 
     // The window is created empty: construir() builds its contents.
     JanelaLogin();
+
+    // The start-up test of the database: shows the window, still without its
+    // form, with "Conectando ao banco de dados…" while conecta_ex works; true
+    // when a connection could be made (it is let go at once).
+    bool testar_conexao();
 
     // Sets the appearance, size, position and title, then builds the widgets
     // in reading order and binds Return in the password entry.
@@ -38,6 +44,7 @@ private:
     AoEntrar ao_entrar_;
     QLineEdit* usuario_ = nullptr;
     QLineEdit* senha_ = nullptr;
+    QLabel* estado_ = nullptr;  // what the window waits for, while it waits
 };
 
 }  // namespace saldora::startup

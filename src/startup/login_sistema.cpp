@@ -5,21 +5,20 @@
 
 #include <QApplication>
 
-#include "banco/conexao/conexao.hpp"
 #include "common/mensagens.hpp"
 #include "startup/janela_login.hpp"
 #include "tela_pricipal/tela_principal.hpp"
 
 namespace saldora::startup {
 
-void LoginSistema() {
+bool LoginSistema() {
     std::unique_ptr<tela_pricipal::TelaPrincipal> principal;
     auto janela = std::make_unique<JanelaLogin>();
 
-    if (!banco::conecta_ex()) {
+    if (!janela->testar_conexao()) {
         mensagens::aviso("Aviso do sistema",
                          "Falha ao conectar no banco de dados, favor revisar os dados de conexão!");
-        return;
+        return false;
     }
 
     janela->construir([&](int id_user) {
@@ -39,6 +38,7 @@ void LoginSistema() {
     });
     janela->show();
     QApplication::exec();
+    return true;
 }
 
 }  // namespace saldora::startup

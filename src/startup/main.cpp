@@ -76,6 +76,6 @@ int main(int, char**) {
     lidos.banco_local = uso_banco_local && uso_banco_local->servidor_proprio();
     banco::definir_dados_conexao(std::move(lidos));
 
-    saldora::startup::LoginSistema();
-    return 0;
+    // A start that could not reach the database ends in failure.
+    return saldora::startup::LoginSistema() ? 0 : 1;
 }

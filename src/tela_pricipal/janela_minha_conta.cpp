@@ -9,6 +9,7 @@
 #include "banco/contas/contas.hpp"
 #include "banco/contas/login_texto.hpp"
 #include "common/mensagens.hpp"
+#include "common/qt/destinos/espera_servidor.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 
@@ -49,6 +50,7 @@ bool JanelaMinhaConta::construir() {
                           QStringLiteral("Deixe em branco para manter a senha atual"));
     senha_entry_->setEchoMode(QLineEdit::Password);
 
+    estado_ = qt::criar_rotulo_estado(frame_minha_conta, {10, 180}, 90);
     if (!atualiza_campos()) {
         return false;
     }
@@ -67,7 +69,9 @@ bool JanelaMinhaConta::construir() {
 }
 
 bool JanelaMinhaConta::atualiza_campos() {
-    const banco::Resultado<banco::DadosUser> dados = banco::pega_dados_user(id_user_);
+    // The window is not shown yet: the busy cursor says it all.
+    const banco::Resultado<banco::DadosUser> dados =
+        qt::esperando_servidor(nullptr, {}, [this] { return banco::pega_dados_user(id_user_); });
     if (!dados) {
         // A failed connection or query has shown its box; an account that is
         // gone has not.
@@ -101,8 +105,10 @@ void JanelaMinhaConta::salvar() {
         mensagens::aviso(titulo_aviso, *recusa);
         return;
     }
+    const std::string senha = senha_entry_->text().toStdString();
     const banco::Resultado<> salvo =
-        banco::salva_dados_user(id_user_, usuario, senha_entry_->text().toStdString());
+        qt::esperando_servidor(estado_, QStringLiteral("Salvando…"),
+                               [&] { return banco::salva_dados_user(id_user_, usuario, senha); });
     if (salvo) {
         mensagens::informacao(titulo_aviso, "Dados alterados com sucesso!");
         close();

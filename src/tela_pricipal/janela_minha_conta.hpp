@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 namespace saldora::tela_pricipal {
@@ -43,6 +44,7 @@ private:
     QLineEdit* user_entry_ = nullptr;
     std::string usuario_atual_;  // the login as loaded
     QLineEdit* senha_entry_ = nullptr;
+    QLabel* estado_ = nullptr;  // what the window waits for, while it waits
 };
 
 }  // namespace saldora::tela_pricipal

@@ -20,8 +20,17 @@ void ResumoExecucao::ignorado(const std::string& nome_arquivo, const std::string
 }
 
 void ResumoExecucao::aviso(const std::string& nome_arquivo, const std::string& aviso) {
-    avisos_[nome_arquivo] = aviso;
+    avisos_.emplace(nome_arquivo, aviso);
 }
+
+// The file entered the workbook, through the row of the file it repeats.
+void ResumoExecucao::repetido(const std::string& nome_arquivo, const processo::InfExtraida&,
+                              const std::string& aviso) {
+    lidos_.insert(nome_arquivo);
+    avisos_.emplace(nome_arquivo, aviso);
+}
+
+void ResumoExecucao::aviso_períodos(const std::string& aviso) { períodos_ = aviso; }
 
 void ResumoExecucao::fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) {
     fora_[nome_arquivo] = motivo;
@@ -33,15 +42,20 @@ void ResumoExecucao::planilha_anterior_guardada(const processo::ResultadoPlanilh
 }
 
 std::string ResumoExecucao::linha_informativa() const {
-    if (fora_.empty()) {
-        return {};
+    std::string texto;
+    if (!fora_.empty()) {
+        texto = std::to_string(fora_.size()) + " dos " +
+                std::to_string(fora_.size() + lidos_.size()) +
+                " arquivos PDF não entraram na planilha (veja os detalhes).";
     }
-    return std::to_string(fora_.size()) + " dos " + std::to_string(fora_.size() + lidos_.size()) +
-           " arquivos PDF não entraram na planilha (veja os detalhes).";
+    if (!períodos_.empty()) {
+        texto += (texto.empty() ? "" : "\n\n") + períodos_;
+    }
+    return texto;
 }
 
 std::string ResumoExecucao::detalhes() const {
-    std::map<std::string, std::string> linhas = fora_;
+    std::multimap<std::string, std::string> linhas(fora_.begin(), fora_.end());
     linhas.insert(avisos_.begin(), avisos_.end());
     std::string texto;
     for (const auto& [nome, motivo] : linhas) {
@@ -50,8 +64,10 @@ std::string ResumoExecucao::detalhes() const {
         }
         texto += nome + " — " + motivo;
     }
-    if (!guardada_.empty()) {
-        texto += (texto.empty() ? "" : "\n") + guardada_;
+    for (const std::string& nota : {períodos_, guardada_}) {
+        if (!nota.empty()) {
+            texto += (texto.empty() ? "" : "\n") + nota;
+        }
     }
     for (const std::string& nota : notas_) {
         texto += (texto.empty() ? "" : "\n") + nota;

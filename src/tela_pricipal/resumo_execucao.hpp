@@ -1,7 +1,9 @@
 // What the outcome box of a run tells beyond its fixed text: how many PDFs
 // did not enter the workbook, and, in name order, each file that was not
-// read or gave no row, and each that holds more statements than its row;
-// and an earlier workbook kept beside the new one.
+// read or gave no row, each that holds more statements than its row, and
+// each whose statement or account another file also has; the statements'
+// periods when they are not of the declaration's year; and an earlier
+// workbook kept beside the new one.
 #pragma once
 
 #include <map>
@@ -19,25 +21,30 @@ public:
     void sem_registro(const std::string& nome_arquivo) override;
     void ignorado(const std::string& nome_arquivo, const std::string& motivo) override;
     void aviso(const std::string& nome_arquivo, const std::string& aviso) override;
+    void repetido(const std::string& nome_arquivo, const processo::InfExtraida& inf,
+                  const std::string& aviso) override;
+    void aviso_períodos(const std::string& aviso) override;
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override;
     void planilha_anterior_guardada(const processo::ResultadoPlanilha& resultado) override;
 
     // "3 dos 9 arquivos PDF não entraram na planilha (veja os detalhes).", or
-    // empty when every PDF gave its rows.
+    // empty when every PDF gave its rows; then, on a paragraph of its own,
+    // the periods' note.
     std::string linha_informativa() const;
     // What became of an earlier workbook kept beside the new one (and of the
     // entries carried from it), or empty.
     const std::string& linha_planilha_anterior() const { return guardada_; }
-    // One line per file, in name order: "nome.pdf — motivo"; then the
-    // earlier workbook kept because it had been changed, and what of it was
-    // not carried or was carried as a value.
+    // One line per file and note, in name order: "nome.pdf — motivo"; then
+    // the periods' note, the earlier workbook kept because it had been
+    // changed, and what of it was not carried or was carried as a value.
     std::string detalhes() const;
 
 private:
     std::set<std::string> lidos_;
     // The files that gave no row, by name.
     std::map<std::string, std::string> fora_;
-    std::map<std::string, std::string> avisos_;
+    std::multimap<std::string, std::string> avisos_;
+    std::string períodos_;
     std::string guardada_;
     std::vector<std::string> notas_;
 };

@@ -80,19 +80,25 @@ TEST(SalvaCliConciliacao, InsercaoRecusadaDaErroEFalso) {
     const m::Mensagem& caixa = gravador.mensagens()[0];
     EXPECT_EQ(caixa.tipo, m::Tipo::erro);
     EXPECT_EQ(caixa.titulo, "Aviso do sistema");
-    EXPECT_TRUE(caixa.texto.starts_with("Ocorreu um problema para salvar o cliente.\nERROR:  "))
+    EXPECT_TRUE(caixa.texto.starts_with(
+        t::recusa_do_servidor("Ocorreu um problema para salvar o cliente.\n")))
         << caixa.texto;
     EXPECT_NE(caixa.texto.find("usuario_permitido"), std::string::npos);
     EXPECT_NE(caixa.texto.back(), '\n');
     EXPECT_EQ(banco_teste.linhas(), antes);
 }
 
-TEST(SalvaCliConciliacao, CommitRecusadoNaoDaResultadoNemMensagem) {
+TEST(SalvaCliConciliacao, CommitRecusadoNaoDaResultadoEDizPorque) {
     t::BancoTeste banco_teste;
     banco_teste.recusar_commits();
     m::Gravador gravador;
     EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "x"), banco::Falha::sem_resultado);
-    EXPECT_TRUE(gravador.mensagens().empty());
+    ASSERT_EQ(gravador.mensagens().size(), 1u);
+    const std::string& texto = gravador.mensagens()[0].texto;
+    EXPECT_TRUE(
+        texto.starts_with(t::recusa_do_servidor("Ocorreu um problema para salvar o cliente.\n")))
+        << texto;
+    EXPECT_NE(texto.find("recusado no commit"), std::string::npos) << texto;
     EXPECT_TRUE(banco_teste.linhas().empty());
 }
 
@@ -118,7 +124,7 @@ TEST(SalvaCliConciliacao, SemConexaoNaoDaResultado) {
     banco::definir_dados_conexao(t::servidor_inalcancavel());
     m::Gravador gravador;
     EXPECT_EQ(banco::salva_cli_conciliação_BD("Ana", "ana", "x"), banco::Falha::sem_resultado);
-    EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+    EXPECT_EQ(t::sem_detalhes(gravador.mensagens()), std::vector{t::aviso_sem_conexao()});
 }
 
 TEST(ExisteCadastro, IgualdadeExataDeNomeOuUsuario) {
@@ -157,7 +163,9 @@ TEST(ExisteCadastro, ConsultaComFalhaDaOTextoDoErro) {
     const auto resposta = banco::existe_cadastro(conexao, "a", "b");
     ASSERT_EQ(resposta, banco::Falha::recusada);
     const std::string& texto = resposta.texto();
-    EXPECT_TRUE(texto.starts_with("ERROR:  permission denied for table usuario")) << texto;
+    EXPECT_TRUE(
+        texto.starts_with(t::recusa_do_servidor("") + "permission denied for table usuario"))
+        << texto;
     EXPECT_NE(texto.back(), '\n');
 }
 

@@ -39,7 +39,7 @@ TEST(PegaDadosUser, FalhasDaConexaoEDaConsulta) {
         banco::definir_dados_conexao(t::servidor_inalcancavel());
         m::Gravador gravador;
         EXPECT_EQ(banco::pega_dados_user(1), banco::Falha::sem_resultado);
-        EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+        EXPECT_EQ(t::sem_detalhes(gravador.mensagens()), std::vector{t::aviso_sem_conexao()});
     }
     t::BancoTeste banco_teste;
     banco_teste.executar(t::recusar_tabela);
@@ -129,20 +129,25 @@ TEST(SalvaDadosUser, ComandoRecusadoDaErroFalsoELinhaIntacta) {
     const m::Mensagem& caixa = gravador.mensagens()[0];
     EXPECT_EQ(caixa.tipo, m::Tipo::erro);
     EXPECT_EQ(caixa.titulo, "Aviso do sistema");
-    EXPECT_TRUE(caixa.texto.starts_with("Erro encontrato:\nERROR:  ")) << caixa.texto;
+    EXPECT_TRUE(caixa.texto.starts_with(t::recusa_do_servidor("Erro encontrato:\n")))
+        << caixa.texto;
     EXPECT_NE(caixa.texto.find("usuario_permitido"), std::string::npos);
     EXPECT_NE(caixa.texto.back(), '\n');
     EXPECT_EQ(banco_teste.linhas(), antes);
 }
 
-TEST(SalvaDadosUser, CommitRecusadoNaoDaResultadoNemMensagem) {
+// A COMMIT the server refuses: no result, and a box with its reason.
+TEST(SalvaDadosUser, CommitRecusadoNaoDaResultadoEDizPorque) {
     t::BancoTeste banco_teste;
     const int id = banco_teste.inserir("Ana", "ana", "x");
     banco_teste.recusar_commits();
     const auto antes = banco_teste.linhas();
     m::Gravador gravador;
     EXPECT_EQ(banco::salva_dados_user(id, "ana2", "nova"), banco::Falha::sem_resultado);
-    EXPECT_TRUE(gravador.mensagens().empty());
+    ASSERT_EQ(gravador.mensagens().size(), 1u);
+    const std::string& texto = gravador.mensagens()[0].texto;
+    EXPECT_TRUE(texto.starts_with(t::recusa_do_servidor("Erro encontrato:\n"))) << texto;
+    EXPECT_NE(texto.find("recusado no commit"), std::string::npos) << texto;
     EXPECT_EQ(banco_teste.linhas(), antes);
 }
 
@@ -172,7 +177,7 @@ TEST(SalvaDadosUser, SemConexaoNaoDaResultado) {
     banco::definir_dados_conexao(t::servidor_inalcancavel());
     m::Gravador gravador;
     EXPECT_EQ(banco::salva_dados_user(1, "a", "b"), banco::Falha::sem_resultado);
-    EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+    EXPECT_EQ(t::sem_detalhes(gravador.mensagens()), std::vector{t::aviso_sem_conexao()});
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ inline void esperar_erro_tabela_recusada(const mensagens::Gravador& gravador,
     const mensagens::Mensagem& caixa = gravador.mensagens()[0];
     EXPECT_EQ(caixa.tipo, mensagens::Tipo::erro);
     EXPECT_EQ(caixa.titulo, "Aviso do sistema");
-    EXPECT_TRUE(caixa.texto.starts_with(prefixo + "ERROR:")) << caixa.texto;
+    EXPECT_TRUE(caixa.texto.starts_with(recusa_do_servidor(prefixo))) << caixa.texto;
     EXPECT_NE(caixa.texto.find("permission denied for table usuario"), std::string::npos)
         << caixa.texto;
     EXPECT_NE(caixa.texto.back(), '\n');

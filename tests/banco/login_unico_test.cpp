@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "banco/conexao/consulta.hpp"
 #include "banco/contas/contas.hpp"
+#include "banco/contas/login_unico.hpp"
 #include "common/mensagens.hpp"
 #include "support/banco_teste.hpp"
 
@@ -96,6 +100,75 @@ INSTANTIATE_TEST_SUITE_P(Isolamento, DisputaDeLogin,
                          [](const testing::TestParamInfo<const char*>& nivel) {
                              return nivel.index == 0 ? std::string("ReadCommitted")
                                                      : std::string("RepeatableRead");
+                         });
+
+// Another desktop holds the lock of the login name inside a transaction.
+// While it lives and works (its session never counted idle), a writer of
+// that login gives up after the lock's time with the box that says so; once
+// it died (a session with the program's own bounds, gone silent), its lock
+// is freed within seconds and the writer goes through without a box.
+struct EsperaPelaTrava {
+    const char* nome;
+    bool viva;
+    bool cadastro;
+};
+void PrintTo(const EsperaPelaTrava& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class TravaDeOutroComputador : public testing::TestWithParam<EsperaPelaTrava> {};
+
+TEST_P(TravaDeOutroComputador, EsperaTemFim) {
+    t::BancoTeste banco_teste;
+    const int id = banco_teste.inserir("Ana", "ana_antiga", "x");
+    const banco::Conexao outro = banco::abrir_conexao(banco_teste.dados());
+    ASSERT_TRUE(outro);
+    if (GetParam().viva) {
+        ASSERT_TRUE(
+            banco::sucesso(banco::executar(outro, "set idle_in_transaction_session_timeout = 0")));
+    }
+    ASSERT_TRUE(banco::iniciar_transacao(outro));
+    ASSERT_TRUE(banco::travar_login(outro, "ana"));
+
+    // Without bounds the writer would wait for ever: after half a minute
+    // the holder is ended, and the writer's success fails the test.
+    std::jthread vigia([&](std::stop_token parar) {
+        std::mutex trava;
+        std::condition_variable_any sinal;
+        std::unique_lock espera(trava);
+        sinal.wait_for(espera, parar, std::chrono::seconds(30), [] { return false; });
+        if (!parar.stop_requested()) {
+            banco_teste.executar(
+                "select pg_terminate_backend(pid) from pg_stat_activity where datname = $1 and "
+                "pid <> pg_backend_pid() and wait_event is distinct from 'advisory'",
+                {banco_teste.dados().banco});
+        }
+    });
+    m::Gravador gravador;
+    const banco::Resultado<> salvo = GetParam().cadastro
+                                         ? banco::salva_cli_conciliação_BD("Ana Lima", "ana", "s")
+                                         : banco::salva_dados_user(id, "ana", "");
+    vigia.request_stop();
+    if (!GetParam().viva) {
+        EXPECT_TRUE(salvo);
+        EXPECT_TRUE(gravador.mensagens().empty());
+        return;
+    }
+    EXPECT_EQ(salvo, banco::Falha::recusada);
+    ASSERT_EQ(gravador.mensagens().size(), 1u);
+    const std::string prefixo =
+        GetParam().cadastro ? "Ocorreu um problema para salvar o cliente.\n" : "Erro encontrato:\n";
+    EXPECT_TRUE(gravador.mensagens()[0].texto.starts_with(
+        prefixo + "outro computador está alterando este usuário agora; tente de novo em instantes"))
+        << gravador.mensagens()[0].texto;
+    EXPECT_EQ(banco_teste.executar("select count(*) from usuario where usuario = 'ana'"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TravaDeOutroComputador,
+                         testing::Values(EsperaPelaTrava{"CadastroAtrasDeOutroVivo", true, true},
+                                         EsperaPelaTrava{"TrocaAtrasDeOutroVivo", true, false},
+                                         EsperaPelaTrava{"CadastroAtrasDeOutroMorto", false, true}),
+                         [](const testing::TestParamInfo<EsperaPelaTrava>& caso) {
+                             return std::string(caso.param.nome);
                          });
 
 }  // namespace

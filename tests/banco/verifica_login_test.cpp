@@ -57,8 +57,11 @@ TEST(VerificaUser, ServidorInalcancavelDaDoisAvisosEmOrdem) {
     const m::Mensagem segundo{
         m::Tipo::aviso, "Aviso do sistema",
         "Falha ao conectar com o banco de dados, verifique se o serviço do PostgreSQL está ativo "
-        "no Windows\nApós iniciar o serviço do banco de dados, feche o sistema e abra novamente!"};
-    EXPECT_EQ(gravador.mensagens(), (std::vector{t::aviso_sem_conexao, segundo}));
+        "no servidor \"" +
+            t::servidor_inalcancavel().host +
+            "\"\nApós iniciar o serviço do banco de dados, feche o sistema e abra novamente!"};
+    EXPECT_EQ(t::sem_detalhes(gravador.mensagens()),
+              (std::vector{t::aviso_sem_conexao(), segundo}));
 }
 
 TEST(LoginBD, ContaCadastradaEntraSemMensagem) {
@@ -250,7 +253,7 @@ TEST(LoginBD, SemConexaoNaoDaResultado) {
     banco::definir_dados_conexao(t::servidor_inalcancavel());
     m::Gravador gravador;
     EXPECT_EQ(banco::Login_BD("ana", "x"), banco::Falha::sem_resultado);
-    EXPECT_EQ(gravador.mensagens(), std::vector{t::aviso_sem_conexao});
+    EXPECT_EQ(t::sem_detalhes(gravador.mensagens()), std::vector{t::aviso_sem_conexao()});
 }
 
 TEST(LoginBD, ConsultaComFalhaDaErroERecusada) {

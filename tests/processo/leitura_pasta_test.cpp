@@ -25,6 +25,7 @@
 #include "processo/pdf/extracao_texto.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/verifica_planilha.hpp"
+#include "support/extrato_do_mes.hpp"
 #include "support/fixtura_pdf.hpp"
 #include "support/planilha_editada.hpp"
 
@@ -74,11 +75,16 @@ Observador um_de_cada_vez(const fs::path& pasta) {
             continue;
         }
         try {
-            const auto inf = saldora::processo::extrair_informação(
+            const auto r = saldora::processo::reconhecer_extrato(
                 saldora::processo::extração_texto(e.path().string()));
-            inf ? obs.registro(nome, *inf) : obs.sem_registro(nome);
+            for (const InfExtraida& inf : r.registros) {
+                obs.registro(nome, inf);
+            }
+            if (r.registros.empty()) {
+                obs.sem_registro(nome);
+            }
         } catch (const saldora::processo::FalhaReconhecimento& f) {
-            obs.ignorado(nome, std::string("extrato não reconhecido: ") + f.what());
+            obs.ignorado(nome, f.what());
         } catch (const std::exception& f) {
             obs.ignorado(nome, f.what());
         }
@@ -135,6 +141,12 @@ std::string texto_outro_fundo() {
     const std::string fundo = "FI RENDA FIXA CURTO PRAZO";
     texto.replace(texto.find(fundo), fundo.size(), "FI RENDA FIXA LONGO PRAZO");
     return texto;
+}
+
+// The year the workbook's title names: the one before the clock's.
+int ano_declaração() {
+    const std::time_t agora = std::time(nullptr);
+    return std::localtime(&agora)->tm_year + 1900 - 1;
 }
 
 const char* const amostras[] = {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"};
@@ -332,15 +344,15 @@ TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
 }
 
 // Runs in a death-test child, as a user whom the folder's permissions bind
-// (root drops to "nobody"): the run's boxes on stderr; exits 0 when the run
-// reported no workbook.
-[[noreturn]] void ler_sem_privilegios(const fs::path& pasta) {
+// (root drops to "nobody"), with the reader program `leitor`: the run's boxes
+// on stderr; exits 0 when the run reported no workbook.
+[[noreturn]] void ler_sem_privilegios(const fs::path& pasta, const fs::path& leitor) {
     if (!t::continuar_sem_privilegios(pasta)) {
         std::fputs("não foi possível passar ao usuário nobody", stderr);
         std::_Exit(2);
     }
     const m::Gravador caixas;
-    const bool gerada = ler_arquivos_pdf(pasta.string());
+    const bool gerada = ler_arquivos_pdf(pasta.string(), nullptr, {.executável = leitor});
     for (const m::Mensagem& msg : caixas.mensagens()) {
         std::fprintf(stderr, "[%s] %s: %s\n", std::string(m::nome_tipo(msg.tipo)).c_str(),
                      msg.titulo.c_str(), msg.texto.c_str());
@@ -348,14 +360,27 @@ TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
     std::_Exit(gerada ? 1 : 0);
 }
 
+// The unprivileged user runs a copy of the reader, which it reaches wherever
+// the build tree is (tests/scripts/pasta_fechada_test.sh runs this test from
+// a folder of mode 0700).
 TEST(LeituraPasta, PastaSomenteLeituraMostraErro) {
     if (t::no_windows) {
         GTEST_SKIP() << "o Windows ignora o atributo somente leitura das pastas";
     }
+    // The reader beside this program, as the run would start it.
+    const t::CopiasAlcancaveis programas(
+        {fs::read_symlink("/proc/self/exe").parent_path() / "saldora-leitor"});
     t::PastaTemporaria pasta;
+    for (const std::string& motivo :
+         {programas.motivo(), t::inalcancavel_para_outros(pasta.caminho())}) {
+        if (!motivo.empty()) {
+            GTEST_SKIP() << motivo;
+        }
+    }
     t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
     fs::permissions(pasta.caminho(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EXIT(ler_sem_privilegios(pasta.caminho()), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(ler_sem_privilegios(pasta.caminho(), programas / "saldora-leitor"),
+                ::testing::ExitedWithCode(0),
                 std::string("^\\[erro\\] Aviso do sistema: Erro encontrado:\n") +
                     std::strerror(EACCES) + "\n$");
     EXPECT_FALSE(fs::exists(pasta / planilha));
@@ -380,21 +405,34 @@ TEST(LeituraPasta, VerificacaoFinalComparaONomeExato) {
     EXPECT_FALSE(verifica_arquivo_csv(pasta / "removida", planilha));
 }
 
-// A folder of every kind of file: the six layouts twice, another fund, text
-// of no bank, a locked PDF, an owner-password one, damaged and empty files,
-// a text file named ".pdf" and a sub-folder named like a PDF.
+// The sample's statement of the same month of another year: the same
+// account and balance, another statement.
+std::string de_outro_ano(const std::string& amostra, const std::string& ano) {
+    std::string texto = t::texto_extrato(amostra);
+    for (std::size_t p = texto.find("2025"); p != std::string::npos; p = texto.find("2025", p)) {
+        texto.replace(p, 4, ano);
+    }
+    return texto;
+}
+
+// A folder of every kind of file: the six layouts and a statement of another
+// year of each, another fund, text of no bank, a locked PDF, an
+// owner-password one, damaged and empty files, a text file named ".pdf" and
+// a sub-folder named like a PDF.
 void montar_pasta_mista(const t::PastaTemporaria& pasta) {
     t::ExtratosDeExemplo::preparar(
         {"layout1", "layout2", "layout3", "layout4", "layout5", "layout6"});
+    std::vector<std::pair<fs::path, std::string>> pdfs;
     for (const char* a : amostras) {
         t::ExtratosDeExemplo::copiar(a, pasta / (std::string(a) + ".pdf"));
-        t::ExtratosDeExemplo::copiar(a, pasta / (std::string("copia_") + a + ".pdf"));
+        pdfs.emplace_back(pasta / (std::string("copia_") + a + ".pdf"), de_outro_ano(a, "2024"));
     }
-    t::gerar_pdfs({{pasta / "outro_fundo.pdf", texto_outro_fundo()},
-                   {pasta / "desconhecido.pdf", "Extrato de outro banco\nSaldo 1,00\n"}});
+    pdfs.emplace_back(pasta / "outro_fundo.pdf", texto_outro_fundo());
+    pdfs.emplace_back(pasta / "desconhecido.pdf", "Extrato de outro banco\nSaldo 1,00\n");
+    t::gerar_pdfs(pdfs);
     t::gerar_pdfs({{pasta / "senha.pdf", t::texto_extrato("layout3")}},
                   {.senha_usuario = "segredo", .senha_dono = ""});
-    t::gerar_pdfs({{pasta / "dono.pdf", t::texto_extrato("layout5")}},
+    t::gerar_pdfs({{pasta / "dono.pdf", de_outro_ano("layout5", "2023")}},
                   {.senha_usuario = "", .senha_dono = "dono"});
     t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
     t::gravar_arquivo(pasta / "vazio.pdf", "");
@@ -584,10 +622,48 @@ TEST(SaldoraProcessar, RelataCadaPdfESaiConformeAPlanilha) {
     EXPECT_EQ(t::executar({comando, "a", "b"}).codigo, 2);
 }
 
+// A scan and a text in a font without a map to characters are told apart
+// from a print of no known bank, in the observer the window's details use
+// and in the batch command alike; a readable PDF of no layout keeps the
+// reason of recognition.
+TEST(SaldoraProcessar, ImagemEFonteSemMapaTemMotivosProprios) {
+    t::PastaTemporaria pasta;
+    t::gerar_pdf(pasta / "digitalizado.pdf",
+                 t::texto_extrato("layout1") + "\f" + t::texto_extrato("layout1"),
+                 {.forma = "imagem"});
+    t::gerar_pdf(pasta / "sem_mapa.pdf", t::texto_extrato("layout3"), {.forma = "sem-mapa"});
+    t::gerar_pdf(pasta / "carta.pdf", "Prezado senhor,\nsegue o relatório do mês.\n");
+    const std::map<std::string, std::string> motivos{
+        {"digitalizado.pdf",
+         "é uma imagem digitalizada (o PDF não tem texto): salve o extrato de novo pelo internet "
+         "banking, em PDF"},
+        {"sem_mapa.pdf", "o texto deste PDF não pode ser lido (fonte sem mapa de caracteres)"},
+    };
+
+    Observador obs;
+    ASSERT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
+    const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    for (const auto& [nome, motivo] : motivos) {
+        EXPECT_NE(std::find(obs.motivos.begin(), obs.motivos.end(), nome + ": " + motivo),
+                  obs.motivos.end())
+            << nome;
+        EXPECT_NE(r.saida.find(nome + "\tignorado: " + motivo + "\n"), std::string::npos)
+            << r.saida;
+    }
+    EXPECT_EQ(r.saida.find("carta.pdf\tignorado: é uma"), std::string::npos) << r.saida;
+    EXPECT_EQ(r.saida.find("carta.pdf\tignorado: o texto"), std::string::npos) << r.saida;
+    EXPECT_NE(r.saida.find("carta.pdf\tignorado: "), std::string::npos) << r.saida;
+}
+
 // Today's prints through real PDFs and the batch command: a row per account
-// (a PDF of six accounts, one per page, gives six, in their order), and a
-// PDF of twelve statements that the older fund layout reads gives its one
-// row and a note on its own line.
+// (a PDF of six accounts, one per page, gives six, in their order, their
+// debit balances written with the trailing minus); PDFs of several
+// statements of one account give the latest one's row and a note; an older
+// current account print whose movements do not prove its balance keeps its
+// row with a note, and a print of today whose balance does not prove is left
+// out with its figures; statements not of the declaration's December get a
+// note after the PDFs.
 TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     const fs::path dados = fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais";
     t::PastaTemporaria pasta;
@@ -608,26 +684,86 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     for (int i = 1; i <= 6; ++i) {
         std::string texto = bb;
         texto.replace(texto.find("56789-X"), 7, "5678" + std::to_string(i) + "-X");
+        // Opening in debit by 1.234,56 more than the closing, so that the
+        // movements (+1.234,56) prove it.
+        texto.replace(texto.find("Saldo Anterior 0,00 C"), 21,
+                      "Saldo Anterior 1.2" + std::to_string(3 + i) + "4,56 D");
         texto.replace(texto.find("1.234,56 C"), 10, std::to_string(i) + "0,00 D");
         seis += texto + "\f";
         linhas["seis_contas"].push_back("BANCO DO BRASIL - CONTA CORRENTE - 1234-5/5678" +
-                                        std::to_string(i) + "-X\t-" + std::to_string(i) + "0,00");
+                                        std::to_string(i) + "-X\t" + std::to_string(i) + "0,00-");
     }
     pdfs.emplace_back(pasta / "seis_contas.pdf", seis);
-    const std::string fundo = t::texto_extrato("layout4");
-    std::string doze;
-    for (int i = 0; i < 12; ++i) {
-        doze += fundo + "\f";
+    // A balance that does not prove: the PDF is left out, with the figures.
+    std::string não_confere = bb;
+    não_confere.replace(não_confere.find("1.234,56 C"), 10, "1.234,57 C");
+    pdfs.emplace_back(pasta / "nao_confere.pdf", não_confere);
+    linhas["nao_confere"] = {
+        "ignorado: o saldo final 1.234,57 não confere com o saldo anterior 0,00 e os lançamentos "
+        "do período (+1.234,56): confira o extrato"};
+    // Several statements of one account in a PDF give the latest one's row
+    // and a note: September to November of each fund layout (the BB fund
+    // of another account than today's fund print above), and a year of
+    // today's BB print (of another account than the one above).
+    std::map<std::string, std::string> avisos;
+    const struct {
+        const char* nome;
+        const char* amostra;
+        const char* saldo;
+        const char* origem;
+        const char* referência;
+    } fundos[] = {
+        {"cef_3_meses", "layout2", "88.102,75", "CEF - FIC PRATICO RENDA FIXA CURTO - ",
+         "1234 / 003 / 00000456-7"},
+        {"bb_3_meses", "layout4", "242.338,80", "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ",
+         "1234-5/45099-X"},
+        {"banrisul_3_meses", "layout6", "437.442,44", "BANRISUL - FI RENDA FIXA CURTO PRAZO - ",
+         "0815/06.054321.0-9"},
+    };
+    for (const auto& f : fundos) {
+        std::string texto;
+        for (int mês = 9; mês <= 11; ++mês) {
+            texto += t::extrato_do_mês(t::texto_extrato(f.amostra), f.saldo, mês) + "\f";
+        }
+        t::trocar_todos(texto, "45021-X", "45099-X");
+        pdfs.emplace_back(pasta / (std::string(f.nome) + ".pdf"), texto);
+        linhas[f.nome] = {std::string(f.origem) + f.referência + "\t11.000,00"};
+        avisos[f.nome] = std::string("traz 3 extratos de ") + f.referência +
+                         "; foi usado o saldo do último (11/2025)";
     }
-    pdfs.emplace_back(pasta / "doze_meses.pdf", doze);
-    const auto e = esperado("layout4");
-    linhas["doze_meses"] = {e[0] + "\t" + e[1]};
+    std::string ano_de_hoje;
+    for (int mês = 1; mês <= 12; ++mês) {
+        std::string texto = bb;
+        const std::string mm = (mês < 10 ? "0" : "") + std::to_string(mês);
+        t::trocar_todos(texto, "01 / 2024", mm + " / 2024");
+        t::trocar_todos(texto, "56789-X", "56700-X");
+        t::trocar_todos(texto, "1.234,56 C", std::to_string(mês) + ".111,11 C");
+        // The month's deposit makes its balance prove: 0,00 + deposit -
+        // 265,44 = the month's balance.
+        t::trocar_todos(texto, "1.500,00 C", std::to_string(mês) + ".376,55 C");
+        ano_de_hoje += texto + "\f";
+    }
+    pdfs.emplace_back(pasta / "doze_meses.pdf", ano_de_hoje);
+    linhas["doze_meses"] = {"BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56700-X\t12.111,11"};
+    avisos["doze_meses"] =
+        "traz 12 extratos de 1234-5/56700-X; foi usado o saldo do último (12/2024)";
+    // The older current account layout keeps its row when its movements do
+    // not prove the balance, with a note beside it.
+    std::string layout3 = t::texto_extrato("layout3");
+    layout3.replace(layout3.find("45.248,86 C"), 11, "45.248,87 C");
+    pdfs.emplace_back(pasta / "layout3_nao_confere.pdf", layout3);
+    const auto e3 = esperado("layout3");
+    linhas["layout3_nao_confere"] = {e3[0] + "\t" + e3[1]};
+    avisos["layout3_nao_confere"] =
+        "o saldo final 69.074,60 não confere com o saldo anterior 45.248,87 e os lançamentos do "
+        "período (+23.825,74): confira o extrato";
     t::gerar_pdfs(pdfs);
 
     const auto r = t::executar({SALDORA_PROCESSAR, saldora::texto_utf8(pasta.caminho())}, true);
     EXPECT_EQ(r.codigo, 0) << r.saida;
     std::string saída_esperada;
     std::vector<std::vector<std::string>> planilha_esperada;
+    std::string banrisul_antes;
     for (const auto& entrada : fs::directory_iterator(pasta.caminho())) {
         const std::string nome = entrada.path().stem().string();
         if (entrada.path().extension() != ".pdf") {
@@ -635,17 +771,136 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
         }
         for (const std::string& l : linhas.at(nome)) {
             saída_esperada += nome + ".pdf\t" + l + "\n";
-            planilha_esperada.push_back({l.substr(0, l.find('\t')), l.substr(l.find('\t') + 1)});
+            if (!l.starts_with("ignorado: ")) {
+                planilha_esperada.push_back(
+                    {l.substr(0, l.find('\t')), l.substr(l.find('\t') + 1)});
+            }
         }
-        if (nome == "doze_meses") {
-            saída_esperada += "doze_meses.pdf\taviso: traz 12 extratos; foi lido o primeiro\n";
+        if (avisos.contains(nome)) {
+            saída_esperada += nome + ".pdf\taviso: " + avisos.at(nome) + "\n";
+        }
+        // Two of today's Banrisul samples are of one account, in two months:
+        // the second one listed names both.
+        if (nome.starts_with("banrisul_2026")) {
+            if (!banrisul_antes.empty()) {
+                saída_esperada += nome + ".pdf\taviso: a conta " +
+                                  linhas.at(nome)[0].substr(0, linhas.at(nome)[0].find('\t')) +
+                                  " aparece mais de uma vez, em " + banrisul_antes + ".pdf e " +
+                                  nome +
+                                  ".pdf, com outro período ou outro saldo: confira qual vale\n";
+            }
+            banrisul_antes = nome;
         }
     }
     EXPECT_EQ(r.saida.substr(0, saída_esperada.size()), saída_esperada) << r.saida;
-    EXPECT_NE(r.saida.find("planilha gerada: 12 linha(s), 0 sem registro, 0 ignorado(s)\n"),
+    // None of these is of December of the year the declaration names.
+    const std::string resto = r.saida.substr(saída_esperada.size());
+    EXPECT_TRUE(resto.starts_with("aviso: os extratos são de ")) << resto;
+    EXPECT_NE(resto.find("11/2025"), std::string::npos) << resto;
+    EXPECT_NE(resto.find(", e a declaração é de 31 de dezembro de " +
+                         std::to_string(ano_declaração()) + "\n"),
+              std::string::npos)
+        << resto;
+    EXPECT_NE(r.saida.find("planilha gerada: 22 linha(s), 0 sem registro, 1 ignorado(s)\n"),
               std::string::npos)
         << r.saida;
     EXPECT_EQ(ler_planilha(pasta / planilha), planilha_esperada);
+}
+
+// Two PDFs of one folder with one account: the very statement twice (the
+// same account, period and balance) gives one row and says which file has
+// it; another period or another balance keeps both rows and names both
+// files. A statement of today's print downloaded twice is a repeat too.
+TEST(SaldoraProcessar, MesmaContaEmDoisArquivos) {
+    const std::string cef = t::texto_extrato("layout1");
+    std::string outro_saldo = cef;
+    t::trocar_todos(outro_saldo, "148.902,55", "148.902,56");
+    const std::string hoje =
+        t::ler_arquivo(fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais" / "bb_cc_2024.txt");
+    // November's statement with December's balance.
+    std::string outro_período = t::extrato_do_mês(cef, "148.902,55", 11);
+    t::trocar_todos(outro_período, "11.000,00", "148.902,55");
+    std::string sem_período =
+        t::ler_arquivo(fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais" / "banrisul_2026.txt");
+    t::trocar_todos(sem_período, "PERIODO: FEVEREIRO/2026\n", "");
+    const struct {
+        const char* nome;
+        std::string a;
+        std::string b;
+        bool repetido;
+    } casos[] = {
+        {"o_mesmo", cef, cef, true},
+        {"outro_saldo", cef, outro_saldo, false},
+        {"outro_periodo", cef, outro_período, false},
+        {"hoje_o_mesmo", hoje, hoje, true},
+        // Without a period nothing says it is the same statement.
+        {"sem_periodo", sem_período, sem_período, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        t::PastaTemporaria pasta;
+        t::gerar_pdfs({{pasta / "a.pdf", c.a}, {pasta / "b.pdf", c.b}});
+        std::vector<std::string> ordem;
+        for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+            ordem.push_back(e.path().filename().string());
+        }
+        const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+        ASSERT_EQ(r.codigo, 0) << r.saida;
+        const std::string conta = r.saida.substr(
+            ordem[0].size() + 1, r.saida.find('\t', ordem[0].size() + 1) - ordem[0].size() - 1);
+        const std::string segunda = ordem[1] + "\taviso: ";
+        if (c.repetido) {
+            EXPECT_NE(
+                r.saida.find(segunda + "repete o extrato de " + conta + " que está em " + ordem[0] +
+                             " (mesma conta, período e saldo): a planilha tem uma linha só "
+                             "para ele\n"),
+                std::string::npos)
+                << r.saida;
+            EXPECT_EQ(ler_planilha(pasta / planilha).size(), 1u);
+        } else {
+            EXPECT_NE(r.saida.find(segunda + "a conta " + conta + " aparece mais de uma vez, em " +
+                                   ordem[0] + " e " + ordem[1] +
+                                   ", com outro período ou outro saldo: confira qual vale\n"),
+                      std::string::npos)
+                << r.saida;
+            EXPECT_EQ(ler_planilha(pasta / planilha).size(), 2u);
+        }
+        EXPECT_NE(
+            r.saida.find("planilha gerada: " + std::string(c.repetido ? "1" : "2") + " linha(s)"),
+            std::string::npos)
+            << r.saida;
+    }
+}
+
+// Only statements of December of the year the declaration names pass
+// without a note: one of November of that year, and one of December of the
+// year before, are named, the December one of that year is not.
+TEST(SaldoraProcessar, PeriodosForaDoAnoDaDeclaracao) {
+    const std::string ano = std::to_string(ano_declaração());
+    const std::string antes = std::to_string(ano_declaração() - 1);
+    std::string novembro = t::extrato_do_mês(t::texto_extrato("layout1"), "148.902,55", 11);
+    t::trocar_todos(novembro, "2025", ano);
+    std::string dezembro = t::texto_extrato("layout3");
+    t::trocar_todos(dezembro, "2025", ano);
+    std::string do_ano_antes = t::texto_extrato("layout5");
+    t::trocar_todos(do_ano_antes, "2025", antes);
+    t::PastaTemporaria pasta;
+    t::gerar_pdfs({{pasta / "a.pdf", novembro}});
+    t::gerar_pdfs({{pasta / "b.pdf", dezembro}});
+    const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_NE(r.saida.find("\naviso: os extratos são de 11/" + ano +
+                           ", e a declaração é de 31 de dezembro de " + ano + "\n"),
+              std::string::npos)
+        << r.saida;
+    fs::remove(pasta / "a.pdf");
+    const auto só_dezembro = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_EQ(só_dezembro.saida.find("aviso"), std::string::npos) << só_dezembro.saida;
+    t::gerar_pdfs({{pasta / "c.pdf", do_ano_antes}});
+    const auto com_o_ano_antes = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_NE(com_o_ano_antes.saida.find("\naviso: os extratos são de 12/" + antes +
+                                         ", e a declaração é de 31 de dezembro de " + ano + "\n"),
+              std::string::npos)
+        << com_o_ano_antes.saida;
 }
 
 // A workbook the accountant changed is kept, its entry carried into the new

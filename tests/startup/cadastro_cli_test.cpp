@@ -1,5 +1,6 @@
 // The self-registration window, driven through its real widgets against a
 // database of the test server; boxes are recorded.
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -198,7 +199,8 @@ private slots:
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
         t::apagar_janelas_fechadas();
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_sem_conexao});
+        QCOMPARE(t::sem_detalhes(gravador.mensagens()),
+                 std::vector<m::Mensagem>{t::aviso_sem_conexao()});
         QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QCOMPARE(cadastro.valores(), (std::vector<QString>{nome, usuario, senha}));
     }
@@ -373,9 +375,13 @@ private slots:
         Cadastro cadastro;
         cadastro.preencher(QStringLiteral("Ana Souza"), QStringLiteral("ana"),
                            QStringLiteral("segredo"));
+        // The other desktop commits once this one waits on the lock, or once
+        // the click is over without having waited (a registration that took
+        // no lock), which the checks below then catch at once.
+        std::atomic<bool> clicou = false;
         std::jthread confirmar([&] {
             const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-            while (std::chrono::steady_clock::now() < limite &&
+            while (!clicou && std::chrono::steady_clock::now() < limite &&
                    banco_teste
                            .executar("select count(*) from pg_stat_activity where datname = $1 "
                                      "and wait_event = 'advisory'",
@@ -388,6 +394,7 @@ private slots:
         });
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
+        clicou = true;
         confirmar.join();
         t::apagar_janelas_fechadas();
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{duplicado});
@@ -412,7 +419,8 @@ private slots:
         QCOMPARE(caixas.size(), std::size_t{2});
         QCOMPARE(caixas[0].tipo, m::Tipo::erro);
         QCOMPARE(caixas[0].titulo, std::string("Aviso do sistema"));
-        QVERIFY2(caixas[0].texto.starts_with("Ocorreu um problema para salvar o cliente.\nERROR:"),
+        QVERIFY2(caixas[0].texto.starts_with(
+                     t::recusa_do_servidor("Ocorreu um problema para salvar o cliente.\n")),
                  caixas[0].texto.c_str());
         QVERIFY(caixas[0].texto.find("nome_permitido") != std::string::npos);
         QCOMPARE(caixas[1], nao_salvo);
@@ -434,15 +442,17 @@ private slots:
         const m::Mensagem& caixa = gravador.mensagens()[0];
         QCOMPARE(caixa.tipo, m::Tipo::erro);
         QCOMPARE(caixa.titulo, std::string("Aviso do sistema"));
-        QVERIFY2(caixa.texto.starts_with("Ocorreu um erro durante o processo.\nERROR:"),
-                 caixa.texto.c_str());
+        QVERIFY2(
+            caixa.texto.starts_with(t::recusa_do_servidor("Ocorreu um erro durante o processo.\n")),
+            caixa.texto.c_str());
         QVERIFY(caixa.texto.find("column \"nome\" does not exist") != std::string::npos);
         QVERIFY(caixa.texto.back() != '\n');
         QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QCOMPARE(cadastro.valores(), (std::vector<QString>{"Ana Souza", "ana", "segredo"}));
     }
 
-    void commit_recusado_nao_mostra_nada_e_mantem_a_janela() {
+    // The store's box says why; the window adds none of its own.
+    void commit_recusado_mostra_so_a_caixa_do_banco_e_mantem_a_janela() {
         t::BancoTeste banco_teste;
         banco_teste.recusar_commits();
         Cadastro cadastro;
@@ -451,7 +461,8 @@ private slots:
         m::Gravador gravador;
         cadastro.clicar("botao_salvar");
         t::apagar_janelas_fechadas();
-        QVERIFY(gravador.mensagens().empty());
+        QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+        QVERIFY(gravador.mensagens()[0].texto.find("recusado no commit") != std::string::npos);
         QVERIFY(cadastro.janela && cadastro.janela->isVisible());
         QCOMPARE(cadastro.valores(), (std::vector<QString>{"Ana Souza", "ana", "segredo"}));
         QVERIFY(banco_teste.linhas().empty());

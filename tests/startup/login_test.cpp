@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "banco/conexao/conexao.hpp"
 #include "banco/configuracao/dados_conexao.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/janela_teste.hpp"
@@ -54,19 +57,28 @@ struct Login {
     std::vector<int> ids;
 };
 
-// Runs LoginSistema with `passo` called from inside its event loop, and a
-// guard that ends a loop that does not end by itself. Returns whether the
-// event loop ran and whether the guard had to stop it.
+// Runs LoginSistema with `passo` called from inside its event loop once the
+// login form is there, and a guard that ends a loop that does not end by
+// itself. Returns whether the event loop ran with the form, whether the
+// guard had to stop it, and what LoginSistema gave.
 struct Execucao {
     bool laco_rodou = false;
     bool guarda_disparou = false;
+    bool iniciou = false;
 };
 
 Execucao executar_login_sistema(std::function<void()> passo) {
     Execucao execucao;
     QTimer início;
     início.setSingleShot(true);
+    // The start-up test waits for the server with the windows alive, so a
+    // timer may fire before the login form exists: the step waits for it.
     QObject::connect(&início, &QTimer::timeout, [&] {
+        QWidget* login = t::janela("janela_login");
+        if (!login || !login->findChild<QLineEdit*>(QStringLiteral("usuario"))) {
+            início.start(5);
+            return;
+        }
         execucao.laco_rodou = true;
         if (passo) passo();
     });
@@ -78,7 +90,7 @@ Execucao executar_login_sistema(std::function<void()> passo) {
     });
     início.start(0);
     guarda.start(20000);
-    saldora::startup::LoginSistema();
+    execucao.iniciou = saldora::startup::LoginSistema();
     return execucao;
 }
 
@@ -90,19 +102,67 @@ class TesteLogin : public QObject {
 private slots:
     void banco_inalcancavel_mostra_dois_avisos_e_termina() {
         saldora::banco::definir_dados_conexao(t::servidor_inalcancavel());
-        std::optional<int> widgets_na_janela;
+        std::optional<QStringList> widgets_na_janela;
         m::Gravador gravador([&](const m::Mensagem&) {
             if (QWidget* j = t::janela("janela_login")) {
-                widgets_na_janela = static_cast<int>(j->findChildren<QWidget*>().size());
+                widgets_na_janela.emplace();
+                for (const QWidget* w : j->findChildren<QWidget*>()) {
+                    widgets_na_janela->append(w->objectName());
+                }
             }
         });
         const Execucao execucao = executar_login_sistema({});
-        QCOMPARE(gravador.mensagens(),
-                 (std::vector<m::Mensagem>{t::aviso_sem_conexao, falha_inicio}));
+        QCOMPARE(t::sem_detalhes(gravador.mensagens()),
+                 (std::vector<m::Mensagem>{t::aviso_sem_conexao(), falha_inicio}));
         QVERIFY(!execucao.laco_rodou);
-        // While the boxes were open the login window existed, still empty.
-        QCOMPARE(widgets_na_janela, std::optional<int>(0));
+        QVERIFY(!execucao.iniciou);
+        // While the boxes were open the login window existed without its
+        // form, only the line that told what it waited for.
+        QCOMPARE(widgets_na_janela,
+                 std::optional<QStringList>(QStringList{QStringLiteral("estado")}));
         QVERIFY(!t::janela("janela_login"));
+    }
+
+    // Many desktops start at once and the server has no free slot for a
+    // moment (here the database's own connection limit): the start keeps
+    // asking, and meanwhile the login window is on screen and alive, with a
+    // busy cursor and what it waits for. A slot freed within the bound gives
+    // the login form without a box.
+    void partida_sem_vagas_mostra_que_espera_e_entra_quando_ha_vaga() {
+        t::BancoTeste banco;
+        banco.executar("alter database " + banco.dados().banco + " connection limit 1");
+        saldora::banco::Conexao ocupada = saldora::banco::abrir_conexao(banco.dados());
+        QVERIFY(ocupada);
+        QString estado;
+        bool cursor_ocupado = false;
+        QTimer olhar;
+        olhar.setSingleShot(true);
+        QObject::connect(&olhar, &QTimer::timeout, [&] {
+            QWidget* login = t::janela("janela_login");
+            auto* rotulo = login ? login->findChild<QLabel*>(QStringLiteral("estado")) : nullptr;
+            estado = rotulo && rotulo->isVisible() ? rotulo->text() : QString();
+            cursor_ocupado = QApplication::overrideCursor() &&
+                             QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            ocupada = saldora::banco::Conexao{};
+        });
+        olhar.start(1000);
+        m::Gravador gravador;
+        bool formulario_visivel = false;
+        const Execucao execucao = executar_login_sistema([&] {
+            QWidget* login = t::janela("janela_login");
+            formulario_visivel = true;
+            for (const char* nome : {"usuario", "senha", "botao_login", "botao_cadastro"}) {
+                QWidget* widget = login->findChild<QWidget*>(QLatin1String(nome));
+                formulario_visivel = formulario_visivel && widget && widget->isVisible();
+            }
+            login->close();
+        });
+        QVERIFY(formulario_visivel);
+        QCOMPARE(estado, QStringLiteral("Conectando ao banco de dados…"));
+        QVERIFY(cursor_ocupado);
+        QVERIFY(gravador.mensagens().empty());
+        QVERIFY(execucao.laco_rodou);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void janela_de_login_tem_o_tamanho_a_posicao_e_os_widgets_da_tabela() {

@@ -32,6 +32,19 @@ fs::path PastaTemporaria::operator/(std::string_view nome) const {
     return caminho_ / caminho_utf8(nome);
 }
 
+CopiasAlcancaveis::CopiasAlcancaveis(const std::vector<fs::path>& arquivos) {
+    constexpr fs::perms todos_leem = fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec;
+    fs::permissions(pasta_.caminho(), todos_leem);
+    for (const fs::path& arquivo : arquivos) {
+        const fs::path copia = pasta_.caminho() / arquivo.filename();
+        fs::copy_file(arquivo, copia, fs::copy_options::overwrite_existing);
+        fs::permissions(copia, todos_leem);
+    }
+    motivo_ = inalcancavel_para_outros(pasta_.caminho() / "x");
+}
+
 void gravar_arquivo(const fs::path& caminho, std::string_view conteudo) {
     std::ofstream saida(caminho, std::ios::binary);
     saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));

@@ -129,6 +129,16 @@ void BancoTeste::recusar_commits() {
         "deferrable initially deferred for each row execute function recusar()");
 }
 
+void BancoTeste::atrasar_commits(int ms) {
+    executar(
+        "create function atrasar() returns trigger language plpgsql as "
+        "$$ begin perform pg_sleep(" +
+        std::to_string(ms / 1000.0) + "); return null; end $$");
+    executar(
+        "create constraint trigger atrasar_no_commit after insert or update on usuario "
+        "deferrable initially deferred for each row execute function atrasar()");
+}
+
 banco::DadosConexao servidor_inalcancavel() { return servidor_na_porta(porta_fechada()); }
 
 banco::DadosConexao servidor_na_porta(int porta) {

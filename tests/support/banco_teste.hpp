@@ -57,6 +57,10 @@ public:
     // constraint trigger raises "recusado no commit" when the transaction commits.
     void recusar_commits();
 
+    // Makes every commit of a write on `usuario` take `ms` milliseconds
+    // longer (a deferred trigger sleeps in it), as on a slow server disk.
+    void atrasar_commits(int ms);
+
     // Every row, ordered by id.
     std::vector<LinhaUsuario> linhas();
 

@@ -1,6 +1,10 @@
 // The relay that loses the first COMMIT's answer.
 #include "support/corte_commit.hpp"
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
 #include <string_view>
 
 namespace saldora::teste {
@@ -79,6 +83,51 @@ void CorteNoCommit::retransmitir(Soquete cliente, Soquete servidor) {
             }
         }
     }
+}
+
+CortesNoCommit::CortesNoCommit(int porta_servidor, double antes, double depois, int semente)
+    : pasta_(criar_pasta_unica("saldora-cortes")) {
+    // A free port: bound, then let go for the relay.
+    fechar_soquete(ouvir_loopback(porta_));
+    const std::vector<std::string> comando = {
+        SALDORA_PYTHON, SALDORA_CORTE_COMMIT,
+        "--servidor",   std::to_string(porta_servidor),
+        "--porta",      std::to_string(porta_),
+        "--antes",      std::to_string(antes),
+        "--depois",     std::to_string(depois),
+        "--semente",    std::to_string(semente),
+        "--fim",        caminho_de_ferramenta(pasta_ / "fim")};
+    thread_ = std::jthread([this, comando] { saida_ = executar(comando).saida; });
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (true) {
+        const Soquete teste = conectar_loopback(porta_);
+        if (teste >= 0) {
+            fechar_soquete(teste);
+            return;
+        }
+        if (std::chrono::steady_clock::now() > limite) {
+            parar();
+            throw std::runtime_error("corte_commit.py did not start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+CortesNoCommit::~CortesNoCommit() {
+    parar();
+    std::error_code erro;
+    std::filesystem::remove_all(pasta_, erro);
+}
+
+std::pair<int, int> CortesNoCommit::parar() {
+    if (thread_.joinable()) {
+        std::ofstream(pasta_ / "fim").put('\n');
+        thread_.join();
+    }
+    int antes = -1;
+    int depois = -1;
+    std::sscanf(saida_.c_str(), "antes %d depois %d", &antes, &depois);
+    return {antes, depois};
 }
 
 }  // namespace saldora::teste

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "support/sistema.hpp"
@@ -39,6 +41,32 @@ private:
     Soquete ouvinte_;
     std::atomic<bool> parar_ = false;
     std::atomic<bool> cortou_ = false;
+    std::jthread thread_;
+};
+
+// The relay of corte_commit.py, for many connections at once: each COMMIT
+// is cut before it reaches the server with probability `antes`, and after
+// the server got it (its answer lost) with probability `depois`.
+//
+//     t::CortesNoCommit cortes(banco_teste.dados().porta_bd, 0.15, 0.3);
+//     dados.porta_bd = cortes.porta();
+//     ... operations ...
+//     const auto [antes, depois] = cortes.parar();
+class CortesNoCommit {
+public:
+    CortesNoCommit(int porta_servidor, double antes, double depois, int semente = 7);
+    ~CortesNoCommit();
+    CortesNoCommit(const CortesNoCommit&) = delete;
+    CortesNoCommit& operator=(const CortesNoCommit&) = delete;
+
+    int porta() const { return porta_; }
+    // Ends the relay; how many commits it cut before and after the server.
+    std::pair<int, int> parar();
+
+private:
+    int porta_ = 0;
+    std::filesystem::path pasta_;
+    std::string saida_;
     std::jthread thread_;
 };
 

@@ -26,8 +26,11 @@ inline std::string texto_extrato(std::string_view nome) {
 }
 
 struct OpcoesPdf {
-    std::string senha_usuario;
-    std::string senha_dono;
+    std::string senha_usuario = {};
+    std::string senha_dono = {};
+    // "imagem" (a scan, no text) or "sem-mapa" (a font without a map to
+    // characters); empty for the text as drawn.
+    std::string forma = {};
 };
 
 // Renders each (PDF path, text) pair into a real PDF, in one run of the
@@ -48,6 +51,9 @@ inline void gerar_pdfs(const std::vector<std::pair<fs::path, std::string>>& arqu
     }
     if (!opcoes.senha_dono.empty()) {
         comando.insert(comando.end(), {"--senha-dono", opcoes.senha_dono});
+    }
+    if (!opcoes.forma.empty()) {
+        comando.insert(comando.end(), {"--forma", opcoes.forma});
     }
     const ResultadoComando r = executar(comando, true);
     if (r.codigo != 0) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/arquivos.hpp"
+
 namespace saldora::teste {
 
 // True in the Windows build. Windows has no POSIX permission bits (only a
@@ -44,6 +46,28 @@ int id_processo();
 // as that user, for good: for a test's child process. Does nothing for any
 // other user (and on Windows). False when the change failed.
 bool continuar_sem_privilegios(const std::filesystem::path& pasta);
+
+// When the process is root (whose test then runs something as another
+// user): why that user could not reach `caminho`, naming the first folder
+// on its way that others may not enter; empty when they may enter every one,
+// and for any other user (and on Windows).
+std::string inalcancavel_para_outros(const std::filesystem::path& caminho);
+
+// Copies of `arquivos` (programs keep their execute bits) in a folder of mode
+// 0755 that the test makes in the system's temporary folder and removes at
+// its end: another user runs them whatever the modes of the folders above
+// the build tree. `motivo()` says why that user cannot reach them after all
+// (inalcancavel_para_outros), empty when it can.
+class CopiasAlcancaveis {
+public:
+    explicit CopiasAlcancaveis(const std::vector<std::filesystem::path>& arquivos);
+    std::filesystem::path operator/(std::string_view nome) const { return pasta_ / nome; }
+    const std::string& motivo() const { return motivo_; }
+
+private:
+    PastaTemporaria pasta_{"saldora-copias"};
+    std::string motivo_;
+};
 
 // Ends the process `pid` at once (one the test itself caused to start).
 void encerrar_processo(int pid);

@@ -7,11 +7,13 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -89,6 +91,27 @@ void definir_variavel(const char* nome, const std::string& valor) {
 void encerrar_processo(int pid) { ::kill(pid, SIGKILL); }
 
 int id_processo() { return static_cast<int>(::getpid()); }
+
+std::string inalcancavel_para_outros(const fs::path& caminho) {
+    if (::geteuid() != 0) {
+        return {};
+    }
+    std::error_code erro;
+    const fs::path completo = fs::weakly_canonical(caminho, erro);
+    for (fs::path acima = (erro ? caminho : completo).parent_path();; acima = acima.parent_path()) {
+        struct stat st {};
+        if (::stat(acima.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0) {
+            char modo[8];
+            std::snprintf(modo, sizeof modo, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+            return "outros usuários não entram em " + acima.string() + " (modo " + modo +
+                   "), acima de " + caminho.string() +
+                   ": rode os testes com TMPDIR numa pasta que todos possam atravessar";
+        }
+        if (acima == acima.parent_path()) {
+            return {};
+        }
+    }
+}
 
 bool continuar_sem_privilegios(const fs::path& pasta) {
     if (::geteuid() != 0) {

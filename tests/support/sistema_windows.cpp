@@ -229,6 +229,8 @@ void encerrar_processo(int pid) {
 
 int id_processo() { return static_cast<int>(GetCurrentProcessId()); }
 
+std::string inalcancavel_para_outros(const fs::path&) { return {}; }
+
 bool continuar_sem_privilegios(const fs::path&) { return true; }
 
 bool limitar_tamanho_arquivos(std::uintmax_t) { return false; }

@@ -250,7 +250,11 @@ int main(int argc, char** argv) {
                 anterior.open(QIODevice::WriteOnly);
                 anterior.write("planilha preenchida pelo contador");
                 auto* janela = janela_por_nome("janela_processo");
-                janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))->setText(pasta.path());
+                // SALDORA_PASTA_CAPTURA names a folder of statements to run on
+                // instead.
+                const QString outra = qEnvironmentVariable("SALDORA_PASTA_CAPTURA");
+                janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))
+                    ->setText(outra.isEmpty() ? pasta.path() : outra);
                 if (detalhes) {
                     QTimer::singleShot(1000, [] {
                         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -56,6 +56,25 @@ const m::Mensagem pasta_inexistente{m::Tipo::informacao, "Aviso do sistema",
 
 const char* const planilha = "conciliação.xlsx";
 
+// The note on the samples' statements (December 2025) when the declaration,
+// of the year before the clock's, is of another year; empty otherwise.
+std::string nota_das_amostras() {
+    const std::time_t agora = std::time(nullptr);
+    const int ano = std::localtime(&agora)->tm_year + 1900 - 1;
+    return ano == 2025 ? std::string()
+                       : "os extratos são de 12/2025, e a declaração é de 31 de dezembro de " +
+                             std::to_string(ano);
+}
+
+// `caixa` with the samples' note in its text and at the end of its details.
+m::Mensagem com_nota(m::Mensagem caixa) {
+    if (const std::string nota = nota_das_amostras(); !nota.empty()) {
+        caixa.texto += "\n\n" + nota;
+        caixa.detalhes += (caixa.detalhes.empty() ? "" : "\n") + nota;
+    }
+    return caixa;
+}
+
 // The main window with its processing window open.
 struct Processo {
     Processo() {
@@ -267,7 +286,7 @@ private slots:
         {
             StatusNasCaixas caixas(p.status);
             p.clicar("botao_executar");
-            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{com_nota(concluido)});
             QCOMPARE(caixas.textos,
                      std::vector<QString>{QStringLiteral("Processando, aguarde....")});
             QCOMPARE(caixas.cores, std::vector<QColor>{QColor(Qt::red)});
@@ -286,7 +305,7 @@ private slots:
         {
             StatusNasCaixas caixas(p.status);
             p.clicar("botao_executar");
-            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{concluido});
+            QCOMPARE(caixas.gravador.mensagens(), std::vector<m::Mensagem>{com_nota(concluido)});
             QCOMPARE(caixas.textos,
                      std::vector<QString>{QStringLiteral("Processando, aguarde....")});
             QVERIFY(p.status->text().isEmpty());
@@ -380,11 +399,43 @@ private slots:
             "em letras minúsculas, e este termina em \".PDF\"; renomeie-o para terminar em "
             "\".pdf\"\n"
             "danificado.pdf — arquivo danificado ou não é um PDF\n"
-            "desconhecido.pdf — extrato não reconhecido: nenhum layout reconhecido\n"
-            "doze.pdf — traz 2 extratos; foi lido o primeiro\n"
+            "desconhecido.pdf — não é um extrato da CEF, do BANCO DO BRASIL nem do BANRISUL que o "
+            "Saldora conheça\n"
+            "doze.pdf — traz 2 extratos de 1234-5/45021-X; foi usado o saldo do último (12/2025)\n"
             "outro_fundo.pdf — é extrato de um fundo que não entra na declaração (dos fundos do "
             "BANRISUL, só o FI RENDA FIXA CURTO PRAZO entra)";
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{esperada});
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_nota(esperada)});
+    }
+
+    // The same statement in two files gives one row; the file that repeats
+    // it counts as read, and the details say which file has it.
+    void extrato_repetido_vai_nos_detalhes() {
+        t::PastaTemporaria pasta;
+        t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
+        t::ExtratosDeExemplo::copiar("layout2", pasta / "copia.pdf");
+        t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
+        std::vector<std::string> ordem;
+        for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+            if (e.path().filename() != "danificado.pdf") {
+                ordem.push_back(e.path().filename().string());
+            }
+        }
+        Processo p;
+        p.escolher(pasta.caminho());
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        m::Mensagem esperada = concluido;
+        esperada.texto += "\n\n1 dos 3 arquivos PDF não entraram na planilha (veja os detalhes).";
+        const std::string repetido =
+            ordem[1] +
+            " — repete o extrato de CEF - FIC PRATICO RENDA FIXA CURTO - 1234 / 003 / "
+            "00000456-7 que está em " +
+            ordem[0] + " (mesma conta, período e saldo): a planilha tem uma linha só para ele\n";
+        // Both names come before "danificado.pdf".
+        esperada.detalhes = repetido + "danificado.pdf — arquivo danificado ou não é um PDF";
+        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_nota(esperada)});
+        QCOMPARE(contas_da_planilha(pasta / planilha).find("00000456-7"),
+                 contas_da_planilha(pasta / planilha).rfind("00000456-7"));
     }
 
     // Run by CTest under the locale SALDORA_LOCALE_TESTE names (pt_BR.UTF-8,
@@ -442,8 +493,9 @@ private slots:
             "planilha anterior foi guardada como \"conciliação (editada em 18-12-2026 "
             "14h30).xlsx\".";
         m::Mensagem com_detalhes = concluido;
+        com_detalhes = com_nota(com_detalhes);
         com_detalhes.texto += "\n\n" + levados;
-        com_detalhes.detalhes = levados;
+        com_detalhes.detalhes += (com_detalhes.detalhes.empty() ? "" : "\n") + levados;
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
         const std::string nova = planilha_lida(pasta / planilha);
         QVERIFY2(nova.find("\"A6\": {\"value\": \"1.1.1\"") != std::string::npos, nova.c_str());

@@ -18,6 +18,7 @@
 #include "common/qt/janela_teste.hpp"
 #include "support/banco_teste.hpp"
 #include "support/caixas_banco.hpp"
+#include "support/corte_commit.hpp"
 #include "tela_pricipal/tela_principal.hpp"
 
 namespace m = saldora::mensagens;
@@ -320,6 +321,45 @@ private slots:
         QVERIFY(conta.senha->text().isEmpty());
     }
 
+    // The connection is cut at the COMMIT of the save: committed behind the
+    // cut, the window says it is done and closes; cut before the server got
+    // it, the box says nothing was stored and the window stays as typed.
+    // Either way there is a box, and it tells the truth.
+    void corte_no_commit_da_sempre_uma_caixa_verdadeira_data() {
+        QTest::addColumn<bool>("depois");
+        QTest::newRow("depois do servidor") << true;
+        QTest::newRow("antes do servidor") << false;
+    }
+    void corte_no_commit_da_sempre_uma_caixa_verdadeira() {
+        QFETCH(bool, depois);
+        Conta conta;
+        QVERIFY(conta.abrir());
+        t::CortesNoCommit cortes(conta.banco_teste.dados().porta_bd, depois ? 0.0 : 1.0,
+                                 depois ? 1.0 : 0.0);
+        banco::DadosConexao dados = conta.banco_teste.dados();
+        dados.porta_bd = cortes.porta();
+        dados.sem_tls = true;  // the relay reads the statements
+        banco::definir_dados_conexao(dados);
+        conta.trocar_usuario(QStringLiteral("ana_nova"));
+        m::Gravador gravador;
+        conta.clicar("botao_salvar");
+        QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+        if (depois) {
+            QCOMPARE(gravador.mensagens()[0], alterado);
+            QVERIFY(!conta.janela->isVisible());
+            QCOMPARE(conta.linha().usuario, std::string("ana_nova"));
+        } else {
+            QVERIFY2(gravador.mensagens()[0].texto.find("a alteração não foi gravada") !=
+                         std::string::npos,
+                     gravador.mensagens()[0].texto.c_str());
+            QVERIFY(conta.janela->isVisible());
+            QCOMPARE(conta.usuario->text(), QStringLiteral("ana_nova"));
+            QCOMPARE(conta.linha().usuario, std::string("ana"));
+        }
+        const auto [antes_, depois_] = cortes.parar();
+        QCOMPARE(antes_ + depois_, 1);
+    }
+
     // When saving fails the window stays as typed; only the store's own box,
     // if any, is shown.
     void falha_ao_salvar_mantem_a_janela_data() {
@@ -349,12 +389,15 @@ private slots:
             QCOMPARE(gravador.mensagens().size(), std::size_t{1});
             const m::Mensagem& caixa = gravador.mensagens()[0];
             QCOMPARE(caixa.tipo, m::Tipo::erro);
-            QVERIFY2(caixa.texto.starts_with("Erro encontrato:\nERROR:"), caixa.texto.c_str());
+            QVERIFY2(caixa.texto.starts_with(t::recusa_do_servidor("Erro encontrato:\n")),
+                     caixa.texto.c_str());
             QVERIFY(caixa.texto.find("usuario_permitido") != std::string::npos);
         } else if (caso == QLatin1String("commit")) {
-            QVERIFY(gravador.mensagens().empty());
+            QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+            QVERIFY(gravador.mensagens()[0].texto.find("recusado no commit") != std::string::npos);
         } else {
-            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_sem_conexao});
+            QCOMPARE(t::sem_detalhes(gravador.mensagens()),
+                     std::vector<m::Mensagem>{t::aviso_sem_conexao()});
         }
         QVERIFY(conta.janela && conta.janela->isVisible());
         QCOMPARE(conta.usuario->text(), QStringLiteral("novo"));
@@ -392,9 +435,11 @@ private slots:
             const m::Mensagem& caixa = gravador.mensagens()[0];
             QCOMPARE(caixa.tipo, m::Tipo::erro);
             QCOMPARE(caixa.titulo, std::string("Aviso do sistema"));
-            QVERIFY2(caixa.texto.starts_with("Erro encontrato:\nERROR:"), caixa.texto.c_str());
+            QVERIFY2(caixa.texto.starts_with(t::recusa_do_servidor("Erro encontrato:\n")),
+                     caixa.texto.c_str());
         } else {
-            QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{t::aviso_sem_conexao});
+            QCOMPARE(t::sem_detalhes(gravador.mensagens()),
+                     std::vector<m::Mensagem>{t::aviso_sem_conexao()});
         }
         QWidget* principal = t::janela("janela_principal");
         QVERIFY(principal->findChildren<QWidget*>(QStringLiteral("janela_minha_conta")).isEmpty());

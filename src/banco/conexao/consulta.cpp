@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "banco/conexao/commit_incerto.hpp"
+#include "banco/conexao/explicacao_erro.hpp"
+
 namespace saldora::banco {
 
 Resposta executar_valores(const Conexao& conexao, const char* sql,
@@ -24,11 +27,13 @@ std::string texto_erro(const Conexao& conexao, const Resposta& resposta) {
     if (*mensagem == '\0') {
         mensagem = PQerrorMessage(AcessoConexao::pg(conexao));
     }
-    std::string texto(mensagem);
-    while (!texto.empty() && texto.back() == '\n') {
-        texto.pop_back();
-    }
-    return texto;
+    const char* codigo = resposta ? PQresultErrorField(resposta.get(), PG_DIAG_SQLSTATE) : nullptr;
+    return explicar_erro_comando(codigo != nullptr ? codigo : "", conexao_perdida(conexao),
+                                 mensagem, dados_conexao());
+}
+
+bool conexao_perdida(const Conexao& conexao) {
+    return PQstatus(AcessoConexao::pg(conexao)) == CONNECTION_BAD;
 }
 
 Resultado<> iniciar_transacao(const Conexao& conexao) {
@@ -47,7 +52,7 @@ Resultado<> confirmar_transacao(const Conexao& conexao) {
     // meet that case; the check keeps this function true to its word for any
     // caller, and the tests reach it directly.
     if (!sucesso(resposta) || std::strcmp(PQcmdStatus(resposta.get()), "COMMIT") != 0) {
-        return Falha::sem_resultado;
+        return Erro{Falha::sem_resultado, texto_erro(conexao, resposta)};
     }
     return {};
 }
@@ -72,7 +77,24 @@ Resultado<> escrever_valores(const Conexao& conexao, const char* sql,
         mostrar_erro(texto_erro(conexao, resposta));
         return Falha::recusada;
     }
-    return confirmar_transacao(conexao);
+    // The transaction's id, taken before the COMMIT, is what tells the
+    // outcome of a COMMIT whose answer gets lost.
+    const Resposta id = executar(conexao, "select txid_current()::text");
+    if (!sucesso(id) || PQntuples(id.get()) != 1) {
+        mostrar_erro(texto_erro(conexao, id));
+        return Falha::recusada;
+    }
+    const std::string transacao = PQgetvalue(id.get(), 0, 0);
+    const Resultado<> confirmado = confirmar_transacao(conexao);
+    if (confirmado) {
+        return {};
+    }
+    if (!conexao_perdida(conexao)) {
+        // The server answered: it did not commit, and said why.
+        mostrar_erro(confirmado.texto());
+        return Falha::sem_resultado;
+    }
+    return desfecho_do_commit(transacao);
 }
 
 }  // namespace saldora::banco

@@ -47,9 +47,13 @@ Resposta executar(const Conexao& conexao, const char* sql,
 // True when the statement ran: a command or a query that returned rows.
 bool sucesso(const Resposta& resposta);
 
-// The error text of a failed statement as libpq words it (the server's
-// message for a statement it refused), without libpq's trailing line break.
+// The failure of a statement in the user's words, naming the server, then
+// libpq's text (the server's message for a statement it refused).
 std::string texto_erro(const Conexao& conexao, const Resposta& resposta);
+
+// True when libpq found the connection gone (the server closed it, or the
+// network broke).
+bool conexao_perdida(const Conexao& conexao);
 
 // Opens the transaction of a write, at READ COMMITTED whatever the server's
 // default: a check made after waiting on a lock must see what the writer
@@ -57,9 +61,10 @@ std::string texto_erro(const Conexao& conexao, const Resposta& resposta);
 // failed.
 Resultado<> iniciar_transacao(const Conexao& conexao);
 
-// Commits the open transaction; Falha::sem_resultado when the server did not
-// commit it (including a transaction that had already failed, which it rolls
-// back).
+// Commits the open transaction; Falha::sem_resultado, with the failure in
+// the user's words, when the server did not commit it (including a
+// transaction that had already failed, which it rolls back) or its answer
+// was lost.
 Resultado<> confirmar_transacao(const Conexao& conexao);
 
 // What runs inside a write's transaction before its statement: takes its
@@ -68,11 +73,14 @@ Resultado<> confirmar_transacao(const Conexao& conexao);
 using Preparo = std::function<Resultado<>()>;
 
 // One write in a transaction of its own: BEGIN, `preparar`, the statement,
-// COMMIT. Done once committed; Falha::recusada after `mostrar_erro` got the
-// error text of a failed BEGIN, preparation or statement (nothing is
-// committed); any other failure of `preparar` as it came, without a box;
-// Falha::sem_resultado when the commit itself failed, which shows no
-// message.
+// the transaction's id, COMMIT. Done once committed; Falha::recusada after
+// `mostrar_erro` got the error text of a failed BEGIN, preparation or
+// statement (nothing is committed); any other failure of `preparar` as it
+// came, without a box. A COMMIT that did not commit gives
+// Falha::sem_resultado after a box: `mostrar_erro` with the server's reason
+// when it answered; when its answer was lost, the outcome is looked up over
+// a new connection (commit_incerto.hpp), and is done when the transaction
+// committed.
 Resultado<> escrever_valores(const Conexao& conexao, const char* sql,
                              std::span<const char* const> valores,
                              const std::function<void(std::string_view)>& mostrar_erro,

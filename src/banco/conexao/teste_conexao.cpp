@@ -2,19 +2,18 @@
 //
 // libpq tells why a connection failed only in its message, whose words may
 // be translated; the server's SQLSTATE, which is not, appears in it when the
-// connection's error verbosity is "verbose". That can be set only on a
-// connection started without waiting, so the test drives libpq's connection
-// steps itself, and that also bounds the whole attempt by its own time.
+// attempt is driven step by step (tentativa_conexao.hpp), which also bounds
+// it by the test's own time.
 #include "banco/conexao/teste_conexao.hpp"
 
 #include <libpq-fe.h>
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "banco/conexao/rede/rede.hpp"
 #include "banco/conexao/tabela_usuario.hpp"
+#include "banco/conexao/tentativa_conexao.hpp"
 #include "banco/conexao/transporte.hpp"
 
 namespace saldora::banco {
@@ -22,85 +21,10 @@ namespace {
 
 namespace cr = std::chrono;
 
-struct FecharPg {
-    void operator()(PGconn* conexao) const noexcept { PQfinish(conexao); }
-};
-using Pg = std::unique_ptr<PGconn, FecharPg>;
-
-// The last SQLSTATE in a verbose libpq message ("…failed: FATAL:  28P01:
-// password authentication failed…") and the words after it; an empty code
-// when the server sent none (the failure was on this side).
-std::pair<std::string, std::string> codigo_e_texto(const std::string& mensagem) {
-    const auto e_codigo = [&](std::size_t i) {
-        if (mensagem.compare(i + 5, 2, ": ") != 0) {
-            return false;
-        }
-        for (std::size_t k = i; k < i + 5; ++k) {
-            const char c = mensagem[k];
-            if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    std::pair<std::string, std::string> achado{"", mensagem};
-    for (std::size_t i = mensagem.find(":  "); i != std::string::npos;
-         i = mensagem.find(":  ", i + 1)) {
-        if (i + 3 + 7 <= mensagem.size() && e_codigo(i + 3)) {
-            achado = {mensagem.substr(i + 3, 5), mensagem.substr(i + 10)};
-        }
-    }
-    std::string& texto = achado.second;
-    if (const auto fim = texto.find('\n'); !achado.first.empty() && fim != std::string::npos) {
-        texto.resize(fim);
-    }
-    while (!texto.empty() && (texto.back() == '\n' || texto.back() == ' ')) {
-        texto.pop_back();
-    }
-    return achado;
-}
-
-// How far a connection attempt went.
-struct Tentativa {
-    Pg pg;
-    bool esgotou = false;
-    // TLS was being set up and the attempt never got past it: the server
-    // refused TLS or its certificate was not accepted.
-    bool parou_no_tls = false;
-};
-
 // Starts the connection and waits for it, up to `fim`.
 Tentativa conectar(const DadosConexao& dados, cr::steady_clock::time_point fim) {
     const ParametrosPq parametros(dados);
-    Tentativa tentativa{Pg(PQconnectStartParams(parametros.chaves(), parametros.valores(), 0))};
-    PGconn* const pg = tentativa.pg.get();
-    if (pg == nullptr) {
-        return tentativa;
-    }
-    PQsetErrorVerbosity(pg, PQERRORS_VERBOSE);
-    bool viu_tls = false;
-    bool passou_tls = false;
-    // libpq's own rule: wait as if the last step had asked for writing.
-    PostgresPollingStatusType passo = PGRES_POLLING_WRITING;
-    while (PQstatus(pg) != CONNECTION_BAD && passo != PGRES_POLLING_OK &&
-           passo != PGRES_POLLING_FAILED) {
-        const auto resta = cr::duration_cast<cr::milliseconds>(fim - cr::steady_clock::now());
-        if (resta <= cr::milliseconds::zero() ||
-            !rede::esperar_soquete(PQsocket(pg), passo == PGRES_POLLING_WRITING, resta)) {
-            tentativa.esgotou = true;
-            return tentativa;
-        }
-        passo = PQconnectPoll(pg);
-        // The startup packet is awaited only once TLS is up (or, when TLS is
-        // optional, given up).
-        if (PQstatus(pg) == CONNECTION_SSL_STARTUP) {
-            viu_tls = true;
-        } else if (PQstatus(pg) == CONNECTION_AWAITING_RESPONSE) {
-            passou_tls = true;
-        }
-    }
-    tentativa.parou_no_tls = viu_tls && !passou_tls;
-    return tentativa;
+    return tentar_conexao(parametros.chaves(), parametros.valores(), fim);
 }
 
 // One boolean per column of the single row `sql` gives.
@@ -148,18 +72,22 @@ ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds
     if (!porta_local_confiavel(dados)) {
         return {EstadoConexao::porta_ocupada, {}};
     }
-    const auto [pg, esgotou, parou_no_tls] = conectar(dados, fim);
-    if (esgotou) {
+    const Tentativa tentativa = conectar(dados, fim);
+    if (tentativa.pg && PQstatus(tentativa.pg.get()) == CONNECTION_OK) {
+        return olhar_tabela(tentativa.pg.get());
+    }
+    return classificar_tentativa(tentativa);
+}
+
+ResultadoTesteConexao classificar_tentativa(const Tentativa& tentativa) {
+    if (tentativa.esgotou) {
         return {EstadoConexao::tempo_esgotado, {}};
     }
-    if (!pg) {
+    if (!tentativa.pg) {
         return {EstadoConexao::outra_falha, "sem memória"};
     }
-    if (PQstatus(pg.get()) == CONNECTION_OK) {
-        return olhar_tabela(pg.get());
-    }
-    const auto [codigo, texto] = codigo_e_texto(PQerrorMessage(pg.get()));
-    if (codigo.empty() && parou_no_tls) {
+    const auto [codigo, texto] = codigo_e_texto(PQerrorMessage(tentativa.pg.get()));
+    if (codigo.empty() && tentativa.parou_no_tls) {
         return {EstadoConexao::tls_recusado, texto};
     }
     if (codigo.empty()) {
@@ -168,10 +96,13 @@ ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds
     // 28P01: wrong password (also for an unknown role); 28000: no rule of
     // the server lets this role in from here.
     if (codigo == "28P01" || codigo == "28000") {
-        return {EstadoConexao::acesso_recusado, {}};
+        return {EstadoConexao::acesso_recusado, texto};
     }
     if (codigo == "3D000") {
-        return {EstadoConexao::banco_inexistente, {}};
+        return {EstadoConexao::banco_inexistente, texto};
+    }
+    if (codigo == sem_vagas) {
+        return {EstadoConexao::sem_vagas, texto};
     }
     return {EstadoConexao::outra_falha, texto};
 }
@@ -237,6 +168,11 @@ std::string descrever_teste(const ResultadoTesteConexao& resultado, const DadosC
         case EstadoConexao::banco_inexistente:
             return "O " + banco + " não existe no servidor \"" + dados.host + "\"" +
                    ". Confira o nome do banco.";
+        case EstadoConexao::sem_vagas:
+            return "O servidor \"" + dados.host +
+                   "\" está sem conexões livres: há computadores demais conectados a ele agora. "
+                   "Tente de novo em instantes; se continuar, peça ao administrador do banco de "
+                   "dados que aumente o número de conexões (max_connections).";
         case EstadoConexao::outra_falha:
             break;
     }

@@ -22,6 +22,7 @@ enum class EstadoConexao {
     porta_ocupada,         // the local database's port held by another user's program
     acesso_recusado,       // the server refused the role or its password
     banco_inexistente,     // the server has no database of that name
+    sem_vagas,             // the server has no free connection slot
     outra_falha,           // any other refusal; its words are in `detalhe`
 };
 

@@ -5,7 +5,6 @@
 
 #include "banco/conexao/conexao.hpp"
 #include "banco/conexao/consulta.hpp"
-#include "banco/contas/commit_incerto.hpp"
 #include "banco/contas/contas.hpp"
 #include "banco/contas/login_texto.hpp"
 #include "banco/contas/login_unico.hpp"
@@ -36,17 +35,10 @@ Resultado<> salva_cli_conciliação_BD(const std::string& nome_cliente, const st
     if (!conexao) {
         return Falha::sem_resultado;
     }
-    const Resultado<> salvo = escrever(
+    return escrever(
         conexao, "insert into usuario (nome, usuario, senha) values ($1, $2, $3)", mostrar_erro,
         [&] { return reservar_cadastro(conexao, nome_cliente, usuario); }, nome_cliente, usuario,
         *hash);
-    if (salvo == Falha::sem_resultado) {
-        // The commit got no answer: the row is there when the login holds
-        // this very hash, whose salt no other registration shares.
-        return conferir_gravacao("select 1 from usuario where usuario = $1 and senha = $2", usuario,
-                                 *hash);
-    }
-    return salvo;
 }
 
 }  // namespace saldora::banco

@@ -42,17 +42,18 @@ Resultado<DadosUser> pega_dados_user(int id_user);
 
 // Done once committed; ja_cadastrado (no box) when another account holds
 // the login name `usuario`, and nothing is written; recusada (after its box)
-// when a statement failed; sem_resultado when the connection failed, or the
-// commit failed and the row does not hold the new values (a commit whose
-// answer was lost but which the row shows is done). An empty `senha` keeps
-// the stored password.
+// when a statement failed; sem_resultado when the connection failed, or,
+// after a box that says so, the commit did not commit or its outcome could
+// not be learnt (a commit whose answer was lost but which the server
+// committed is done). An empty `senha` keeps the stored password.
 Resultado<> salva_dados_user(int id_user, const std::string& usuario, const std::string& senha);
 
 // Done once the new row is committed; ja_cadastrado (no box) when an
 // account already has this name or this login name, and nothing is written;
 // recusada (after its box) when a statement failed; sem_resultado when the
-// connection failed, or the commit failed and the table holds no such row (a
-// commit whose answer was lost but whose row is there is done).
+// connection failed, or, after a box that says so, the commit did not commit
+// or its outcome could not be learnt (a commit whose answer was lost but
+// which the server committed is done).
 Resultado<> salva_cli_conciliação_BD(const std::string& nome_cliente, const std::string& usuario,
                                      const std::string& senha);
 

@@ -6,7 +6,6 @@
 
 #include "banco/conexao/conexao.hpp"
 #include "banco/conexao/consulta.hpp"
-#include "banco/contas/commit_incerto.hpp"
 #include "banco/contas/contas.hpp"
 #include "banco/contas/login_texto.hpp"
 #include "banco/contas/login_unico.hpp"
@@ -62,21 +61,11 @@ Resultado<> salva_dados_user(int id_user, const std::string& login, const std::s
     }
     const std::string id = std::to_string(id_user);
     const Preparo reservar = [&] { return reservar_login(conexao, usuario, id); };
-    const Resultado<> salvo =
-        hash
-            ? escrever(conexao, "update usuario set usuario = $1, senha = $2 where id_usuario = $3",
-                       mostrar_erro, reservar, usuario, *hash, id)
-            : escrever(conexao, "update usuario set usuario = $1 where id_usuario = $2",
-                       mostrar_erro, reservar, usuario, id);
-    if (salvo == Falha::sem_resultado) {
-        // The commit got no answer: the change is there when the row holds
-        // the new values (an empty new password leaves the stored one).
-        return conferir_gravacao(
-            "select 1 from usuario where id_usuario = $1 and usuario = $2 and "
-            "($3 = '' or senha = $3)",
-            id, usuario, hash.value_or(std::string()));
-    }
-    return salvo;
+    return hash ? escrever(conexao,
+                           "update usuario set usuario = $1, senha = $2 where id_usuario = $3",
+                           mostrar_erro, reservar, usuario, *hash, id)
+                : escrever(conexao, "update usuario set usuario = $1 where id_usuario = $2",
+                           mostrar_erro, reservar, usuario, id);
 }
 
 }  // namespace saldora::banco

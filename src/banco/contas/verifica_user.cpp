@@ -5,6 +5,7 @@
 #include "banco/conexao/conexao.hpp"
 #include "banco/conexao/consulta.hpp"
 #include "banco/contas/contas.hpp"
+#include "banco/configuracao/dados_conexao.hpp"
 #include "common/mensagens.hpp"
 
 namespace saldora::banco {
@@ -12,10 +13,13 @@ namespace saldora::banco {
 bool verifica_user() {
     const Conexao conexao = conecta_ex();
     if (!conexao) {
+        // The server of the settings, on whatever system it runs.
         mensagens::aviso("Aviso do sistema",
                          "Falha ao conectar com o banco de dados, verifique se o serviço do "
-                         "PostgreSQL está ativo no Windows\nApós iniciar o serviço do banco de "
-                         "dados, feche o sistema e abra novamente!");
+                         "PostgreSQL está ativo no servidor \"" +
+                             dados_conexao().host +
+                             "\"\nApós iniciar o serviço do banco de dados, feche o sistema e "
+                             "abra novamente!");
         return false;
     }
     const Resposta resposta = executar(conexao, "select count(*) from usuario");

@@ -93,6 +93,8 @@ bool atender(const std::string& caminho, const Ganchos* ganchos) {
 int principal(std::uint64_t limite_memoria, const Ganchos* ganchos) {
     preparar_processo(limite_memoria);
     pdf::silenciar_poppler();
+    // A whole text frame goes out in one write.
+    std::setvbuf(stdout, nullptr, _IOFBF, máximo_pedaço + 64);
     std::string caminho;
     while (próximo_pedido(caminho)) {
         if (!atender(caminho, ganchos)) {

@@ -1,5 +1,6 @@
-// The readers' pool: one thread per reader passes its raw output to the
-// run's thread, which decodes it, keeps the budgets, and hands out paths.
+// The readers' pool: one thread per reader starts it and passes its raw
+// output to the run's thread, which decodes it, keeps the budgets, and hands
+// out paths, two to a reader while there are enough.
 #include "processo/leitores/leitores.hpp"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -77,16 +80,25 @@ private:
     bool acordada_ = false;
 };
 
-// One reader process and the thread that forwards its output.
+// One reader process and the thread that starts it and then forwards its
+// output. The thread lives as long as the reader: on Linux a reader dies
+// with the thread that started it. Readers of one pool start side by side.
 class Leitor {
 public:
     Leitor(const std::filesystem::path& executável, std::size_t vaga, unsigned geração,
-           Caixa& caixa)
-        : processo_(executável) {
-        thread_ = std::thread([this, vaga, geração, &caixa] {
-            std::string bloco(65536, '\0');
+           Caixa& caixa) {
+        iniciado_ = início_.get_future();
+        thread_ = std::thread([this, executável, vaga, geração, &caixa] {
+            try {
+                processo_.emplace(executável);
+            } catch (...) {
+                início_.set_exception(std::current_exception());
+                return;
+            }
+            início_.set_value();
+            std::string bloco(tamanho_bloco, '\0');
             for (;;) {
-                const std::size_t n = processo_.ler(bloco.data(), bloco.size());
+                const std::size_t n = processo_->ler(bloco.data(), bloco.size());
                 caixa.por({vaga, geração, bloco.substr(0, n)});
                 if (n == 0) {
                     return;
@@ -95,32 +107,73 @@ public:
         });
     }
     ~Leitor() {
-        processo_.matar();
+        encerrar();
         thread_.join();
     }
     Leitor(const Leitor&) = delete;
     Leitor& operator=(const Leitor&) = delete;
 
-    bool pedir(const std::string& caminho) { return processo_.escrever(leitor::pedido(caminho)); }
+    // Ends the reader at once, without waiting for it: the pool ends all its
+    // readers first and then waits for them, so that they die side by side.
+    void encerrar() {
+        if (iniciado_.valid()) {
+            iniciado_.wait();
+        }
+        if (processo_) {
+            processo_->matar();
+        }
+    }
+
+    // Sends a request, once the reader has started; throws what kept it
+    // from starting.
+    bool pedir(const std::string& caminho) {
+        if (iniciado_.valid()) {
+            iniciado_.get();
+        }
+        return processo_->escrever(leitor::pedido(caminho));
+    }
 
 private:
-    ProcessoFilho processo_;
+    // A statement's whole text in one piece, most of the time.
+    static constexpr std::size_t tamanho_bloco = std::size_t{1} << 20;
+
+    std::promise<void> início_;
+    std::future<void> iniciado_;
+    std::optional<ProcessoFilho> processo_;
     std::thread thread_;
 };
 
-// A reader's place in the pool and the PDF it is reading.
+// A reader's place in the pool and the PDFs it holds: the first is the one
+// it reads, the next waits in its input so that it starts the moment the
+// first is sent.
 struct Vaga {
     std::unique_ptr<Leitor> leitor;
     unsigned geração = 0;
-    std::optional<std::size_t> arquivo;
-    std::optional<PrazoLeitura> prazo;
-    std::uint32_t páginas = 0;  // pages already paid into the deadline
+    std::deque<std::size_t> arquivos;
+    std::optional<PrazoLeitura> prazo;  // of the first
+    std::uint32_t páginas = 0;          // pages already paid into the deadline
     leitor::Recepção recepção;
 };
 
+// Tells every reader of the pool to end, however the pool ends; the slots
+// then wait for them.
+struct Encerramento {
+    std::vector<Vaga>& vagas;
+    ~Encerramento() {
+        for (Vaga& vaga : vagas) {
+            if (vaga.leitor) {
+                vaga.leitor->encerrar();
+            }
+        }
+    }
+};
+
+// The requests a reader holds at most.
+constexpr std::size_t pedidos_por_leitor = 2;
+
 unsigned quantidade_de_leitores(const OpçõesLeitores& opções, std::size_t arquivos) {
     const unsigned quantidade =
-        opções.quantidade > 0 ? opções.quantidade : std::min(processadores_disponíveis(), 8u);
+        opções.quantidade > 0 ? opções.quantidade : processadores_disponíveis();
     return static_cast<unsigned>(std::min<std::size_t>(quantidade, arquivos));
 }
 
@@ -154,21 +207,48 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
         opções_.executável.empty() ? executável_vizinho("saldora-leitor") : opções_.executável;
     Caixa caixa;
     std::vector<Vaga> vagas(quantidade_de_leitores(opções_, caminhos.size()));
+    const Encerramento encerramento{vagas};
     std::size_t próximo = 0;
+    std::deque<std::size_t> devolvidos;  // held by a reader that was replaced
     std::size_t feitos = 0;
 
+    const auto pendentes = [&] { return devolvidos.size() + (caminhos.size() - próximo); };
+    const auto tirar_pendente = [&] {
+        if (devolvidos.empty()) {
+            return próximo++;
+        }
+        const std::size_t índice = devolvidos.front();
+        devolvidos.pop_front();
+        return índice;
+    };
+    // The reader's first PDF starts its budget and its limits now.
+    const auto começar = [&](Vaga& vaga) {
+        vaga.páginas = 0;
+        if (vaga.arquivos.empty()) {
+            vaga.prazo.reset();
+            vaga.recepção.recomeçar();
+            return;
+        }
+        vaga.recepção.recomeçar(limites_do_arquivo(caminhos[vaga.arquivos.front()], opções_.texto));
+        vaga.prazo.emplace(opções_.orçamento, PrazoLeitura::Relogio::now());
+    };
     const auto concluir = [&](Vaga& vaga, Leitura leitura) {
-        const std::size_t índice = *vaga.arquivo;
-        vaga.arquivo.reset();
-        vaga.prazo.reset();
-        vaga.recepção.recomeçar();
+        const std::size_t índice = vaga.arquivos.front();
+        vaga.arquivos.pop_front();
+        começar(vaga);
         ++feitos;
         pronta(índice, std::move(leitura));
     };
-    // Gives the PDF up and the reader with it.
+    // Gives the first PDF up and the reader with it; the PDFs it held besides
+    // go to the next reader free.
     const auto desistir = [&](Vaga& vaga, const char* motivo) {
         vaga.leitor.reset();
-        concluir(vaga, Leitura{std::nullopt, motivo});
+        const std::size_t índice = vaga.arquivos.front();
+        devolvidos.insert(devolvidos.begin(), vaga.arquivos.begin() + 1, vaga.arquivos.end());
+        vaga.arquivos.clear();
+        começar(vaga);
+        ++feitos;
+        pronta(índice, Leitura{std::nullopt, motivo});
     };
     const auto retidos = [&] {
         std::size_t total = 0;
@@ -178,86 +258,114 @@ void PoolLeitores::ler(const std::vector<std::string>& caminhos,
         return total;
     };
 
-    // A piece of a reader's output, or its end.
-    const auto receber = [&](const Chegada& chegada) {
+    // A piece of a reader's output, or its end. A piece may end one PDF's
+    // answer and begin the next one's.
+    const auto receber = [&](Chegada chegada) {
         Vaga& vaga = vagas[chegada.vaga];
         if (chegada.geração != vaga.geração || !vaga.leitor) {
             return;  // the last words of a reader already replaced
         }
-        if (chegada.bytes.empty() || !vaga.arquivo) {
-            // The reader ended, or spoke with no PDF to read.
-            vaga.leitor.reset();
-            if (vaga.arquivo) {
-                concluir(vaga, Leitura{std::nullopt, motivo_leitor_falhou});
+        if (chegada.bytes.empty()) {
+            // The reader ended.
+            if (vaga.arquivos.empty()) {
+                vaga.leitor.reset();
+            } else {
+                desistir(vaga, motivo_leitor_falhou);
             }
             return;
         }
-        using Estado = leitor::Recepção::Estado;
-        const Estado estado = vaga.recepção.receber(chegada.bytes);
-        const auto agora = PrazoLeitura::Relogio::now();
-        if (vaga.recepção.aberto()) {
-            vaga.prazo->abriu(agora);
-            vaga.prazo->leu(vaga.recepção.páginas_lidas() - vaga.páginas, agora);
-            vaga.páginas = vaga.recepção.páginas_lidas();
-        }
-        switch (estado) {
-            case Estado::pronto:
-                concluir(vaga, Leitura{vaga.recepção.tomar_texto(), {}});
-                break;
-            case Estado::falhou:
-                concluir(vaga, Leitura{std::nullopt, vaga.recepção.motivo()});
-                break;
-            case Estado::inválido:
-                desistir(vaga, motivo_leitor_falhou);
-                break;
-            case Estado::grande_demais:
-                desistir(vaga, motivo_texto_grande);
-                break;
-            case Estado::lendo:
-                if (retidos() > opções_.texto.ao_mesmo_tempo) {
-                    desistir(vaga, motivo_texto_junto);
+        std::string bytes = std::move(chegada.bytes);
+        while (!bytes.empty()) {
+            if (vaga.arquivos.empty()) {
+                vaga.leitor.reset();  // it spoke with no PDF to read
+                return;
+            }
+            using Estado = leitor::Recepção::Estado;
+            const Estado estado = vaga.recepção.receber(bytes);
+            bytes.clear();
+            const auto agora = PrazoLeitura::Relogio::now();
+            if (vaga.recepção.aberto()) {
+                vaga.prazo->abriu(agora);
+                vaga.prazo->leu(vaga.recepção.páginas_lidas() - vaga.páginas, agora);
+                vaga.páginas = vaga.recepção.páginas_lidas();
+            }
+            switch (estado) {
+                case Estado::pronto: {
+                    Leitura leitura{vaga.recepção.tomar_texto(), {}};
+                    bytes = vaga.recepção.tomar_sobra();
+                    concluir(vaga, std::move(leitura));
+                    break;
                 }
-                break;
+                case Estado::falhou: {
+                    Leitura leitura{std::nullopt, vaga.recepção.motivo()};
+                    bytes = vaga.recepção.tomar_sobra();
+                    concluir(vaga, std::move(leitura));
+                    break;
+                }
+                case Estado::inválido:
+                    desistir(vaga, motivo_leitor_falhou);
+                    return;
+                case Estado::grande_demais:
+                    desistir(vaga, motivo_texto_grande);
+                    return;
+                case Estado::lendo:
+                    if (retidos() > opções_.texto.ao_mesmo_tempo) {
+                        desistir(vaga, motivo_texto_junto);
+                    }
+                    return;
+            }
+        }
+    };
+
+    // Hands PDFs out: one to every reader first, then one more to queue
+    // while there are PDFs enough for all (near the end a queued PDF would
+    // wait behind another while a reader sits idle). Readers missing are
+    // started first, side by side.
+    const auto distribuir = [&] {
+        for (std::size_t i = 0; i < vagas.size(); ++i) {
+            if (!vagas[i].leitor && pendentes() > 0) {
+                vagas[i].leitor =
+                    std::make_unique<Leitor>(executável, i, ++vagas[i].geração, caixa);
+            }
+        }
+        for (std::size_t fila = 1; fila <= pedidos_por_leitor; ++fila) {
+            for (Vaga& vaga : vagas) {
+                if (!vaga.leitor || vaga.arquivos.size() >= fila || pendentes() == 0 ||
+                    (fila > 1 && pendentes() < vagas.size())) {
+                    continue;
+                }
+                vaga.arquivos.push_back(tirar_pendente());
+                if (vaga.arquivos.size() == 1) {
+                    começar(vaga);
+                }
+                if (!vaga.leitor->pedir(caminhos[vaga.arquivos.back()])) {
+                    desistir(vaga, motivo_leitor_falhou);
+                }
+            }
         }
     };
 
     // A stop wakes the wait below; the readers end with their slots.
     const std::stop_callback ao_parar(opções_.parada, [&caixa] { caixa.acordar(); });
     while (feitos < caminhos.size() && !opções_.parada.stop_requested()) {
-        for (std::size_t i = 0; i < vagas.size() && próximo < caminhos.size(); ++i) {
-            Vaga& vaga = vagas[i];
-            if (vaga.arquivo) {
-                continue;
-            }
-            if (!vaga.leitor) {
-                vaga.leitor = std::make_unique<Leitor>(executável, i, ++vaga.geração, caixa);
-            }
-            vaga.arquivo = próximo++;
-            const std::string& caminho = caminhos[*vaga.arquivo];
-            vaga.recepção.recomeçar(limites_do_arquivo(caminho, opções_.texto));
-            vaga.prazo.emplace(opções_.orçamento, PrazoLeitura::Relogio::now());
-            vaga.páginas = 0;
-            if (!vaga.leitor->pedir(caminho)) {
-                desistir(vaga, motivo_leitor_falhou);
-            }
-        }
+        distribuir();
 
         std::optional<PrazoLeitura::Relogio::time_point> prazo;
         for (const Vaga& vaga : vagas) {
-            if (vaga.arquivo) {
+            if (vaga.prazo) {
                 const auto p = vaga.prazo->prazo();
                 prazo = prazo ? std::min(*prazo, p) : p;
             }
         }
 
         if (std::optional<Chegada> chegada = caixa.tirar(prazo)) {
-            receber(*chegada);
+            receber(std::move(*chegada));
         }
 
         // Whoever is past the deadline is out.
         const auto agora = PrazoLeitura::Relogio::now();
         for (Vaga& vaga : vagas) {
-            if (vaga.arquivo && agora >= vaga.prazo->prazo()) {
+            if (vaga.prazo && agora >= vaga.prazo->prazo()) {
                 desistir(vaga, motivo_tempo_esgotado);
             }
         }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/texto/texto_utf8.hpp"
 #include "processo/leitores/orcamento_leitura.hpp"
 #include "processo/leitores/protocolo_leitor.hpp"
 
@@ -28,7 +29,8 @@ struct LimitesTexto {
 struct OpçõesLeitores {
     // The reader program; empty for saldora-leitor beside this program.
     std::filesystem::path executável{};
-    // How many readers at most; 0 for one per processor, up to 8.
+    // How many readers at most; 0 for one per processor this process may
+    // run on.
     unsigned quantidade = 0;
     OrçamentoLeitura orçamento{};
     LimitesTexto texto{};
@@ -39,7 +41,7 @@ struct OpçõesLeitores {
 
 // One PDF's outcome: its text, or why it has none.
 struct Leitura {
-    std::optional<std::string> texto;
+    std::optional<utf8::TextoValido> texto;
     std::string motivo;
 };
 
@@ -64,7 +66,9 @@ private:
 };
 
 // Reads every path of `caminhos` and calls `pronta(índice, leitura)` once for
-// each, on the calling thread, in the order they finish. Throws
+// each, on the calling thread, in the order they finish. A PDF's budget
+// starts when its reader starts on it: at the request, or when the reader's
+// previous PDF ends. Throws
 // std::system_error when no reader can be started.
 void ler_pdfs(const std::vector<std::string>& caminhos, const OpçõesLeitores& opções,
               const std::function<void(std::size_t, Leitura&&)>& pronta);

@@ -1,6 +1,6 @@
-// ProcessoFilho on POSIX: posix_spawn with the child's input on a socket
+// ProcessoFilho on Linux: posix_spawn with the child's input on a socket
 // (written with MSG_NOSIGNAL, so a dead child is an error, never SIGPIPE) and
-// its output on a pipe. Every descriptor is close-on-exec, so no reader
+// its output on a pipe of 1 MiB. Every descriptor is close-on-exec, so no reader
 // inherits another's ends. Reading waits on the output and on a pipe of this
 // process's own, which matar() writes to: a child's own children may keep
 // its output open after it is killed, and must not hold the reading thread.
@@ -35,6 +35,8 @@ namespace {
 [[noreturn]] void falhar(const std::string& o_que, int erro) {
     throw std::system_error(erro, std::generic_category(), o_que);
 }
+
+constexpr int tamanho_tubo = 1 << 20;
 
 // A descriptor above the standard three: dup2 onto itself would keep the
 // close-on-exec flag, and the child would lose that stream.
@@ -85,6 +87,9 @@ ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
         falhar("pipe2", errno);
     }
     estado_->saida = Descritor(tubo[0]);
+    // A statement's text (some 70 KB) fits at once, so the reader need not
+    // wait for us to send it; a system that allows less keeps its default.
+    (void)::fcntl(tubo[0], F_SETPIPE_SZ, tamanho_tubo);
     Descritor saida_filho = acima_de_stderr(Descritor(tubo[1]));
     int sinal[2];
     if (::pipe2(sinal, O_CLOEXEC | O_NONBLOCK) != 0) {

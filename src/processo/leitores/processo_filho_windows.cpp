@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -27,16 +29,19 @@ namespace {
     throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), o_que);
 }
 
+constexpr DWORD tamanho_tubo = 1 << 20;
+
 // A pipe whose `filho` end the child inherits.
 struct Tubo {
     Handle leitura;
     Handle escrita;
 };
 
-Tubo criar_tubo() {
+// `tamanho` bytes of buffer; 0 for the system's default.
+Tubo criar_tubo(DWORD tamanho) {
     HANDLE leitura = nullptr;
     HANDLE escrita = nullptr;
-    if (!::CreatePipe(&leitura, &escrita, nullptr, 0)) {
+    if (!::CreatePipe(&leitura, &escrita, nullptr, tamanho)) {
         falhar("CreatePipe");
     }
     return {Handle(leitura), Handle(escrita)};
@@ -105,8 +110,10 @@ struct ProcessoFilho::Estado {
 
 ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
     : estado_(std::make_unique<Estado>()) {
-    Tubo entrada = criar_tubo();
-    Tubo saida = criar_tubo();
+    Tubo entrada = criar_tubo(0);
+    // A statement's text (some 70 KB) fits at once, so the reader need not
+    // wait for us to read it.
+    Tubo saida = criar_tubo(tamanho_tubo);
     Handle erro = erro_do_filho();
     herdavel(entrada.leitura.get());
     herdavel(saida.escrita.get());
@@ -158,7 +165,7 @@ std::size_t ProcessoFilho::ler(char* destino, std::size_t tamanho) {
         return 0;
     }
     DWORD lidos = 0;
-    const DWORD parte = tamanho > 65536 ? 65536 : static_cast<DWORD>(tamanho);
+    const DWORD parte = tamanho > tamanho_tubo ? tamanho_tubo : static_cast<DWORD>(tamanho);
     if (!::ReadFile(estado_->saida.get(), destino, parte, &lidos, nullptr) || estado_->parado) {
         return 0;  // ERROR_BROKEN_PIPE: the child ended; or cancelled by matar()
     }
@@ -191,7 +198,14 @@ std::filesystem::path executável_vizinho(std::string_view nome) {
     return vizinho;
 }
 
+// The processors of the process's affinity mask, which lies within its one
+// processor group.
 unsigned processadores_disponíveis() {
+    DWORD_PTR processo = 0;
+    DWORD_PTR sistema = 0;
+    if (::GetProcessAffinityMask(::GetCurrentProcess(), &processo, &sistema) && processo != 0) {
+        return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(processo)));
+    }
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? n : 1;
 }

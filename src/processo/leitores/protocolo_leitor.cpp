@@ -85,7 +85,9 @@ void Recepção::tratar(char tipo, std::string_view carga) {
             }
             break;
         case 'F':
-            estado_ = utf8::valido(texto_) ? Estado::pronto : Estado::inválido;
+            texto_valido_ = utf8::TextoValido::validar(std::move(texto_));
+            texto_.clear();
+            estado_ = texto_valido_ ? Estado::pronto : Estado::inválido;
             break;
         case 'E':
             motivo_.assign(carga);
@@ -119,16 +121,17 @@ Recepção::Estado Recepção::receber(std::string_view bytes) {
         tratar(tipo, std::string_view(pendente_).substr(pos + cabeçalho, tamanho));
         pos += cabeçalho + tamanho;
     }
-    // Bytes after the last frame of a PDF are a fault of the reader (after
-    // a text too long, the rest of it is simply not wanted).
+    // After a text too long, the rest of it is simply not wanted; after the
+    // answer's last frame, the bytes answer the next request.
     if (estado_ == Estado::grande_demais) {
         pendente_.clear();
         return estado_;
     }
-    if (estado_ != Estado::lendo && pos < pendente_.size()) {
-        estado_ = Estado::inválido;
-    }
     pendente_.erase(0, pos);
+    if (estado_ != Estado::lendo) {
+        sobra_ = std::move(pendente_);
+        pendente_.clear();
+    }
     return estado_;
 }
 

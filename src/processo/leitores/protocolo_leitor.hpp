@@ -8,15 +8,20 @@
 //   'T'  a piece of the text (at most 1 MiB)
 //   'F'  the text is complete; no payload
 //   'E'  the PDF cannot be read; payload: the reason in UTF-8 (at most 4 KiB)
-// in one of the orders  E,  A P{n} T* F,  or  A P{0..n} E.
+// in one of the orders  E,  A P{n} T* F,  or  A P{0..n} E. The F or E frame
+// ends the answer: what follows it answers the next request. A reader may
+// hold more than one request at a time and answers them in order.
 #pragma once
 
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "common/texto/texto_utf8.hpp"
 
 namespace saldora::processo::leitor {
 
@@ -43,29 +48,34 @@ struct LimitesRecepção {
 };
 
 // Reads a reader's frames about one PDF as they arrive, in pieces of any
-// size, and checks them: kinds, lengths, order, the page count, valid UTF-8
-// and silence after the end. A text longer than the limit is `grande_demais`;
-// an announced page count above it is the reader's fault.
+// size, and checks them: kinds, lengths, order, the page count and valid
+// UTF-8. This is where a reader's text is checked, once. A text longer than
+// the limit is `grande_demais`; an announced page count above it is the
+// reader's fault.
 class Recepção {
 public:
     enum class Estado { lendo, pronto, falhou, inválido, grande_demais };
 
     explicit Recepção(LimitesRecepção limites = {}) : limites_(limites) {}
 
-    // Takes the next bytes and returns the state after them. Once the state
-    // is no longer `lendo`, any further byte makes it `inválido`.
+    // Takes the next bytes and returns the state after them. Bytes after the
+    // answer's last frame are kept for the next PDF (sobra()). Once the
+    // state is no longer `lendo`, any further byte makes it `inválido`.
     Estado receber(std::string_view bytes);
 
     Estado estado() const { return estado_; }
     bool aberto() const { return aberto_; }
     std::uint32_t páginas_lidas() const { return lidas_; }
     // The text, once `pronto`.
-    std::string tomar_texto() { return std::move(texto_); }
+    utf8::TextoValido tomar_texto() { return std::move(*texto_valido_); }
     // The reader's reason, once `falhou`.
     const std::string& motivo() const { return motivo_; }
+    // What came after the answer's last frame: the start of the answer to
+    // the reader's next request.
+    std::string tomar_sobra() { return std::move(sobra_); }
 
     // The bytes of text held so far, pieces not yet complete included.
-    std::size_t retidos() const { return texto_.size() + pendente_.size(); }
+    std::size_t retidos() const { return texto_.size() + pendente_.size() + sobra_.size(); }
     // Ready for the reader's next PDF, under `limites`.
     void recomeçar(LimitesRecepção limites = {});
 
@@ -81,7 +91,9 @@ private:
     std::uint32_t total_ = 0;
     std::uint32_t lidas_ = 0;
     std::string texto_;
+    std::optional<utf8::TextoValido> texto_valido_;
     std::string motivo_;
+    std::string sobra_;
 };
 
 }  // namespace saldora::processo::leitor

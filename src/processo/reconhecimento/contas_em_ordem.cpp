@@ -13,10 +13,10 @@ std::vector<InfExtraida> linhas_por_conta(std::string_view extrato, std::string_
                                           const std::vector<Marca>& contas,
                                           const std::vector<Marca>& saldos) {
     const auto falhar = [&](std::string_view motivo) {
-        throw FalhaReconhecimento(std::string(extrato) + ": " + std::string(motivo));
+        throw FalhaReconhecimento(std::string(extrato) + ", mas " + std::string(motivo));
     };
     if (contas.empty()) {
-        falhar("conta não encontrada");
+        falhar("sem o cabeçalho da conta");
     }
     // (reference, balance) in order of first appearance.
     std::vector<std::pair<std::string, std::optional<std::string>>> linhas;
@@ -29,7 +29,7 @@ std::vector<InfExtraida> linhas_por_conta(std::string_view extrato, std::string_
     auto conta = contas.begin();
     for (const Marca& saldo : saldos) {
         if (saldo.posição < conta->posição) {
-            falhar("saldo antes da primeira conta");
+            falhar("com uma linha de saldo antes do cabeçalho da primeira conta");
         }
         while (std::next(conta) != contas.end() && std::next(conta)->posição < saldo.posição) {
             ++conta;
@@ -41,7 +41,7 @@ std::vector<InfExtraida> linhas_por_conta(std::string_view extrato, std::string_
     std::vector<InfExtraida> registros;
     for (auto& [referência, saldo] : linhas) {
         if (!saldo) {
-            falhar("saldo não encontrado (conta " + referência + ")");
+            falhar("sem a linha do saldo final da conta " + referência);
         }
         std::erase(*saldo, '\'');
         registros.push_back(InfExtraida{std::string(origem), referência, std::move(*saldo)});

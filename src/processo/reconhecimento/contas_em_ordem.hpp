@@ -20,8 +20,9 @@ struct Marca {
 
 // One row per account of `contas`, in order of first appearance, with the
 // last balance of `saldos` that follows one of its headers. Both lists are in
-// text order. Throws FalhaReconhecimento, naming `extrato`, for a balance
-// before any header and for an account left without a balance.
+// text order. Throws FalhaReconhecimento, `extrato` followed by ", mas "
+// and what is wrong, for a balance before any header and for an account
+// left without a balance.
 std::vector<InfExtraida> linhas_por_conta(std::string_view extrato, std::string_view origem,
                                           const std::vector<Marca>& contas,
                                           const std::vector<Marca>& saldos);

@@ -1,29 +1,35 @@
 // BANCO DO BRASIL as printed today. The current account print opens with
-// "Extrato conta corrente" (or "Extrato de conta corrente - Autorizável", or
-// "Consultas - Extrato de conta corrente"), all in small letters where the
-// older print wrote "Extrato de Conta Corrente"; each statement's closing
-// balance is the "S A L D O" line, its amount followed by C or D, on the
-// same line or on lines of their own. The fund print of today writes
-// "Saldo Atual =" where the older one wrote "SALDO ATUAL =".
+// its heading in any of the portal's wordings ("Extrato conta corrente",
+// "Consultas - Extrato de conta corrente", "... - Autorizável"); each
+// statement's header is "Cliente - Conta atual" with the agency, the
+// account and the period on the lines below, and it closes with the
+// "S A L D O" line, its amount on the same line or on lines of its own.
+// The fund print closes with "Saldo Atual =" and lists no movements.
+#include <algorithm>
 #include <string>
 
-#include "processo/reconhecimento/contas_em_ordem.hpp"
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
-#include "processo/reconhecimento/falha_reconhecimento.hpp"
+#include "processo/reconhecimento/normalizacao.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {
 
 namespace {
 
-using regex::Padrão;
-constexpr auto normal = Padrão::Modo::normal;
-
-constexpr std::string_view origem_cc = "BANCO DO BRASIL - CONTA CORRENTE - ";
-constexpr std::string_view origem_fundos = "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ";
-
-// An amount as the bank prints it: thousands by full stops, two decimals.
-constexpr std::string_view valor = R"((\d{1,3}(?:\.\d{3})*,\d{2}))";
+const Impresso conta_corrente{.extrato = "extrato do BANCO DO BRASIL",
+                              .origem = "BANCO DO BRASIL - CONTA CORRENTE - ",
+                              .cabeçalho =
+                                  "\"Cliente - Conta atual\", \"Agência\", \"Conta "
+                                  "corrente\" e \"Período do extrato\"",
+                              .fechamento = {"SALDO"}};
+const Impresso fundos{.extrato = "extrato do BANCO DO BRASIL",
+                      .origem = "BANCO DO BRASIL - FUNDO DE INVESTIMENTO - ",
+                      .cabeçalho =
+                          "\"Cliente\", \"Agência\", \"Conta\" e \"Mês/ano "
+                          "referência\"",
+                      .fechamento = {"SALDO ATUAL"},
+                      .provar = false};
 
 // The account number, as the layout of the older print takes it: the
 // account up to its first hyphen and the one character after it; nothing
@@ -37,81 +43,55 @@ std::optional<std::string> número_conta_bb(std::string_view conta) {
     return std::string(c->grupo(0));
 }
 
-// The agency, "/", the account number; throws FalhaReconhecimento when
-// either is missing.
-std::string referência(std::string_view extrato, std::string_view agência, std::string_view conta) {
-    const std::string a = unicode::aparar(agência);
-    const std::optional<std::string> número = número_conta_bb(unicode::aparar(conta));
-    if (a.empty() || !número) {
-        throw FalhaReconhecimento(
-            std::string(extrato) + ": " +
-            (a.empty() ? "agência não encontrada" : "número da conta não encontrado"));
-    }
-    return a + "/" + *número;
-}
-
-// The headers of `cabeçalho` (agency in group 1, account in group 2) as
-// account references.
-std::vector<Marca> contas(std::string_view extrato, const Padrão& cabeçalho,
-                          std::string_view texto) {
+// The headers: line `i` is `abertura`, the agency and the account follow
+// (the account after `rótulo_conta`), and the line after them opens with
+// `depois`. Each as the agency, "/", the account number.
+std::vector<Marca> cabeçalhos(const Impresso& impresso, const std::vector<std::string>& ls,
+                              std::string_view abertura, std::string_view rótulo_conta,
+                              std::string_view depois) {
     std::vector<Marca> marcas;
-    for (const regex::Casamento& c : todos(cabeçalho, texto)) {
-        marcas.push_back({c.início(), referência(extrato, c.grupo(1), c.grupo(2))});
+    for (std::size_t i = 0; i + 3 < ls.size(); ++i) {
+        if (ls[i] != abertura || !ls[i + 3].starts_with(depois)) {
+            continue;
+        }
+        const std::optional<std::string> agência = normal::após_rótulo(ls[i + 1], "AGENCIA");
+        const std::optional<std::string> conta = normal::após_rótulo(ls[i + 2], rótulo_conta);
+        if (!agência || !conta) {
+            continue;
+        }
+        if (agência->empty()) {
+            faltou(impresso, "sem o número da agência");
+        }
+        const std::optional<std::string> número = número_conta_bb(*conta);
+        if (!número) {
+            faltou(impresso, "sem o número da conta (com o dígito depois do hífen)");
+        }
+        marcas.push_back({i, *agência + "/" + *número});
     }
     return marcas;
 }
 
-// The rows of a print whose statements open with `cabeçalho` and close with
-// `saldo` (the amount in group 1; with `com_natureza`, a "D" in group 2 makes
-// it a debit); nothing when no header is there.
-std::optional<std::vector<InfExtraida>> linhas_bb(std::string_view extrato, std::string_view origem,
-                                                  const Padrão& cabeçalho, const Padrão& saldo,
-                                                  bool com_natureza, std::string_view texto) {
-    const std::vector<Marca> marcas_contas = contas(extrato, cabeçalho, texto);
-    if (marcas_contas.empty()) {
-        return std::nullopt;
-    }
-    std::vector<Marca> saldos;
-    for (const regex::Casamento& c : todos(saldo, texto)) {
-        // A debit balance is written with a leading minus sign.
-        const bool débito = com_natureza && c.grupo(2) == "D";
-        saldos.push_back({c.início(), (débito ? "-" : "") + std::string(c.grupo(1))});
-    }
-    return linhas_por_conta(extrato, origem, marcas_contas, saldos);
-}
-
 }  // namespace
 
-std::optional<std::vector<InfExtraida>> bb_conta_corrente(std::string_view texto) {
-    static const Padrão título(
-        "(?m)^(?:Extrato conta corrente|Extrato de conta corrente - Autorizável|"
-        "Consultas - Extrato de conta corrente)[ \\t]*$",
-        normal);
-    static const Padrão cabeçalho(
-        "(?m)^Cliente - Conta atual\\nAgência ([^\\n]*)\\nConta corrente ([^\\n]*)\\n"
-        "Período do\\sextrato",
-        normal);
-    // The date, the lot and document numbers (and the history code 999, when
-    // printed), the letter-spaced word, the amount and C or D.
-    static const Padrão saldo(R"((?<![\d/])\d\d/\d\d/\d{4}(?: \d+)* S A L D O\s+)" +
-                                  std::string(valor) + R"(\s+([CD])(?![^\s]))",
-                              normal);
-    constexpr std::string_view extrato = "extrato de conta corrente do Banco do Brasil";
-    if (!título.buscar(texto)) {
+std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std::string>& ls) {
+    if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
+            return normal::é_título(l, "EXTRATO DE CONTA CORRENTE");
+        })) {
         return std::nullopt;
     }
-    return linhas_bb(extrato, origem_cc, cabeçalho, saldo, true, texto);
+    return linhas_provadas(
+        conta_corrente, ls,
+        cabeçalhos(conta_corrente, ls, "CLIENTE - CONTA ATUAL", "CONTA CORRENTE", "PERIODO"));
 }
 
-std::optional<std::vector<InfExtraida>> bb_fundos(std::string_view texto) {
-    static const Padrão cabeçalho(
-        "(?m)^Cliente\\nAgência ([^\\n]*)\\nConta ([^\\n]*)\\nMês/ano referência", normal);
-    static const Padrão saldo(R"(Saldo Atual =\s*)" + std::string(valor), normal);
-    constexpr std::string_view extrato = "extrato de fundos do Banco do Brasil";
-    if (texto.find("- Investimentos Fundos -") == std::string_view::npos || !saldo.buscar(texto)) {
+std::optional<std::vector<InfExtraida>> bb_fundos(const std::vector<std::string>& ls) {
+    if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
+            return l.find("- INVESTIMENTOS FUNDOS -") != std::string::npos;
+        })) {
         return std::nullopt;
     }
-    return linhas_bb(extrato, origem_fundos, cabeçalho, saldo, false, texto);
+    return linhas_provadas(fundos, ls,
+                           cabeçalhos(fundos, ls, "CLIENTE", "CONTA", "MES/ANO REFERENCIA"));
 }
 
 }  // namespace saldora::processo::atuais

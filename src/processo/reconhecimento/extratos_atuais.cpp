@@ -1,42 +1,192 @@
 // Today's prints: the first recogniser that finds its print's headings in
-// the text gives the rows.
+// the folded lines gives the rows; the statements between headers and the
+// proof of their balances are shared.
 #include "processo/reconhecimento/extratos_atuais.hpp"
 
+#include <algorithm>
+#include <utility>
+
+#include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/extratos_atuais_interno.hpp"
 #include "processo/reconhecimento/falha_reconhecimento.hpp"
+#include "processo/reconhecimento/normalizacao.hpp"
+#include "processo/reconhecimento/prova_saldo.hpp"
+#include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {
 
-std::vector<regex::Casamento> todos(const regex::Padrão& padrão, std::string_view texto) {
-    std::vector<regex::Casamento> casamentos;
-    std::size_t de = 0;
-    while (de <= texto.size()) {
-        std::optional<regex::Casamento> c = padrão.buscar(texto, de);
-        if (!c) {
-            break;
+namespace {
+
+using prova::Passo;
+
+// Every balance label of today's prints, folded. The first "SALDO
+// ANTERIOR" of a statement opens it; every other balance is one more to
+// chain.
+const std::vector<std::string_view> rótulos_saldo = {
+    "SALDO ANTERIOR", "SALDO NA DATA", "SALDO ATUALIZADO", "SALDO FINAL", "SALDO ATUAL",
+    "SALDO DO DIA",   "SALDO",
+};
+
+// The steps of the lines [de, até) up to the last balance of `fechamento`,
+// and that balance (its line and amount).
+struct Leitura {
+    std::vector<Passo> passos;
+    bool abre = false;
+    std::optional<std::pair<std::size_t, normal::Centavos>> fechamento;
+};
+
+Leitura ler(const std::vector<std::string>& ls, std::size_t de, std::size_t até,
+            const std::vector<std::string_view>& fechamento) {
+    Leitura r;
+    std::size_t passos_até_o_fechamento = 0;
+    for (std::size_t i = de; i < até; ++i) {
+        if (const std::optional<normal::LinhaSaldo> s = normal::linha_saldo(ls, i, rótulos_saldo)) {
+            if (!s->valor) {
+                continue;
+            }
+            const bool abertura = s->rótulo == "SALDO ANTERIOR" && !r.abre;
+            r.abre = r.abre || abertura;
+            r.passos.push_back(
+                {abertura ? Passo::Tipo::abertura : Passo::Tipo::saldo, s->valor->centavos});
+            if (std::find(fechamento.begin(), fechamento.end(), s->rótulo) != fechamento.end()) {
+                r.fechamento = {i, s->valor->centavos};
+                passos_até_o_fechamento = r.passos.size();
+            }
+            i += s->linhas - 1;
+            continue;
         }
-        // No pattern of these prints matches empty text; a step past an
-        // empty match keeps the loop finite all the same.
-        de = c->fim() > c->início() ? c->fim() : c->fim() + 1;
-        while (de < texto.size() && (static_cast<unsigned char>(texto[de]) & 0xC0) == 0x80) {
-            ++de;
+        if (const std::optional<normal::Lançamento> l = normal::lançamento(ls[i])) {
+            r.passos.push_back(
+                {l->valor.com_sinal ? Passo::Tipo::lançamento : Passo::Tipo::lançamento_sem_sinal,
+                 l->valor.centavos});
+            if (l->saldo) {
+                r.passos.push_back({Passo::Tipo::saldo, *l->saldo});
+            }
         }
-        casamentos.push_back(std::move(*c));
     }
-    return casamentos;
+    // What the print lists after its closing balance (future movements, a
+    // balance of today) is not the statement's.
+    if (r.fechamento) {
+        r.passos.resize(passos_até_o_fechamento);
+    }
+    return r;
+}
+
+}  // namespace
+
+void faltou(const Impresso& impresso, std::string_view falta) {
+    throw FalhaReconhecimento(std::string(impresso.extrato) + ", mas " + std::string(falta));
+}
+
+std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
+                                         const std::vector<std::string>& ls,
+                                         const std::vector<Marca>& cabeçalhos) {
+    if (cabeçalhos.empty()) {
+        faltou(impresso, "sem o cabeçalho da conta (" + std::string(impresso.cabeçalho) + ")");
+    }
+    // Where each statement starts: a header, unless it repeats the account
+    // of the statement before it without opening again.
+    std::vector<std::size_t> inícios{0};
+    for (std::size_t k = 0; k < cabeçalhos.size(); ++k) {
+        const std::size_t fim = k + 1 < cabeçalhos.size() ? cabeçalhos[k + 1].posição : ls.size();
+        const bool continua = k > 0 && cabeçalhos[k].valor == cabeçalhos[k - 1].valor &&
+                              !ler(ls, cabeçalhos[k].posição, fim, impresso.fechamento).abre;
+        if (!continua) {
+            inícios.push_back(cabeçalhos[k].posição);
+        }
+    }
+    inícios.push_back(ls.size());
+    std::vector<Marca> saldos;
+    for (std::size_t k = 0; k + 1 < inícios.size(); ++k) {
+        const Leitura l = ler(ls, inícios[k], inícios[k + 1], impresso.fechamento);
+        if (!l.fechamento) {
+            continue;
+        }
+        if (impresso.provar && k > 0) {
+            const prova::Resultado p = prova::provar(l.passos);
+            if (p.sem_abertura) {
+                faltou(impresso, "sem a linha do saldo anterior");
+            }
+            if (!p.provado) {
+                throw FalhaReconhecimento(p.motivo);
+            }
+        }
+        saldos.push_back({l.fechamento->first, normal::escrever(l.fechamento->second)});
+    }
+    return linhas_por_conta(impresso.extrato, impresso.origem, cabeçalhos, saldos);
 }
 
 std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto) {
+    const std::vector<std::string> ls = normal::linhas(texto);
     try {
-        for (const auto reconhecedor : {bb_conta_corrente, bb_fundos, banrisul_conta_corrente}) {
-            if (std::optional<std::vector<InfExtraida>> linhas = reconhecedor(texto)) {
+        for (const auto reconhecedor :
+             {bb_conta_corrente, bb_fundos, banrisul_conta_corrente, cef_govconta}) {
+            if (std::optional<std::vector<InfExtraida>> linhas = reconhecedor(ls)) {
                 return linhas;
             }
         }
     } catch (const regex::LimiteBusca&) {
-        throw FalhaReconhecimento("extrato atual: limite de busca atingido");
+        throw FalhaReconhecimento("o texto deste extrato é longo demais para ser conferido");
     }
     return std::nullopt;
+}
+
+std::string aviso_da_prova_do_layout(int número, std::string_view texto,
+                                     std::string_view saldo_da_linha) {
+    std::vector<std::string_view> fechamento;
+    switch (número) {
+        case 1:
+            fechamento = {"SALDO FINAL"};
+            break;
+        case 3:
+            fechamento = {"SALDO"};
+            break;
+        case 5:
+            fechamento = {"SALDO NA DATA"};
+            break;
+        default:
+            return {};
+    }
+    const std::vector<std::string> ls = normal::linhas(texto);
+    const Leitura l = ler(ls, 0, ls.size(), fechamento);
+    if (!l.fechamento) {
+        return {};
+    }
+    std::string motivo = prova::provar(l.passos).motivo;
+    // The layouts take the balance as printed: a debit whose mark they drop
+    // would go to the declaration as a credit, and a capture that runs past
+    // the amount is no balance at all.
+    const std::optional<normal::Valor> na_linha = normal::valor(saldo_da_linha);
+    if (motivo.empty() && (!na_linha || na_linha->centavos != l.fechamento->second)) {
+        const std::string final = normal::escrever(l.fechamento->second);
+        motivo = "o saldo final do extrato é " +
+                 (l.fechamento->second < 0 ? "devedor (" + final + ")" : final) +
+                 ", e a planilha o traz como " +
+                 unicode::aparar(unicode::colapsar_espaços(saldo_da_linha)) + ": confira o extrato";
+    }
+    return motivo;
+}
+
+std::string_view banco_citado(std::string_view texto) {
+    const std::vector<std::string> ls = normal::linhas(texto);
+    const auto cita = [&](std::initializer_list<std::string_view> nomes) {
+        return std::any_of(ls.begin(), ls.end(), [&](const std::string& l) {
+            const std::string com_bordas = " " + l + " ";
+            return std::any_of(nomes.begin(), nomes.end(), [&](std::string_view n) {
+                return com_bordas.find(" " + std::string(n) + " ") != std::string::npos;
+            });
+        });
+    };
+    if (cita({"BANCO DO BRASIL", "BB"})) {
+        return "do BANCO DO BRASIL";
+    }
+    if (cita({"BANRISUL"})) {
+        return "do BANRISUL";
+    }
+    if (cita({"CEF", "CAIXA ECONOMICA FEDERAL", "GOVCONTA"})) {
+        return "da CEF";
+    }
+    return {};
 }
 
 }  // namespace saldora::processo::atuais

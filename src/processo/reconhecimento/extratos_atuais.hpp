@@ -1,11 +1,12 @@
-// Today's prints of BANCO DO BRASIL and BANRISUL, whose headings, banners and
-// line breaks the six layouts were not written for. They are tried only on a
-// text that the six layouts fail on, and each recogniser demands what only
-// today's prints have: their headings and banners as they spell them, case
-// included.
+// Today's prints of BANCO DO BRASIL, BANRISUL and CEF, whose headings,
+// banners and line breaks the six layouts were not written for. They are
+// tried only on a text that the six layouts fail on; every line goes
+// through one normalising layer first (normalizacao.hpp), and the balance
+// of every print that lists movements is proven before it gives a row.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +16,21 @@ namespace saldora::processo::atuais {
 
 // One row per account, in order of first appearance, each with the closing
 // balance of the account's last statement in the text; nothing when no
-// recogniser of today's prints accepts the text. Throws FalhaReconhecimento
-// when one accepts it but an account's reference or balance is missing.
-// `texto` must be valid UTF-8.
+// recogniser of today's prints accepts the text. Throws FalhaReconhecimento,
+// with a reason for the accountant, when one accepts it but a part is
+// missing or a balance does not prove. `texto` must be valid UTF-8.
 std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto);
+
+// The bank that a text names, as a reason names it ("do BANCO DO BRASIL",
+// "do BANRISUL", "da CEF"); empty when it names none.
+std::string_view banco_citado(std::string_view texto);
+
+// The proof of a statement that layout `número` of the six (1, 3 or 5, the
+// ones that list movements) read, as a notice beside its row: a balance
+// that does not chain, or a closing balance that the row (`saldo_da_linha`)
+// does not show as that amount (a debit without its sign). Empty when it proves, when the
+// text gives no opening balance, and for the other layouts.
+std::string aviso_da_prova_do_layout(int número, std::string_view texto,
+                                     std::string_view saldo_da_linha);
 
 }  // namespace saldora::processo::atuais

@@ -6,9 +6,10 @@
 
 namespace saldora::processo {
 
-// Recognition failed: no marker in the text, or a search of the chosen layout
-// found no match. The text (which search failed) is never shown to the user;
-// the batch command reports it.
+// Recognition failed. From extrair_informação the text names the layout's
+// failed search and is never shown to the user; from reconhecer_extrato it
+// is the reason in the accountant's words, which the window's details and
+// the batch command show.
 class FalhaReconhecimento : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -303,6 +303,65 @@ std::size_t extratos_no_texto(std::size_t índice, std::string_view texto) {
     return n;
 }
 
+namespace {
+
+// The searches before the balance find the account header in `parte`.
+bool tem_cabeçalho(std::size_t índice, std::string_view parte) {
+    const Layout& layout = tabela().at(índice);
+    const std::vector<regex::Padrão>& padrões = compilados().at(índice);
+    for (std::size_t i = 0; i < layout.buscas.size(); ++i) {
+        if (layout.buscas[i].o_que.starts_with("saldo")) {
+            return true;
+        }
+        try {
+            if (!padrões[i].buscar(parte)) {
+                return false;
+            }
+        } catch (const regex::LimiteBusca&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> extratos_do_texto(std::size_t índice, std::string_view texto) {
+    const Layout& layout = tabela().at(índice);
+    std::string limpo;
+    if (layout.por_extrato_colapsado) {
+        limpo = unicode::colapsar_espaços(texto);
+        texto = limpo;
+    }
+    // Layout 5's statements end with it; the others' open with it.
+    const bool no_fim = layout.por_extrato == fim_l5;
+    std::vector<std::size_t> cortes;
+    for (std::size_t p = texto.find(layout.por_extrato); p != std::string_view::npos;
+         p = texto.find(layout.por_extrato, p + layout.por_extrato.size())) {
+        cortes.push_back(no_fim ? p + layout.por_extrato.size() : p);
+    }
+    // What stands before the first statement's marker is part of it, and so
+    // is what follows the last statement's end.
+    if (no_fim || cortes.empty()) {
+        cortes.insert(cortes.begin(), 0);
+    } else {
+        cortes.front() = 0;
+    }
+    if (cortes.back() < texto.size()) {
+        cortes.push_back(texto.size());
+    }
+    std::vector<std::string> extratos;
+    for (std::size_t i = 0; i + 1 < cortes.size(); ++i) {
+        const std::string_view parte = texto.substr(cortes[i], cortes[i + 1] - cortes[i]);
+        if (extratos.empty() || tem_cabeçalho(índice, parte)) {
+            extratos.emplace_back(parte);
+        } else {
+            extratos.back() += parte;
+        }
+    }
+    return extratos;
+}
+
 std::optional<InfExtraida> extrair(std::size_t índice, std::string_view texto,
                                    std::string_view marcador) {
     const Layout& layout = tabela().at(índice);

@@ -67,6 +67,13 @@ const std::vector<Layout>& tabela();
 // layout's `por_extrato`.
 std::size_t extratos_no_texto(std::size_t índice, std::string_view texto);
 
+// The statements of a text of the layout at `índice`, each cut where its
+// `por_extrato` stands and read as the layout reads a whole text (layout 6's
+// in the collapsed text). A part that lacks the account header (the marker
+// repeated in a page header or footer) belongs to the statement before it;
+// the first part is a statement of its own either way.
+std::vector<std::string> extratos_do_texto(std::size_t índice, std::string_view texto);
+
 // Runs the extractor of the layout at `índice` of the table (its searches
 // compiled once, on first use).
 std::optional<InfExtraida> extrair(std::size_t índice, std::string_view texto,

@@ -13,14 +13,21 @@
 //                    without end,
 //   inunda_texto     opens a document of no pages and sends text without end,
 //   neto             starts a process that keeps the output open for ten
-//                    minutes (its id in "<file>.pid") and hangs;
+//                    minutes (its id in "<file>.pid") and hangs,
+//   demora_pagina    takes 1.5 s over its first page,
+//   par              takes the next request too and answers both with a
+//                    reason ("primeiro", "segundo") in one write, then ends,
+//   quem_le          writes into "<file>.leitor" a token of the reader
+//                    process, the same for every file it reads;
 // any other file is read as by saldora-leitor.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +107,20 @@ int main() {
             deixar_neto(caminho + ".pid");
             pendurar();
         }
+        if (comeca(caminho, "par")) {
+            unsigned char tamanho[4];
+            std::string próximo;
+            if (std::fread(tamanho, 1, 4, stdin) == 4) {
+                próximo.resize(tamanho[0] | (std::size_t{tamanho[1]} << 8));
+                (void)!std::fread(próximo.data(), 1, próximo.size(), stdin);
+            }
+            enviar(l::quadro('E', "primeiro") + l::quadro('E', "segundo"));
+            std::exit(0);
+        }
+        if (comeca(caminho, "quem_le")) {
+            static const std::string token = std::to_string(std::random_device{}());
+            std::ofstream(std::filesystem::path(caminho + ".leitor")) << token;
+        }
         if (comeca(caminho, "tagarela")) {
             std::fwrite("Z\0\0\0\0", 1, 5, stdout);
         }
@@ -107,6 +128,9 @@ int main() {
     ganchos.depois_da_página = [](const std::string& caminho, int lidas) {
         if (lidas == 1 && comeca(caminho, "pendura_pagina")) {
             pendurar();
+        }
+        if (lidas == 1 && comeca(caminho, "demora_pagina")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
         if (comeca(caminho, "lento")) {
             std::this_thread::sleep_for(std::chrono::milliseconds(40));

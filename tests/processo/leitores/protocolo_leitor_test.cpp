@@ -59,14 +59,13 @@ std::vector<Caso> casos() {
         // The length alone condemns a frame: nothing waits for 4 GiB.
         {"pedaço longo demais", concat({l::quadro_aberto(0), std::string("T\xFF\xFF\xFF\xFF")}),
          Estado::inválido, ""},
-        {"bytes depois do fim", concat({l::quadro('E', "x"), "A"}), Estado::inválido, ""},
     };
 }
 
 void conferir(const Caso& caso, l::Recepção& r, Estado estado) {
     EXPECT_EQ(estado, caso.estado) << caso.nome;
     if (estado == Estado::pronto) {
-        EXPECT_EQ(r.tomar_texto(), caso.texto_ou_motivo) << caso.nome;
+        EXPECT_EQ(r.tomar_texto().vista(), caso.texto_ou_motivo) << caso.nome;
     } else if (estado == Estado::falhou) {
         EXPECT_EQ(r.motivo(), caso.texto_ou_motivo) << caso.nome;
     }
@@ -86,18 +85,46 @@ TEST(ProtocoloLeitor, CadaSequenciaDaSeuEstadoDeUmaVezOuByteAByte) {
     }
 }
 
-// Silence after the end of one PDF, then the next PDF from scratch.
-TEST(ProtocoloLeitor, RecomecarAtendeOProximoPdf) {
+// A reader answers its requests in order, and one piece of its output may
+// end one answer and begin the next: the answer ends at its F or E frame,
+// and the rest is the next PDF's, wherever the pieces are cut.
+TEST(ProtocoloLeitor, OQueVemDepoisDoFimEDoProximoPdf) {
+    const std::string tres =
+        concat({l::quadro_aberto(1), P, l::quadro('T', "um"), F, l::quadro('E', "dois"),
+                l::quadro_aberto(0), l::quadro('T', "três"), F});
+    for (const std::size_t corte : {std::size_t{1}, std::size_t{7}, tres.size()}) {
+        SCOPED_TRACE("pedaços de " + std::to_string(corte));
+        l::Recepção r;
+        std::vector<std::string> respostas;
+        for (std::size_t i = 0; i < tres.size(); i += corte) {
+            std::string bytes = tres.substr(i, corte);
+            while (!bytes.empty()) {
+                const Estado estado = r.receber(bytes);
+                bytes.clear();
+                if (estado == Estado::pronto) {
+                    respostas.emplace_back(r.tomar_texto().vista());
+                } else if (estado == Estado::falhou) {
+                    respostas.push_back("E " + r.motivo());
+                } else {
+                    ASSERT_EQ(estado, Estado::lendo);
+                    continue;
+                }
+                bytes = r.tomar_sobra();
+                r.recomeçar();
+                EXPECT_FALSE(r.aberto());
+            }
+        }
+        EXPECT_EQ(respostas, (std::vector<std::string>{"um", "E dois", "três"}));
+        EXPECT_EQ(r.retidos(), 0u);
+    }
+}
+
+// An answer that has ended takes no more bytes: they belong to a request
+// of their own.
+TEST(ProtocoloLeitor, DepoisDoFimNadaMaisEntra) {
     l::Recepção r;
     EXPECT_EQ(r.receber(l::quadro('E', "x")), Estado::falhou);
     EXPECT_EQ(r.receber(F), Estado::inválido);
-    r.recomeçar();
-    EXPECT_FALSE(r.aberto());
-    EXPECT_EQ(r.receber(concat({l::quadro_aberto(1), P})), Estado::lendo);
-    EXPECT_TRUE(r.aberto());
-    EXPECT_EQ(r.páginas_lidas(), 1u);
-    EXPECT_EQ(r.receber(concat({l::quadro('T', "fim"), F})), Estado::pronto);
-    EXPECT_EQ(r.tomar_texto(), "fim");
 }
 
 // The limits of one PDF: text past its limit is too big (and what follows of

@@ -409,6 +409,9 @@ TEST(Planilha, PastaSomenteLeituraDaOErroDoSistema) {
         GTEST_SKIP() << "o Windows ignora o atributo somente leitura das pastas";
     }
     PastaTeste pasta;
+    if (const std::string motivo = t::inalcancavel_para_outros(pasta.str()); !motivo.empty()) {
+        GTEST_SKIP() << motivo;
+    }
     cria_planilha({r2}, pasta.str());
     const std::string antes = t::ler_arquivo(pasta.planilha());
     fs::permissions(pasta.str(), fs::perms::owner_read | fs::perms::owner_exec);

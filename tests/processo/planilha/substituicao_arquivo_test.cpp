@@ -145,6 +145,10 @@ struct PastaCompartilhada {
 
 TEST(SubstituicaoArquivo, AtacanteNaPastaNaoAlcancaArquivosDeFora) {
     constexpr int execucoes = 300;
+    if (const std::string motivo = t::inalcancavel_para_outros(t::PastaTemporaria().caminho());
+        !motivo.empty()) {
+        GTEST_SKIP() << "o atacante (nobody) não chegaria à pasta: " << motivo;
+    }
     Vitima vitima;
     for (const fs::path& alvo : {vitima.arquivo, vitima.subpasta}) {
         SCOPED_TRACE(alvo.filename().string());
@@ -256,6 +260,9 @@ TEST(SubstituicaoArquivo, PlanilhaDeOutroUsuarioEmPastaComStickyBit) {
         GTEST_SKIP() << "só o root faz um arquivo de outro usuário";
     }
     t::PastaTemporaria pasta;
+    if (const std::string motivo = t::inalcancavel_para_outros(pasta.caminho()); !motivo.empty()) {
+        GTEST_SKIP() << motivo;
+    }
     ASSERT_EQ(::chmod(pasta.caminho().c_str(), 01777), 0);
     t::gravar_arquivo(pasta / nome_planilha, "do root");
     EXPECT_EXIT(gravar_como_ninguem(pasta.caminho()), ::testing::ExitedWithCode(0),
@@ -498,6 +505,11 @@ TEST(SubstituicaoArquivo, GravaEmFatENtfsSemPermissoesUnix) {
                 continue;
             }
             const fs::path pasta = montagem.ponto();
+            if (const std::string motivo = t::inalcancavel_para_outros(pasta / nome_planilha);
+                usuario != 0 && !motivo.empty()) {
+                puladas += motivo + "\n";
+                continue;
+            }
             t::gravar_arquivo(pasta / nome_planilha, "anterior");
             fs::create_directory(pasta / ".conciliação.xlsx.Ab3dE9");
             envelhecer(pasta / ".conciliação.xlsx.Ab3dE9", duas_horas);
@@ -543,6 +555,10 @@ TEST(SubstituicaoArquivo, AtacanteNoNtfsNaoAlcancaArquivosDeFora) {
         GTEST_SKIP() << montagem.motivo();
     }
     const fs::path pasta = montagem.ponto();
+    if (const std::string motivo = t::inalcancavel_para_outros(pasta / nome_planilha);
+        !motivo.empty()) {
+        GTEST_SKIP() << "o atacante (nobody) não chegaria à pasta: " << motivo;
+    }
     Vitima vitima;
     fs::create_symlink(vitima.arquivo, pasta / nome_planilha);
     cria_planilha(dados, pasta.string());

@@ -427,16 +427,30 @@ INSTANTIATE_TEST_SUITE_P(Paginas, Reconhecimento, testing::ValuesIn(casos_de_pá
 }  // namespace
 
 // Today's prints stand behind the six layouts and change none of their
-// results: every case above gives the same record, nothing or failure (with
-// the same reason) through the run's recognition.
+// records: every case above gives the same record or nothing through the
+// run's recognition, with at most the notice of a balance that does not
+// prove beside it. A failure stays a failure, its reason in the
+// accountant's words (no layout number), unless today's prints read the
+// text: only a fund print whose "Valor da Cota" line is missing.
 TEST_P(Reconhecimento, ExtratosDeHojeNaoMudamOsSeis) {
     const Caso& c = GetParam();
-    if (const auto* falha = std::get_if<Falha>(&c.esperado)) {
-        saldora::teste::esperar_falha(c.texto, falha->motivo);
+    if (std::holds_alternative<Falha>(c.esperado)) {
+        try {
+            const sp::ExtratoReconhecido r = sp::reconhecer_extrato(c.texto);
+            EXPECT_EQ(c.nome, "l4_sem_valor_da_cota") << r.registros.size() << " linha(s)";
+        } catch (const sp::FalhaReconhecimento& e) {
+            const std::string motivo = e.what();
+            EXPECT_EQ(motivo.find("layout"), std::string::npos) << motivo;
+            EXPECT_TRUE(motivo.starts_with("extrato d") || motivo.starts_with("não é um extrato") ||
+                        motivo.starts_with("o saldo") || motivo.starts_with("o texto"))
+                << motivo;
+        }
         return;
     }
     const sp::ExtratoReconhecido r = sp::reconhecer_extrato(c.texto);
-    EXPECT_EQ(r.aviso, "");
+    EXPECT_TRUE(r.aviso.empty() ||
+                (r.aviso.starts_with("o saldo ") && r.aviso.ends_with(": confira o extrato")))
+        << r.aviso;
     if (std::holds_alternative<Nada>(c.esperado)) {
         EXPECT_TRUE(r.registros.empty());
     } else {

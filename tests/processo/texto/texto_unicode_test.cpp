@@ -7,6 +7,7 @@
 #include <string>
 
 #include "processo/reconhecimento/busca/regex_pcre2.hpp"
+#include "processo/texto/legibilidade.hpp"
 
 namespace u = saldora::processo::unicode;
 namespace rx = saldora::processo::regex;
@@ -125,4 +126,35 @@ TEST(PadraoPcre2, AssuntoVazioSemMemoria) {
     const rx::Padrão qualquer("^", rx::Padrão::Modo::normal);
     EXPECT_TRUE(qualquer.buscar(std::string_view{}).has_value());
     EXPECT_FALSE(rx::Padrão("a", rx::Padrão::Modo::normal).buscar(std::string_view{}).has_value());
+}
+
+// Whether a text can be read: whitespace alone is a scan; text whose
+// characters other than digits and punctuation are mostly not letters of
+// Portuguese comes from a font without a map to characters.
+TEST(Legibilidade, ClassificaPeloQueNaoEEspacoNemNumero) {
+    using L = u::Legibilidade;
+    const struct {
+        std::string texto;
+        L esperada;
+    } casos[] = {
+        {"", L::sem_texto},
+        {" \n\f\t" + utf8(0xA0) + utf8(0x2028), L::sem_texto},
+        {"SALDO FINAL 148.902,55", L::legível},
+        {"Conta Referência: Período Mês/Ano ÇÃÕ", L::legível},
+        // A statement line is mostly digits: its few letters still decide.
+        {"01  DEP 123401  85.000,00 +  116.208,44 ---------------", L::legível},
+        {"148.902,55 31/12/2025 ---", L::sem_mapa},
+        {"\x01\x02\x03\x04 \x05\x06\x07", L::sem_mapa},
+        // As many letters as stray characters is not yet most of it.
+        {"ab\x01\x02", L::sem_mapa},
+        {"abc\x01\x02", L::legível},
+        {utf8(0xE001) + utf8(0xE002) + "Saldo" + utf8(0xE003) + utf8(0xE004) + utf8(0xE005) +
+             utf8(0xE006),
+         L::sem_mapa},
+        {"\xFF\xFE\xFF Sa", L::sem_mapa},
+        {"Привет мир", L::sem_mapa},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(u::legibilidade(c.texto), c.esperada) << c.texto;
+    }
 }
