@@ -3,11 +3,13 @@
 #
 #   fuzz/rodar.sh ALVO SEGUNDOS [opções extras do libFuzzer...]
 #
-# ALVO is fuzz_extracao, fuzz_reconhecimento or fuzz_protocolo_leitor. The
+# ALVO is fuzz_extracao, fuzz_reconhecimento, fuzz_protocolo_leitor or
+# fuzz_planilha_anterior. The
 # seed corpus comes from the sample statements of tests/data/extratos: their
 # texts for recognition (with today's prints of tests/data/extratos_atuais), PDFs made from them (plain, owner-password only and
 # user-password) for the PDF text, a reader's answers carrying them for the
-# reader protocol. The growing corpus stays in build/fuzz/corpus-ALVO between runs; a
+# reader protocol, the sheet and shared texts of a filled declaration for the
+# earlier workbook. The growing corpus stays in build/fuzz/corpus-ALVO between runs; a
 # crashing or hanging input lands in build/fuzz/artefatos-ALVO/.
 set -euo pipefail
 raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -80,6 +82,30 @@ for t in sorted(glob.glob(os.path.join(extratos, "*.txt"))):
     nome = os.path.splitext(os.path.basename(t))[0]
     with open(os.path.join(semente, nome), "wb") as f:
         f.write(bytes([7]) + resposta + falha)
+PY
+        ;;
+    fuzz_planilha_anterior)
+        # The sheet part, a NUL and the shared texts of a declaration that
+        # openpyxl filled as the accountant would.
+        "$python" - "$semente" <<'PY'
+import io, os, sys, zipfile
+import openpyxl
+semente = sys.argv[1]
+wb = openpyxl.Workbook()
+ws = wb.active
+cab = ["Cód. Conta Contábil", "Descrição da Conta Contábil", "Conta Bancária Associada",
+       "Saldo Contábil - R$", "Saldo no Extrato Bancário - R$", "Diferença - R$", "Observação"]
+for i, t in enumerate(cab):
+    ws.cell(row=5, column=i + 1, value=t)
+ws["A6"], ws["C6"], ws["D6"], ws["F6"] = "1.1.1", "CEF - CONTA CORRENTE - 1", 12.5, "=D6-1"
+ws["C7"], ws["G7"] = "BB - CONTA CORRENTE - 2", "nota & <texto>"
+dados = io.BytesIO()
+wb.save(dados)
+with zipfile.ZipFile(dados) as z:
+    folha = z.read("xl/worksheets/sheet1.xml")
+    textos = z.read("xl/sharedStrings.xml") if "xl/sharedStrings.xml" in z.namelist() else b""
+with open(os.path.join(semente, "declaracao"), "wb") as f:
+    f.write(folha + b"\0" + textos)
 PY
         ;;
     *)

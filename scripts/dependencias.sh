@@ -22,6 +22,7 @@ saldora_pacotes_test=(
   python3 python3-openpyxl python3-reportlab fonts-dejavu-core
   xvfb xauth imagemagick time
   dosfstools exfatprogs exfat-fuse ntfs-3g openssl
+  libreoffice-calc-nogui fonts-crosextra-carlito poppler-utils
 )
 # The Windows build: MinGW-w64 with posix threads, Wine to run the programs,
 # NSIS for the installer, and what scripts/windows/dependencias.sh builds with.

@@ -284,8 +284,15 @@ DesfechoPasta executar_pasta(const std::string& diretorio, ObservadorPasta* obse
             }
         }
         Montagem montagem(nomes, observador);
+        std::size_t lidos = 0;
+        if (observador) {
+            observador->progresso(0, nomes.size());
+        }
         ler_pdfs(pasta, nomes, opções, [&](std::size_t índice, Leitura&& leitura) {
             montagem.por(índice, reconhecer(std::move(leitura)));
+            if (observador) {
+                observador->progresso(++lidos, nomes.size());
+            }
         });
         // A stopped run writes nothing: the earlier workbook stays as it was.
         if (opções.parada.stop_requested()) {
@@ -297,10 +304,12 @@ DesfechoPasta executar_pasta(const std::string& diretorio, ObservadorPasta* obse
             if (!aviso.empty()) {
                 observador->aviso_períodos(aviso);
             }
+            observador->gravando_planilha();
         }
-        const std::string guardada = cria_planilha(montagem.dados(), pasta.acesso(), opções.parada);
-        if (observador && !guardada.empty()) {
-            observador->planilha_anterior_guardada(guardada);
+        const ResultadoPlanilha resultado =
+            cria_planilha(montagem.dados(), pasta.acesso(), opções.parada);
+        if (observador && !resultado.guardada.empty()) {
+            observador->planilha_anterior_guardada(resultado);
         }
         return verifica_arquivo_csv(caminho_utf8(pasta.acesso()), nome_planilha) ? gerada
                                                                                  : nao_gerada;

@@ -1,9 +1,11 @@
 // The folder run: every statement PDF of a folder into the workbook.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "processo/leitores/leitores.hpp"
+#include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
@@ -36,12 +38,22 @@ public:
     // letters ("X.PDF"), which the run does not read, and why.
     virtual void fora_da_regra(const std::string& /*nome_arquivo*/, const std::string& /*motivo*/) {
     }
+    // As each PDF's reader finishes (in any order): `lidos` of `total` read.
+    virtual void progresso(std::size_t /*lidos*/, std::size_t /*total*/) {}
+    // Every PDF read: the workbook is being written.
+    virtual void gravando_planilha() {}
     // The earlier workbook had been changed since it was written, and is kept
-    // in the folder under the name `nome` (see cria_planilha).
-    virtual void planilha_anterior_guardada(const std::string& /*nome*/) {}
+    // in the folder (see cria_planilha), with what was carried from it.
+    virtual void planilha_anterior_guardada(const ResultadoPlanilha& /*resultado*/) {}
     // Something the run did with the workbooks of the folder, in words.
     virtual void aviso_planilha(const std::string& /*texto*/) {}
 };
+
+// What a run shows of how far it is, while the readers work and then.
+inline std::string texto_progresso(std::size_t lidos, std::size_t total) {
+    return "Lendo " + std::to_string(lidos) + " de " + std::to_string(total) + " arquivos...";
+}
+inline constexpr const char* texto_gravando = "Gravando a planilha...";
 
 // Runs over `diretorio` and returns true exactly when the folder then holds
 // "conciliação.xlsx". Shows its own box for a missing folder or a failure.

@@ -1,6 +1,7 @@
 // saldora-processar PASTA: the folder run without windows, for deployers and
 // measurement. Prints one line per PDF of the folder and the outcome; message
 // boxes go to stderr.
+#include <cstddef>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -61,36 +62,81 @@ std::string visível(std::string_view texto) {
 class Relatorio : public saldora::processo::ObservadorPasta {
 public:
     void registro(const std::string& nome_arquivo, const InfExtraida& inf) override {
+        linha_de_registro();
         ++registros;
         std::cout << visível(nome_arquivo) << '\t' << inf.origem
                   << visível(inf.conta_referencia.value_or("?conta_referencia")) << '\t'
                   << visível(inf.saldo.value_or("?saldo")) << '\n';
     }
     void sem_registro(const std::string& nome_arquivo) override {
+        linha_de_registro();
         ++sem_registros;
         std::cout << visível(nome_arquivo) << "\tsem registro\n";
     }
     void ignorado(const std::string& nome_arquivo, const std::string& motivo) override {
+        linha_de_registro();
         ++ignorados;
         std::cout << visível(nome_arquivo) << "\tignorado: " << visível(motivo) << '\n';
     }
     void aviso(const std::string& nome_arquivo, const std::string& aviso) override {
+        linha_de_registro();
         std::cout << visível(nome_arquivo) << "\taviso: " << visível(aviso) << '\n';
     }
     void aviso_períodos(const std::string& aviso) override {
+        linha_de_registro();
         std::cout << "aviso: " << visível(aviso) << '\n';
     }
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override {
+        linha_de_registro();
         std::cout << visível(nome_arquivo) << '\t' << visível(motivo) << '\n';
     }
-    void planilha_anterior_guardada(const std::string& nome) override {
-        std::cout << visível(saldora::processo::aviso_planilha_guardada(nome)) << '\n';
+    void planilha_anterior_guardada(const saldora::processo::ResultadoPlanilha& r) override {
+        linha_de_registro();
+        std::cout << visível(saldora::processo::aviso_planilha_anterior(r)) << '\n';
+        for (const std::string& nota : r.notas) {
+            std::cout << visível(nota) << '\n';
+        }
+    }
+    void progresso(std::size_t lidos, std::size_t total) override {
+        mostrar_progresso(saldora::processo::texto_progresso(lidos, total));
+    }
+    void gravando_planilha() override { mostrar_progresso(saldora::processo::texto_gravando); }
+
+    // Ends the progress line, once the run is over.
+    void terminar() {
+        if (!progresso_.empty()) {
+            std::cerr << '\n';
+            progresso_.clear();
+        }
     }
     void aviso_planilha(const std::string& texto) override { std::cout << visível(texto) << '\n'; }
 
     int registros = 0;
     int sem_registros = 0;
     int ignorados = 0;
+
+private:
+    // On a terminal, standard error holds one line that rewrites itself; it
+    // is wiped before a record line reaches the same screen.
+    void mostrar_progresso(const std::string& texto) {
+        if (!terminal_) {
+            return;
+        }
+        const std::size_t antes = progresso_.size();
+        progresso_ = texto;
+        std::cerr << '\r' << texto
+                  << std::string(antes > texto.size() ? antes - texto.size() : 0, ' ')
+                  << std::flush;
+    }
+    void linha_de_registro() {
+        if (!progresso_.empty()) {
+            std::cerr << '\r' << std::string(progresso_.size(), ' ') << '\r' << std::flush;
+            progresso_.clear();
+        }
+    }
+
+    bool terminal_ = saldora::erro_padrao_e_terminal();
+    std::string progresso_;
 };
 
 void mostrar_no_stderr(const saldora::mensagens::Mensagem& m) {
@@ -112,9 +158,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string& pasta = argumentos[1];
-    saldora::mensagens::definir_destino(mostrar_no_stderr);
     Relatorio relatorio;
+    saldora::mensagens::definir_destino([&relatorio](const saldora::mensagens::Mensagem& m) {
+        relatorio.terminar();
+        mostrar_no_stderr(m);
+    });
     const bool gerada = saldora::processo::ler_arquivos_pdf(pasta, &relatorio);
+    relatorio.terminar();
     std::cout << (gerada ? "planilha gerada: " : "planilha não gerada: ") << relatorio.registros
               << " linha(s), " << relatorio.sem_registros << " sem registro, "
               << relatorio.ignorados << " ignorado(s)\n";

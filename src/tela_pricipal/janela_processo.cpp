@@ -2,9 +2,12 @@
 // PDFs that the run left out.
 #include "tela_pricipal/janela_processo.hpp"
 
+#include <cstddef>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QCloseEvent>
@@ -24,6 +27,7 @@
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/leitura_pasta.hpp"
 #include "processo/planilha/planilha.hpp"
+#include "tela_pricipal/pasta_lembrada.hpp"
 #include "tela_pricipal/resumo_execucao.hpp"
 
 namespace saldora::tela_pricipal {
@@ -47,6 +51,21 @@ std::vector<mensagens::Acao> acoes_da_planilha(const std::string& diretorio) {
     return {{"Abrir planilha", [planilha] { abrir_ou_avisar(planilha); }},
             {"Abrir pasta", [diretorio] { abrir_ou_avisar(diretorio); }}};
 }
+
+// The run's summary, and its progress shown in the status line: the run
+// calls it on its own thread, so `mostrar` hands the text to the window's.
+class ResumoComProgresso final : public ResumoExecucao {
+public:
+    explicit ResumoComProgresso(std::function<void(QString)> mostrar)
+        : mostrar_(std::move(mostrar)) {}
+    void progresso(std::size_t lidos, std::size_t total) override {
+        mostrar_(QString::fromStdString(processo::texto_progresso(lidos, total)));
+    }
+    void gravando_planilha() override { mostrar_(QString::fromUtf8(processo::texto_gravando)); }
+
+private:
+    std::function<void(QString)> mostrar_;
+};
 
 }  // namespace
 
@@ -72,6 +91,8 @@ public:
     }
 
     void cancelar() { parada_.request_stop(); }
+    // Cancelar was pressed (the run may still have finished its workbook).
+    bool cancelada() const { return parada_.stop_requested(); }
 
 private:
     std::stop_source parada_;
@@ -123,7 +144,11 @@ void JanelaProcesso::atualizar_status(const QString& texto) {
 }
 
 void JanelaProcesso::seleciona_arq() {
-    const std::string pasta = pasta::escolher_pasta("/", "Selecione a pasta");
+    const std::string pasta = pasta::escolher_pasta(pasta_inicial(), "Selecione a pasta");
+    if (pasta.empty()) {
+        return;  // cancelled: the folder already chosen stays
+    }
+    lembrar_pasta(pasta);
     diretorio_->setEnabled(true);
     diretorio_->clear();
     diretorio_->insert(QString::fromStdString(pasta));
@@ -142,8 +167,18 @@ void JanelaProcesso::executar() {
         return;
     }
     atualizar_status(QStringLiteral("Processando, aguarde...."));
-    ResumoExecucao resumo;
     Execucao execucao;
+    // A text that arrives once the run has ended or been cancelled is stale.
+    ResumoComProgresso resumo([this, &execucao](QString texto) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, &execucao, texto] {
+                if (execucao_ == &execucao && !execucao.cancelada()) {
+                    atualizar_status(texto);
+                }
+            },
+            Qt::QueuedConnection);
+    });
     execucao_ = &execucao;
     botao_executar_->hide();
     botao_selecionar_->setEnabled(false);
@@ -155,6 +190,10 @@ void JanelaProcesso::executar() {
     // place) gets the ordinary outcome: the run says what it did.
     const processo::DesfechoPasta desfecho = execucao.rodar(diretorio, resumo, leitor_);
     execucao_ = nullptr;
+    if (!execucao.cancelada()) {
+        // The run's last progress text is over; the outcome box follows.
+        atualizar_status(QStringLiteral("Processando, aguarde...."));
+    }
     botao_cancelar_->hide();
     botao_selecionar_->setEnabled(true);
     botao_executar_->show();
@@ -169,6 +208,9 @@ void JanelaProcesso::executar() {
             "os extrados.";
         if (const std::string linha = resumo.linha_informativa(); !linha.empty()) {
             texto += "\n\n" + linha;
+        }
+        if (const std::string& anterior = resumo.linha_planilha_anterior(); !anterior.empty()) {
+            texto += "\n\n" + anterior;
         }
         mensagens::informacao("Aviso do sistema", texto, resumo.detalhes(),
                               acoes_da_planilha(diretorio));

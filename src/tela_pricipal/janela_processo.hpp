@@ -26,8 +26,8 @@ public:
     // screen even when the caller then blocks the event loop.
     void atualizar_status(const QString& texto);
 
-    // The "+" button: asks for a folder and shows the answer; a cancelled
-    // chooser empties the field.
+    // The "+" button: asks for a folder, starting at the last one chosen,
+    // and shows the answer; a cancelled chooser keeps the folder chosen.
     void seleciona_arq();
 
     // The "Executar" button: runs the folder run on the chosen folder. The

@@ -36,8 +36,9 @@ void ResumoExecucao::fora_da_regra(const std::string& nome_arquivo, const std::s
     fora_[nome_arquivo] = motivo;
 }
 
-void ResumoExecucao::planilha_anterior_guardada(const std::string& nome) {
-    guardada_ = processo::aviso_planilha_guardada(nome);
+void ResumoExecucao::planilha_anterior_guardada(const processo::ResultadoPlanilha& resultado) {
+    guardada_ = processo::aviso_planilha_anterior(resultado);
+    notas_ = resultado.notas;
 }
 
 void ResumoExecucao::aviso_planilha(const std::string& texto) { avisos_planilha_.push_back(texto); }
@@ -72,6 +73,9 @@ std::string ResumoExecucao::detalhes() const {
         if (!nota.empty()) {
             texto += (texto.empty() ? "" : "\n") + nota;
         }
+    }
+    for (const std::string& nota : notas_) {
+        texto += (texto.empty() ? "" : "\n") + nota;
     }
     return texto;
 }

@@ -25,16 +25,19 @@ public:
                   const std::string& aviso) override;
     void aviso_períodos(const std::string& aviso) override;
     void fora_da_regra(const std::string& nome_arquivo, const std::string& motivo) override;
-    void planilha_anterior_guardada(const std::string& nome) override;
+    void planilha_anterior_guardada(const processo::ResultadoPlanilha& resultado) override;
     void aviso_planilha(const std::string& texto) override;
 
     // "3 dos 9 arquivos PDF não entraram na planilha (veja os detalhes).", or
     // empty when every PDF gave its rows; then, on a paragraph of its own,
     // the periods' note.
     std::string linha_informativa() const;
+    // What became of an earlier workbook kept beside the new one (and of the
+    // entries carried from it), or empty.
+    const std::string& linha_planilha_anterior() const { return guardada_; }
     // One line per file and note, in name order: "nome.pdf — motivo"; then
-    // the periods' note and the earlier workbook kept because it had been
-    // changed.
+    // the periods' note, the earlier workbook kept because it had been
+    // changed, and what of it was not carried or was carried as a value.
     std::string detalhes() const;
 
 private:
@@ -45,6 +48,7 @@ private:
     std::string períodos_;
     std::string guardada_;
     std::vector<std::string> avisos_planilha_;
+    std::vector<std::string> notas_;
 };
 
 }  // namespace saldora::tela_pricipal

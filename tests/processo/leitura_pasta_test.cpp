@@ -59,7 +59,12 @@ struct Observador : saldora::processo::ObservadorPasta {
         eventos.push_back(nome + " ignorado");
         motivos.push_back(nome + ": " + motivo);
     }
+    void progresso(std::size_t lidos, std::size_t total) override {
+        andamento.push_back(saldora::processo::texto_progresso(lidos, total));
+    }
+    void gravando_planilha() override { andamento.push_back(saldora::processo::texto_gravando); }
     std::vector<std::string> eventos;
+    std::vector<std::string> andamento;
     std::vector<std::vector<std::string>> linhas;
     std::vector<std::string> motivos;
 };
@@ -176,6 +181,12 @@ TEST(LeituraPasta, SeisExtratosGeramUmaLinhaCadaNaOrdemDaListagem) {
     EXPECT_EQ(obs.eventos, ordem);
     EXPECT_EQ(obs.linhas, linhas_esperadas);
     EXPECT_EQ(ler_planilha(pasta / planilha), linhas_esperadas);
+    std::vector<std::string> andamento;
+    for (int i = 0; i <= 6; ++i) {
+        andamento.push_back("Lendo " + std::to_string(i) + " de 6 arquivos...");
+    }
+    andamento.emplace_back("Gravando a planilha...");
+    EXPECT_EQ(obs.andamento, andamento);
 }
 
 // Only names ending in ".pdf", case-sensitively, and only the folder itself:
@@ -387,9 +398,10 @@ TEST(LeituraPasta, PastaTrocadaDuranteALeituraNaoLevaAOutraPasta) {
     }
 }
 
-// A stop requested while the earlier workbook is read, here one whose 65,535
-// parts would take hours to inflate, ends the run there: nothing written,
-// nothing renamed, the run reported stopped.
+// A stop requested as the workbook step begins, before the earlier workbook
+// (here one of 65,535 parts, which the bounded reading refuses at once) is
+// read and kept, ends the run there: nothing written, nothing renamed, the
+// run reported stopped.
 TEST(LeituraPasta, ParadaDuranteALeituraDaPlanilhaAnteriorTerminaAExecucao) {
     t::PastaTemporaria pasta;
     t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
@@ -398,18 +410,9 @@ TEST(LeituraPasta, ParadaDuranteALeituraDaPlanilhaAnteriorTerminaAExecucao) {
                   .codigo,
               0);
     const std::string anterior = t::ler_arquivo(pasta / planilha);
-    // The stop comes a moment after the last PDF is in, when the workbook
-    // step has begun.
     struct PararDepois : Observador {
         std::stop_source parada;
-        std::jthread relogio;
-        void registro(const std::string& nome, const InfExtraida& inf) override {
-            Observador::registro(nome, inf);
-            relogio = std::jthread([this] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                parada.request_stop();
-            });
-        }
+        void gravando_planilha() override { parada.request_stop(); }
     } obs;
     const OpçõesLeitores opções{.parada = obs.parada.get_token()};
     const m::Gravador caixas;
@@ -1075,8 +1078,9 @@ TEST(SaldoraProcessar, PeriodosForaDoAnoDaDeclaracao) {
         << com_o_ano_antes.saida;
 }
 
-// A workbook the accountant changed is kept, and the batch command says
-// under which name; a rerun over the unchanged new one says nothing of it.
+// A workbook the accountant changed is kept, its entry carried into the new
+// one, and the batch command says so; a rerun over the unchanged new one
+// says nothing of it.
 TEST(SaldoraProcessar, DizQueAPlanilhaEditadaFoiGuardada) {
     t::PastaTemporaria pasta;
     t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
@@ -1089,12 +1093,18 @@ TEST(SaldoraProcessar, DizQueAPlanilhaEditadaFoiGuardada) {
     const std::string guardada = "conciliação (editada em 18-12-2026 14h30).xlsx";
     const auto r = t::executar(comando);
     EXPECT_EQ(r.codigo, 0);
-    EXPECT_NE(r.saida.find("A planilha anterior tinha sido alterada depois de gerada e foi "
-                           "guardada como \"" +
+    EXPECT_NE(r.saida.find("Os dados que você preencheu em 1 linha foram levados para a nova "
+                           "planilha; a planilha anterior foi guardada como \"" +
                            guardada + "\".\n"),
               std::string::npos)
         << r.saida;
     EXPECT_TRUE(fs::exists(pasta.caminho() / saldora::caminho_utf8(guardada)));
+    const auto a6 =
+        t::executar({SALDORA_PYTHON, "-c",
+                     "import sys, openpyxl\n"
+                     "print(openpyxl.load_workbook(sys.argv[1]).worksheets[0]['A6'].value)",
+                     t::caminho_de_ferramenta(pasta / planilha)});
+    EXPECT_EQ(a6.saida, "1.1.1\n");
     const auto de_novo = t::executar(comando);
     EXPECT_EQ(de_novo.saida.find("planilha anterior"), std::string::npos) << de_novo.saida;
 }
@@ -1118,3 +1128,54 @@ TEST(SaldoraProcessar, NomeComCaracteresDeControleNaoForjaLinhas) {
 }
 
 }  // namespace
+
+// On a terminal, standard error shows how far the run is, in one line that
+// rewrites itself; the record lines on standard output never carry it, and
+// neither does standard error when it is not a terminal.
+TEST(SaldoraProcessar, AndamentoNoErroPadraoSoQuandoETerminal) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o terminal do teste é um pseudoterminal POSIX";
+    }
+    t::ExtratosDeExemplo::preparar({"layout1", "layout2"});
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "a.pdf");
+    t::ExtratosDeExemplo::copiar("layout2", pasta / "b.pdf");
+    t::PastaTemporaria saidas;
+    const std::string script =
+        "import os, pty, subprocess, sys\n"
+        "destino, comando = sys.argv[1], sys.argv[2:]\n"
+        "m, s = pty.openpty()\n"
+        "p = subprocess.Popen(comando, stdout=subprocess.PIPE, stderr=s)\n"
+        "os.close(s)\n"
+        "erro = b''\n"
+        "while True:\n"
+        "    try:\n"
+        "        d = os.read(m, 4096)\n"
+        "    except OSError:\n"
+        "        break\n"
+        "    if not d:\n"
+        "        break\n"
+        "    erro += d\n"
+        "saida = p.stdout.read()\n"
+        "p.wait()\n"
+        "tubo = subprocess.run(comando, capture_output=True)\n"
+        "for nome, dados in (('saida', saida), ('erro', erro), ('tubo_saida', tubo.stdout),\n"
+        "                    ('tubo_erro', tubo.stderr)):\n"
+        "    open(os.path.join(destino, nome), 'wb').write(dados)\n";
+    const auto r = t::executar({SALDORA_PYTHON, "-c", script, saidas.caminho().string(),
+                                SALDORA_PROCESSAR, pasta.caminho().string()},
+                               true);
+    ASSERT_EQ(r.codigo, 0) << r.saida;
+    const std::string erro = t::ler_arquivo(saidas / "erro");
+    for (const char* parte : {"\rLendo 0 de 2 arquivos...", "\rLendo 1 de 2 arquivos...",
+                              "\rLendo 2 de 2 arquivos...", "\rGravando a planilha..."}) {
+        EXPECT_NE(erro.find(parte), std::string::npos) << parte << " em " << erro;
+    }
+    EXPECT_TRUE(erro.ends_with("\r\n")) << erro;  // the line ends once the run is over
+    for (const char* sem : {"saida", "tubo_saida", "tubo_erro"}) {
+        const std::string texto = t::ler_arquivo(saidas / sem);
+        EXPECT_EQ(texto.find("Lendo"), std::string::npos) << sem << ": " << texto;
+        EXPECT_EQ(texto.find("Gravando"), std::string::npos) << sem << ": " << texto;
+    }
+    EXPECT_EQ(t::ler_arquivo(saidas / "saida"), t::ler_arquivo(saidas / "tubo_saida"));
+}

@@ -2,7 +2,7 @@
 """Reads a workbook back with openpyxl and prints, as one JSON object, what the
 workbook tests check: sheets, merged ranges, column widths, row heights, and
 every cell present in the file with its value, type, font, alignment and
-border. openpyxl normally swaps the cells covered by a merged range for empty
+border, and the page setup. openpyxl normally swaps the cells covered by a merged range for empty
 stand-ins; the cells are read from a second load that keeps them as written.
 
     ler_planilha.py ARQUIVO.xlsx
@@ -55,6 +55,20 @@ def main():
         "freeze": ws.freeze_panes,
         "filter": ws.auto_filter.ref,
         "cells": {c.coordinate: celula(c) for c in celulas.values()},
+        "print": {
+            "paper": int(ws.page_setup.paperSize or 0),
+            "orientation": ws.page_setup.orientation,
+            "area": ",".join(ws.print_area) if isinstance(ws.print_area, list)
+                    else ws.print_area,
+            "fit": bool(ws.sheet_properties.pageSetUpPr is not None
+                        and ws.sheet_properties.pageSetUpPr.fitToPage),
+            # Absent, both count as 1 in the format.
+            "fit_width": int(1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth),
+            "fit_height": int(1 if ws.page_setup.fitToHeight is None
+                              else ws.page_setup.fitToHeight),
+            "title_rows": ws.print_title_rows,
+            "center_h": bool(ws.print_options.horizontalCentered),
+        },
     }
     json.dump(saida, sys.stdout, ensure_ascii=False)
 

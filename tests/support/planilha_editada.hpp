@@ -1,6 +1,6 @@
 // The accountant's edit of a written workbook, for the tests of the earlier
-// workbook kept aside: tests/support/editar_planilha.py types a value into a
-// cell, saves the file as a spreadsheet program would and dates it. The
+// workbook kept aside: tests/support/editar_planilha.py fills cells, saves
+// the file as a spreadsheet program would and dates it. The
 // including test defines SALDORA_PYTHON and EDITAR_PLANILHA.
 #pragma once
 
@@ -31,6 +31,15 @@ inline std::time_t instante_local(int ano, int mes, int dia, int hora, int minut
 inline ResultadoComando editar_planilha(const std::filesystem::path& arquivo,
                                         const std::string& texto, std::time_t quando) {
     return executar({SALDORA_PYTHON, EDITAR_PLANILHA, caminho_de_ferramenta(arquivo), "A6", texto,
+                     std::to_string(quando)},
+                    true);
+}
+
+// Fills the cells `celulas` (a JSON object, see editar_planilha.py for its
+// form) of the workbook at `arquivo` and saves it, last changed at `quando`.
+inline ResultadoComando preencher_planilha(const std::filesystem::path& arquivo,
+                                           const std::string& celulas, std::time_t quando) {
+    return executar({SALDORA_PYTHON, EDITAR_PLANILHA, caminho_de_ferramenta(arquivo), celulas,
                      std::to_string(quando)},
                     true);
 }

@@ -3,7 +3,9 @@
 // (the keyboard focus on LOGIN), aviso (a warning box over the login window),
 // aviso-inicio (a box before any window), principal, processo, processo-foco
 // (the keyboard focus on "Executar"), processo-executando (a run in
-// progress, the window alive with "Cancelar"), processo-omitidos and
+// progress, the window alive with "Cancelar" and its count of PDFs read),
+// processo-pasta (a run on the folder SALDORA_PASTA_CAPTURA names, and its
+// outcome box), processo-omitidos and
 // processo-detalhes
 // (the outcome box of a run that left PDFs out, its details hidden and
 // shown), seletor (the folder chooser opened with "+" from the processing
@@ -205,12 +207,23 @@ int main(int argc, char** argv) {
             auto* janela = static_cast<saldora::tela_pricipal::JanelaProcesso*>(
                 janela_por_nome("janela_processo"));
             static QTemporaryDir pasta;
-            QFile pendura(pasta.filePath(QStringLiteral("pendura_abrindo.pdf")));
-            pendura.open(QIODevice::WriteOnly);
-            pendura.write("%PDF-1.4\n");
-            pendura.close();
+            // Two that their readers finish at once, and one that hangs.
+            for (const char* nome : {"a.pdf", "b.pdf", "pendura_abrindo.pdf"}) {
+                QFile arquivo(pasta.filePath(QString::fromUtf8(nome)));
+                arquivo.open(QIODevice::WriteOnly);
+                arquivo.write("%PDF-1.4\n");
+            }
             janela->definir_leitor(SALDORA_LEITOR_TESTE);
             janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))->setText(pasta.path());
+            QTimer::singleShot(200, [janela] { janela->executar(); });
+        }
+        // processo-pasta: a run on the folder SALDORA_PASTA_CAPTURA names, and
+        // its outcome box.
+        if (std::strcmp(qual, "processo-pasta") == 0) {
+            auto* janela = static_cast<saldora::tela_pricipal::JanelaProcesso*>(
+                janela_por_nome("janela_processo"));
+            janela->findChild<QLineEdit*>(QStringLiteral("diretorio"))
+                ->setText(QString::fromLocal8Bit(qgetenv("SALDORA_PASTA_CAPTURA")));
             QTimer::singleShot(200, [janela] { janela->executar(); });
         }
         if (std::strcmp(qual, "processo-foco") == 0) {

@@ -10,12 +10,17 @@
 #include <vector>
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -191,23 +196,85 @@ private slots:
         QVERIFY(p.fila.pedidos().empty());
     }
 
-    void seletor_cancelado_esvazia_a_pasta_escolhida() {
+    // The chooser opens at the Documents folder the first time, then at the
+    // last folder chosen, also in a new window; a cancelled chooser keeps the
+    // folder chosen; a remembered folder that is gone gives way to Documents.
+    void seletor_abre_na_ultima_pasta_e_cancelar_mantem_a_escolhida() {
+        fs::remove(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Saldora"),
+                             QStringLiteral("preferencias"))
+                       .fileName()
+                       .toStdString());
+        // In the form the chooser takes it: native separators.
+        const std::string documentos =
+            QDir::toNativeSeparators(
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .toStdString();
+        fs::create_directories(fs::path(documentos));
         t::PastaTemporaria pasta;
-        Processo p;
-        p.escolher(pasta.caminho());
-        QCOMPARE(p.diretorio->text(), QString::fromStdString(pasta.caminho().string()));
-        QVERIFY(!p.diretorio->isEnabled());
-        p.clicar("botao_selecionar");  // the queue is empty: cancelled
-        QVERIFY(p.diretorio->text().isEmpty());
-        QCOMPARE(p.fila.pedidos().size(), 2u);
-        for (const auto& pedido : p.fila.pedidos()) {
-            QCOMPARE(pedido.início, std::string("/"));
-            QCOMPARE(pedido.titulo, std::string("Selecione a pasta"));
+        const std::string escolhida = pasta.caminho().string();
+        {
+            Processo p;
+            p.escolher(pasta.caminho());
+            QCOMPARE(p.diretorio->text(), QString::fromStdString(escolhida));
+            QVERIFY(!p.diretorio->isEnabled());
+            p.clicar("botao_selecionar");  // the queue is empty: cancelled
+            QCOMPARE(p.diretorio->text(), QString::fromStdString(escolhida));
+            QVERIFY(!p.diretorio->isEnabled());
+            QCOMPARE(p.fila.pedidos().size(), 2u);
+            QCOMPARE(p.fila.pedidos()[0].início, documentos);
+            QCOMPARE(p.fila.pedidos()[1].início, escolhida);
+            for (const auto& pedido : p.fila.pedidos()) {
+                QCOMPARE(pedido.titulo, std::string("Selecione a pasta"));
+            }
         }
+        {
+            Processo p;
+            p.clicar("botao_selecionar");
+            QVERIFY(p.diretorio->text().isEmpty());
+            QCOMPARE(p.fila.pedidos().back().início, escolhida);
+            fs::remove_all(pasta.caminho());
+            p.clicar("botao_selecionar");
+            QCOMPARE(p.fila.pedidos().back().início, documentos);
+        }
+    }
+
+    // In a run's middle the status line counts the PDFs whose readers have
+    // finished (here three of four, the fourth hanging), in red.
+    void status_conta_os_arquivos_lidos_durante_a_execucao() {
+        t::PastaTemporaria pasta;
+        for (const char* nome : {"layout1", "layout2", "layout3"}) {
+            t::ExtratosDeExemplo::copiar(nome, pasta / (std::string(nome) + ".pdf"));
+        }
+        t::ExtratosDeExemplo::copiar("layout4", pasta / "pendura_abrindo.pdf");
+        Processo p;
+        static_cast<saldora::tela_pricipal::JanelaProcesso*>(p.janela.data())
+            ->definir_leitor(SALDORA_LEITOR_TESTE);
+        p.escolher(pasta.caminho());
+        QStringList vistos;
+        QTimer relogio;
+        QElapsedTimer decorrido;
+        decorrido.start();
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            if (vistos.isEmpty() || vistos.back() != p.status->text()) {
+                vistos.push_back(p.status->text());
+            }
+            if (p.status->text() == QStringLiteral("Lendo 3 de 4 arquivos...") ||
+                decorrido.elapsed() > 20000) {
+                relogio.stop();
+                p.clicar("botao_cancelar");
+            }
+        });
+        relogio.start(20);
         m::Gravador gravador;
         p.clicar("botao_executar");
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{sem_pasta});
-        QVERIFY(!fs::exists(pasta / planilha));
+        QVERIFY2(vistos.contains(QStringLiteral("Lendo 3 de 4 arquivos...")),
+                 qPrintable(vistos.join(QStringLiteral(" | "))));
+        for (const QString& texto : vistos) {
+            QVERIFY2(texto == QStringLiteral("Processando, aguarde....") ||
+                         texto.contains(QRegularExpression(
+                             QStringLiteral("^Lendo [0-3] de 4 arquivos\\.\\.\\.$"))),
+                     qPrintable(texto));
+        }
     }
 
     void duas_execucoes_geram_a_planilha_com_um_status_durante_a_caixa() {
@@ -286,12 +353,16 @@ private slots:
                 auto* executar =
                     p.janela->findChild<QPushButton*>(QStringLiteral("botao_executar"));
                 viva = cancelar->isVisible() && !executar->isVisible() &&
-                       p.status->text() == QStringLiteral("Processando, aguarde....");
+                       p.status->text().startsWith(QStringLiteral("Lendo "));
                 p.clicar(pelo_fechar ? "botao_fechar" : "botao_cancelar");
             });
-            m::Gravador gravador;
+            StatusNasCaixas caixas(p.status);
+            m::Gravador& gravador = caixas.gravador;
             p.clicar("botao_executar");
             QVERIFY(viva);
+            // No count that arrives after the cancel overwrites it.
+            QCOMPARE(caixas.textos,
+                     std::vector<QString>{QStringLiteral("Cancelando, aguarde....")});
             const m::Mensagem cancelada{m::Tipo::informacao, "Aviso do sistema",
                                         "Processamento cancelado. Nenhuma planilha foi gravada, "
                                         "e uma planilha anterior na pasta ficou como estava."};
@@ -473,8 +544,9 @@ private slots:
     }
 
     // An earlier workbook the accountant changed is kept beside the new one,
-    // and the outcome box's details say under which name.
-    void planilha_editada_guardada_vai_nos_detalhes() {
+    // its entry carried into the new one, and the outcome box's own text
+    // says so and under which name.
+    void planilha_editada_leva_os_dados_e_a_caixa_diz() {
         t::PastaTemporaria pasta;
         t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
         Processo p;
@@ -488,14 +560,17 @@ private slots:
         QVERIFY2(edicao.codigo == 0, edicao.saida.c_str());
         m::Gravador gravador;
         p.clicar("botao_executar");
+        const std::string levados =
+            "Os dados que você preencheu em 1 linha foram levados para a nova planilha; a "
+            "planilha anterior foi guardada como \"conciliação (editada em 18-12-2026 "
+            "14h30).xlsx\".";
         m::Mensagem com_detalhes = concluido;
         com_detalhes = com_nota(com_detalhes);
-        com_detalhes.detalhes +=
-            (com_detalhes.detalhes.empty() ? "" : "\n") +
-            std::string(
-                "A planilha anterior tinha sido alterada depois de gerada e foi guardada "
-                "como \"conciliação (editada em 18-12-2026 14h30).xlsx\".");
+        com_detalhes.texto += "\n\n" + levados;
+        com_detalhes.detalhes += (com_detalhes.detalhes.empty() ? "" : "\n") + levados;
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
+        const std::string nova = planilha_lida(pasta / planilha);
+        QVERIFY2(nova.find("\"A6\": {\"value\": \"1.1.1\"") != std::string::npos, nova.c_str());
     }
 
     // "Abrir planilha" and "Abrir pasta" hand the new workbook and its folder

@@ -15,4 +15,8 @@ std::vector<std::string> argumentos_utf8(int argc, char** argv);
 // with "\n" line ends as on Linux).
 void console_utf8();
 
+// Whether the standard error stream is a terminal (a console on Windows),
+// where a line that rewrites itself can show how far a run is.
+bool erro_padrao_e_terminal();
+
 }  // namespace saldora

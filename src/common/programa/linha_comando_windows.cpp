@@ -45,4 +45,9 @@ void console_utf8() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool erro_padrao_e_terminal() {
+    DWORD modo = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modo) != 0;
+}
+
 }  // namespace saldora

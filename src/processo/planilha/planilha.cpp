@@ -2,35 +2,43 @@
 // text, the title and one table row per recognised statement (bank account in
 // C, balance in E). The workbook is built in memory and reaches the folder in
 // one step at the end, through a provisional file renamed over the old one;
-// an old one somebody changed is kept beside it.
+// an old one somebody changed is kept beside it, and what the accountant
+// wrote into its table rows is carried into the new rows of the same
+// accounts. The page prints A4 landscape, one page wide.
 #include "processo/planilha/planilha.hpp"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "common/texto/caminho_utf8.hpp"
 #include "common/texto/texto_utf8.hpp"
 #include "processo/planilha/formato/numeros_formato_arquivo.hpp"
 #include "processo/planilha/formato/titulo_planilha.hpp"
+#include "processo/planilha/leitura/planilha_anterior.hpp"
+#include "processo/planilha/leitura/tabela_planilha.hpp"
 #include "processo/planilha/pacote/marca_planilha.hpp"
 #include "processo/planilha/pacote/verificacao_pacote.hpp"
 #include "processo/planilha/pasta_trabalho.hpp"
 #include "processo/planilha/planilha_interna.hpp"
 #include "processo/planilha/substituicao/substituicao_arquivo.hpp"
+#include "processo/planilha/transporte.hpp"
 
 namespace saldora::processo {
 
 namespace {
 
-constexpr int colunas = 7;                // A to G
+constexpr lxw_col_t colunas = tabela::colunas;
 constexpr lxw_row_t linha_cabeçalho = 4;  // row 5, counted from 0
-constexpr lxw_col_t coluna_conta = 2;     // C
-constexpr lxw_col_t coluna_saldo = 4;     // E
+constexpr lxw_col_t coluna_conta = tabela::coluna_conta;
+constexpr lxw_col_t coluna_saldo = tabela::coluna_saldo;
 
 // Escapes keep the degree sign U+00B0 apart from the look-alike ordinal
 // indicator U+00BA.
@@ -40,16 +48,17 @@ constexpr const char* declaracao =
     "Concilia\u00E7\u00F5es Bancarias est\u00E3o sendo realizadas mensalmente, demonstrando a "
     "transpar\u00EAncia dos registros financeiros e cont\u00E1beis.";
 
-constexpr std::array<const char*, colunas> cabecalhos = {
-    "Cód. Conta Contábil", "Descrição da Conta Contábil",    "Conta Bancária Associada",
-    "Saldo Contábil - R$", "Saldo no Extrato Bancário - R$", "Diferença - R$",
-    "Observação",
-};
-
 constexpr std::array<double, colunas> larguras = {8, 13, 20, 10, 10, 10, 15};
 
-// The texts of one table row, A to G; empty where the cell holds no value.
-using LinhaTabela = std::array<std::string, colunas>;
+// Paper size 9 of the format: A4.
+constexpr std::uint8_t papel_a4 = 9;
+
+// One table row, A to G: the texts its height counts (empty where a cell
+// holds no text) and the cells that hold a value.
+struct LinhaTabela {
+    std::array<std::string, colunas> textos;
+    std::array<bool, colunas> preenchida{};
+};
 
 // The five cell formats of the sheet; the workbook owns them.
 struct Formatos {
@@ -58,6 +67,9 @@ struct Formatos {
     lxw_format* texto;   // the rest of rows 1 to 4
     lxw_format* tabela;  // bordered table cells
     lxw_format* saldo;   // bordered and right-aligned: the balances
+    // Bordered table cells with a number format of a carried number, by the
+    // format's built-in index and code.
+    std::map<std::pair<int, std::string>, lxw_format*> numeros;
 };
 
 void verifica(lxw_error erro) {
@@ -122,15 +134,28 @@ LinhaTabela linha_do_registro(const InfExtraida& registro) {
         throw ErroPlanilha("'saldo'");
     }
     LinhaTabela linha;
-    linha[coluna_conta] = registro.origem + *registro.conta_referencia;
-    linha[coluna_saldo] = *registro.saldo;
+    linha.textos[coluna_conta] = registro.origem + *registro.conta_referencia;
+    linha.textos[coluna_saldo] = *registro.saldo;
+    linha.preenchida[coluna_conta] = true;
+    linha.preenchida[coluna_saldo] = !linha.textos[coluna_saldo].empty();
     return linha;
+}
+
+// The column C of every record, in order: the table rows' bank accounts.
+std::vector<std::string> contas_dos_registros(const DadosTemporarios& dados) {
+    std::vector<std::string> contas;
+    for (const std::optional<InfExtraida>& item : dados) {
+        if (item) {
+            contas.push_back(linha_do_registro(*item).textos[coluna_conta]);
+        }
+    }
+    return contas;
 }
 
 // 15 points for every full ten characters of the row's longest text.
 double altura_linha(const LinhaTabela& linha) {
     std::size_t maior = 0;
-    for (const std::string& texto : linha) {
+    for (const std::string& texto : linha.textos) {
         maior = std::max(maior, saldora::utf8::contar_caracteres(texto) / 10);
     }
     return 15.0 * static_cast<double>(maior);
@@ -147,22 +172,95 @@ lxw_format* formato_vazio(const Formatos& f, lxw_row_t linha, lxw_col_t coluna) 
     return f.tabela;
 }
 
+// Row 2 is as high as its wrapped text needs across A:G: the widths count
+// the widest digit of the 11-point default font, so a line of that width
+// holds 11/10 as many characters at the text's 10 points; 15 points a line.
+double altura_declaracao() {
+    double largura = 0;
+    for (const double l : larguras) {
+        largura += l;
+    }
+    const auto por_linha = static_cast<std::size_t>(largura * 11.0 / 10.0);
+    const std::size_t caracteres = utf8::contar_caracteres(declaracao);
+    return 15.0 * static_cast<double>((caracteres + por_linha - 1) / por_linha);
+}
+
 // Rows 1 to 4 and the column widths: the merged heading, declaration and
 // title rows, row 3 left empty.
 void escreve_cabeçalho(lxw_worksheet* folha, const Formatos& formatos, const std::string& titulo) {
     escreve(folha, 0, 0, "DECLARAÇÃO", formatos.a1);
     escreve(folha, 1, 0, declaracao, formatos.texto);
+    verifica(worksheet_set_row(folha, 1, altura_declaracao(), nullptr));
     escreve(folha, 3, 0, titulo, formatos.a4);
+}
+
+// The table format with the number format a carried number had.
+lxw_format* formato_numero(lxw_workbook* pasta, Formatos& formatos, const ValorCelula& v) {
+    if (v.formato.empty() && v.formato_embutido == 0) {
+        return formatos.tabela;
+    }
+    lxw_format*& f = formatos.numeros[{v.formato_embutido, v.formato}];
+    if (f == nullptr) {
+        f = novo_formato(pasta);
+        format_set_text_wrap(f);
+        format_set_border(f, LXW_BORDER_THIN);
+        if (v.formato.empty()) {
+            format_set_num_format_index(f, static_cast<std::uint8_t>(v.formato_embutido));
+        } else {
+            format_set_num_format(f, v.formato.c_str());
+        }
+    }
+    return f;
+}
+
+// Writes into row `linha` what the accountant had filled in an earlier
+// row: texts as texts, numbers and truth values as such, all in the table's
+// format. Texts count towards the row's height.
+void escreve_levados(lxw_workbook* pasta, lxw_worksheet* folha, Formatos& formatos, lxw_row_t linha,
+                     const LinhaAnterior& anterior, LinhaTabela& tabela) {
+    for (lxw_col_t c = 0; c < colunas; ++c) {
+        const std::optional<ValorCelula>& v = anterior.celulas[c];
+        if (!v || !tabela::do_contador(c)) {
+            continue;
+        }
+        switch (v->tipo) {
+            case ValorCelula::Tipo::texto:
+                escreve(folha, linha, c, v->texto, formatos.tabela);
+                tabela.textos[c] = v->texto;
+                break;
+            case ValorCelula::Tipo::numero:
+                verifica(worksheet_write_number(folha, linha, c, v->numero,
+                                                formato_numero(pasta, formatos, *v)));
+                break;
+            case ValorCelula::Tipo::booleano:
+                verifica(worksheet_write_boolean(folha, linha, c, v->numero != 0, formatos.tabela));
+                break;
+        }
+        tabela.preenchida[c] = true;
+    }
+}
+
+// Page setup: A4 landscape, the used block one page wide, the table's
+// header row on every page, centred across the page.
+void prepara_impressao(lxw_worksheet* folha, lxw_row_t ultima) {
+    worksheet_set_paper(folha, papel_a4);
+    worksheet_set_landscape(folha);
+    verifica(worksheet_print_area(folha, 0, 0, ultima, colunas - 1));
+    worksheet_fit_to_pages(folha, 1, 0);
+    verifica(worksheet_repeat_rows(folha, linha_cabeçalho, linha_cabeçalho));
+    worksheet_center_horizontally(folha);
 }
 
 // Row 5, the column headings, then one row per record (gaps in the list take
 // no row). Returns the texts of every table row, headings first.
-std::vector<LinhaTabela> escreve_tabela(lxw_worksheet* folha, const Formatos& formatos,
-                                        const DadosTemporarios& dados) {
+std::vector<LinhaTabela> escreve_tabela(lxw_workbook* pasta, lxw_worksheet* folha,
+                                        Formatos& formatos, const DadosTemporarios& dados,
+                                        const Transporte& transporte) {
     std::vector<LinhaTabela> tabela(1);
     for (lxw_col_t c = 0; c < colunas; ++c) {
-        tabela[0][c] = cabecalhos[c];
-        escreve(folha, linha_cabeçalho, c, tabela[0][c], formatos.tabela);
+        tabela[0].textos[c] = tabela::cabecalhos[c];
+        tabela[0].preenchida[c] = true;
+        escreve(folha, linha_cabeçalho, c, tabela[0].textos[c], formatos.tabela);
     }
     lxw_row_t linha = linha_cabeçalho;
     for (const std::optional<InfExtraida>& item : dados) {
@@ -171,9 +269,14 @@ std::vector<LinhaTabela> escreve_tabela(lxw_worksheet* folha, const Formatos& fo
         }
         tabela.push_back(linha_do_registro(*item));
         ++linha;
-        escreve(folha, linha, coluna_conta, tabela.back()[coluna_conta], formatos.tabela);
-        if (!tabela.back()[coluna_saldo].empty()) {
-            escreve(folha, linha, coluna_saldo, tabela.back()[coluna_saldo], formatos.saldo);
+        LinhaTabela& nova = tabela.back();
+        escreve(folha, linha, coluna_conta, nova.textos[coluna_conta], formatos.tabela);
+        if (nova.preenchida[coluna_saldo]) {
+            escreve(folha, linha, coluna_saldo, nova.textos[coluna_saldo], formatos.saldo);
+        }
+        const std::size_t k = tabela.size() - 2;
+        if (k < transporte.por_linha.size() && transporte.por_linha[k]) {
+            escreve_levados(pasta, folha, formatos, linha, *transporte.por_linha[k], nova);
         }
     }
     return tabela;
@@ -197,8 +300,8 @@ void formata_vazias(lxw_worksheet* folha, const Formatos& formatos,
     const lxw_row_t ultima = linha_da_tabela(tabela.size() - 1);
     for (lxw_row_t r = 0; r <= ultima; ++r) {
         for (lxw_col_t c = 0; c < colunas; ++c) {
-            const bool tem_texto =
-                r < linha_cabeçalho ? (c == 0 && r != 2) : !tabela[r - linha_cabeçalho][c].empty();
+            const bool tem_texto = r < linha_cabeçalho ? (c == 0 && r != 2)
+                                                       : tabela[r - linha_cabeçalho].preenchida[c];
             if (!tem_texto) {
                 verifica(worksheet_write_blank(folha, r, c, formato_vazio(formatos, r, c)));
             }
@@ -208,7 +311,7 @@ void formata_vazias(lxw_worksheet* folha, const Formatos& formatos,
 
 // The whole sheet, built in a new workbook that `caminho` is to receive.
 PastaTrabalho monta(const std::string& caminho, const DadosTemporarios& dados,
-                    const std::string& titulo) {
+                    const std::string& titulo, const Transporte& transporte) {
     PastaTrabalho pasta(caminho);
     lxw_worksheet* folha = workbook_add_worksheet(pasta.get(), "Conciliação");
     if (folha == nullptr) {
@@ -222,11 +325,13 @@ PastaTrabalho monta(const std::string& caminho, const DadosTemporarios& dados,
     for (lxw_col_t c = 0; c < colunas; ++c) {
         verifica(worksheet_set_column(folha, c, c, larguras[c] - 5.0 / 7.0, nullptr));
     }
-    const Formatos formatos = cria_formatos(pasta.get());
+    Formatos formatos = cria_formatos(pasta.get());
     escreve_cabeçalho(folha, formatos, titulo);
-    const std::vector<LinhaTabela> tabela = escreve_tabela(folha, formatos, dados);
+    const std::vector<LinhaTabela> tabela =
+        escreve_tabela(pasta.get(), folha, formatos, dados, transporte);
     define_alturas(folha, tabela);
     formata_vazias(folha, formatos, tabela);
+    prepara_impressao(folha, linha_da_tabela(tabela.size() - 1));
     return pasta;
 }
 
@@ -241,17 +346,27 @@ std::string guarda_editada(const ArquivoAnterior& anterior, const std::stop_toke
 
 // The writing and the replacement; an operating-system failure leaves as a
 // std::system_error.
-std::string gravar(const DadosTemporarios& dados, const std::string& diretorio, std::time_t agora,
-                   const std::stop_token& parada) {
+ResultadoPlanilha gravar(const DadosTemporarios& dados, const std::string& diretorio,
+                         std::time_t agora, const std::stop_token& parada) {
     SubstituicaoArquivo arquivo(diretorio, nome_planilha);
     seleciona_locale_tempo();
     const std::string titulo = titulo_planilha(ano_atual(agora));
+    // The records are checked before the earlier workbook is read.
+    const std::vector<std::string> contas = contas_dos_registros(dados);
+    const PlanilhaAnterior anterior =
+        ler_planilha_anterior(texto_utf8(caminho_utf8(diretorio) / caminho_utf8(nome_planilha)));
+    const Transporte transporte =
+        anterior.editada ? planejar_transporte(contas, anterior.linhas) : Transporte{};
+    // A stop while the earlier workbook was read leaves the folder as it was.
+    if (parada.stop_requested()) {
+        throw PlanilhaInterrompida();
+    }
     // From here to the write, numbers reach the file in its own form.
     const NumerosFormatoArquivo numeros;
 
     // The mark is the digest of the content that a first writing of the
     // workbook gives; the second writing, with the mark, has the same content.
-    PastaTrabalho sem_marca = monta(arquivo.provisorio(), dados, titulo);
+    PastaTrabalho sem_marca = monta(arquivo.provisorio(), dados, titulo, transporte);
     arquivo.criar();
     sem_marca.close();
     const std::optional<std::string> resumo = resumo_conteúdo(arquivo.provisorio());
@@ -259,20 +374,39 @@ std::string gravar(const DadosTemporarios& dados, const std::string& diretorio, 
         verifica_pacote(arquivo.provisorio());
         throw ErroPlanilha(lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE));
     }
-    PastaTrabalho marcada = monta(arquivo.provisorio(), dados, titulo);
+    PastaTrabalho marcada = monta(arquivo.provisorio(), dados, titulo, transporte);
     marcar(marcada.get(), *resumo);
     marcada.close();
     verifica_pacote(arquivo.provisorio());
-    return arquivo.concluir(
-        [&parada](const ArquivoAnterior& anterior) { return guarda_editada(anterior, parada); },
+    ResultadoPlanilha resultado;
+    resultado.guardada = arquivo.concluir(
+        [&parada](const ArquivoAnterior& existente) { return guarda_editada(existente, parada); },
         parada);
+    if (!resultado.guardada.empty()) {
+        resultado.linhas_levadas = transporte.linhas;
+        resultado.notas = transporte.notas;
+    }
+    return resultado;
 }
 
 }  // namespace
 
+std::string aviso_planilha_anterior(const ResultadoPlanilha& resultado) {
+    if (resultado.guardada.empty()) {
+        return {};
+    }
+    if (resultado.linhas_levadas == 0) {
+        return aviso_planilha_guardada(resultado.guardada);
+    }
+    const std::size_t n = resultado.linhas_levadas;
+    return "Os dados que você preencheu em " + std::to_string(n) + (n == 1 ? " linha" : " linhas") +
+           " foram levados para a nova planilha; a planilha anterior foi guardada como \"" +
+           resultado.guardada + "\".";
+}
+
 // The room's edge: a failure of the system is shown in the system's words.
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
-                          std::time_t agora, const std::stop_token& parada) {
+ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                                std::time_t agora, const std::stop_token& parada) {
     try {
         return gravar(dados, diretorio, agora, parada);
     } catch (const std::system_error& falha) {
@@ -280,8 +414,8 @@ std::string cria_planilha(const DadosTemporarios& dados, const std::string& dire
     }
 }
 
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
-                          const std::stop_token& parada) {
+ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                                const std::stop_token& parada) {
     return cria_planilha(dados, diretorio, std::time(nullptr), parada);
 }
 

@@ -6,11 +6,12 @@
 #include <stop_token>
 #include <string>
 
+#include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo {
 
-std::string cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
-                          std::time_t agora, const std::stop_token& parada = {});
+ResultadoPlanilha cria_planilha(const DadosTemporarios& dados, const std::string& diretorio,
+                                std::time_t agora, const std::stop_token& parada = {});
 
 }  // namespace saldora::processo

@@ -29,6 +29,7 @@
 #include "common/programa/hora_local.hpp"
 #include "common/texto/caminho_utf8.hpp"
 #include "common/texto/texto_utf8.hpp"
+#include "processo/planilha/pacote/partes_zip.hpp"
 #include "processo/planilha/planilha_interna.hpp"
 #include "support/arquivos.hpp"
 #include "support/planilha_editada.hpp"
@@ -139,13 +140,19 @@ std::string erro_de(const DadosTemporarios& dados, const std::string& pasta) {
 
 std::string locale_tempo() { return std::setlocale(LC_TIME, nullptr); }
 
-// Types `texto` into A6 of the workbook at `p` and saves it, as the
-// accountant would, last changed at `quando`.
-void editar(const fs::path& p, const std::string& texto, std::time_t quando) {
-    const t::ResultadoComando r = t::editar_planilha(p, texto, quando);
+// Fills cells of the workbook at `p` as a spreadsheet program saves them
+// (see editar_planilha.py for the form of `celulas`), last changed at
+// `quando`.
+void preencher(const fs::path& p, const std::string& celulas, std::time_t quando) {
+    const t::ResultadoComando r = t::preencher_planilha(p, celulas, quando);
     if (r.codigo != 0) {
         throw std::runtime_error("editar_planilha.py falhou: " + r.saida);
     }
+}
+
+// Types `texto` (plain, no JSON escapes needed) into A6 of the workbook.
+void editar(const fs::path& p, const std::string& texto, std::time_t quando) {
+    preencher(p, "{\"A6\": \"" + texto + "\"}", quando);
 }
 
 }  // namespace
@@ -263,8 +270,9 @@ TEST(Planilha, FormatoDeCadaCelulaDoBloco) {
     }
 }
 
-// 15 points per full ten code points of the row's longest text; rows 1 to 4
-// keep the sheet's default height.
+// 15 points per full ten code points of the row's longest text; row 2 has
+// the three lines its declaration wraps to across A:G, rows 1, 3 and 4 keep
+// the sheet's default height.
 TEST(Planilha, AlturaDasLinhasPelosCaracteresMaisLongos) {
     struct Caso {
         std::string origem, conta, saldo;
@@ -290,7 +298,8 @@ TEST(Planilha, AlturaDasLinhasPelosCaracteresMaisLongos) {
     cria_planilha(dados, pasta.str());
     const std::map<int, double> a = alturas(ler(pasta.planilha()));
 
-    EXPECT_EQ(a.size(), 1 + casos.size());  // rows 5 to L only
+    EXPECT_EQ(a.size(), 2 + casos.size());  // row 2 and rows 5 to L only
+    EXPECT_EQ(a.at(2), 45.0);
     EXPECT_EQ(a.at(5), 45.0);
     for (std::size_t i = 0; i < casos.size(); ++i) {
         EXPECT_EQ(a.at(6 + static_cast<int>(i)), casos[i].altura) << "registro " << i + 1;
@@ -304,7 +313,7 @@ TEST(Planilha, ListaSemRegistrosDaSoAsLinhasUmACinco) {
         cria_planilha(dados, pasta.str());
         const QJsonObject p = ler(pasta.planilha());
         EXPECT_EQ(refs_presentes(p), refs_do_bloco(5));
-        EXPECT_EQ(alturas(p), (std::map<int, double>{{5, 45.0}}));
+        EXPECT_EQ(alturas(p), (std::map<int, double>{{2, 45.0}, {5, 45.0}}));
         for (const std::string& r : refs_do_bloco(5)) {
             EXPECT_NE(celula(p, r)["alignment"].toObject()["horizontal"].toString(), "right") << r;
         }
@@ -513,9 +522,9 @@ TEST(Planilha, PlanilhaEditadaEGuardadaAoLadoDaNova) {
     const std::string editada = "conciliação (editada em 18-12-2026 14h30).xlsx";
     const std::string editada2 = "conciliação (editada em 18-12-2026 14h30) (2).xlsx";
 
-    EXPECT_EQ(cria_planilha({r1}, pasta.str()), "");
+    EXPECT_EQ(cria_planilha({r1}, pasta.str()).guardada, "");
     editar(pasta.planilha(), "1.1.1.01", quando);
-    EXPECT_EQ(cria_planilha({r2}, pasta.str()), editada);
+    EXPECT_EQ(cria_planilha({r2}, pasta.str()).guardada, editada);
     EXPECT_EQ(pasta.nomes(), (std::set<std::string>{"conciliação.xlsx", editada}));
     const QJsonObject guardada =
         ler(pasta.planilha().parent_path() / saldora::caminho_utf8(editada));
@@ -524,11 +533,11 @@ TEST(Planilha, PlanilhaEditadaEGuardadaAoLadoDaNova) {
     EXPECT_EQ(valor(ler(pasta.planilha()), "C6"),
               "BANRISUL - FUNDO DE INVESTIMENTO - 06.1234567.0-8");
 
-    EXPECT_EQ(cria_planilha({r1}, pasta.str()), "");
+    EXPECT_EQ(cria_planilha({r1}, pasta.str()).guardada, "");
     EXPECT_EQ(pasta.nomes(), (std::set<std::string>{"conciliação.xlsx", editada}));
 
     editar(pasta.planilha(), "2.2.2.02", quando);
-    EXPECT_EQ(cria_planilha({r2}, pasta.str()), editada2);
+    EXPECT_EQ(cria_planilha({r2}, pasta.str()).guardada, editada2);
     EXPECT_EQ(pasta.nomes(), (std::set<std::string>{"conciliação.xlsx", editada, editada2}));
     EXPECT_EQ(valor(ler(pasta.planilha().parent_path() / saldora::caminho_utf8(editada2)), "A6"),
               "2.2.2.02");
@@ -554,10 +563,308 @@ TEST(Planilha, ArquivoSemMarcaTambemEGuardado) {
         fs::last_write_time(pasta.planilha(), fs::file_time_type::clock::from_sys(
                                                   std::chrono::system_clock::from_time_t(quando)));
         const std::string nome = "conciliação (editada em 05-01-2027 09h07).xlsx";
-        EXPECT_EQ(cria_planilha({r1}, pasta.str()), nome);
+        EXPECT_EQ(cria_planilha({r1}, pasta.str()).guardada, nome);
         EXPECT_TRUE(t::ler_arquivo(pasta.planilha().parent_path() / saldora::caminho_utf8(nome)) ==
                     conteúdo);
         EXPECT_EQ(valor(ler(pasta.planilha()), "C6"),
                   "CEF - CONTA CORRENTE - 1234-5/000.123.456-7");
     }
+}
+
+// The page prints A4 landscape: the used block, one page wide and as many
+// pages down as it takes, the table's header row on each, centred.
+TEST(Planilha, ImpressaoA4DeitadaUmaPaginaDeLargura) {
+    PastaTeste pasta;
+    cria_planilha({r1, std::nullopt, r2}, pasta.str());
+    const QJsonObject impressao = ler(pasta.planilha())["print"].toObject();
+    EXPECT_EQ(impressao["paper"].toInt(), 9);
+    EXPECT_EQ(impressao["orientation"].toString(), "landscape");
+    EXPECT_EQ(impressao["area"].toString(), "$A$1:$G$7");
+    EXPECT_TRUE(impressao["fit"].toBool());
+    EXPECT_EQ(impressao["fit_width"].toInt(), 1);
+    EXPECT_EQ(impressao["fit_height"].toInt(), 0);
+    EXPECT_EQ(impressao["title_rows"].toString(), "$5:$5");
+    EXPECT_TRUE(impressao["center_h"].toBool());
+}
+
+namespace {
+
+const InfExtraida r3{"BANCO DO BRASIL - CONTA CORRENTE - ", "1234-5/56789-X", "-3,50"};
+const InfExtraida r4{"BANRISUL - CONTA CORRENTE - ", "0815/06.054321.0-9", "0,00"};
+
+std::string conta(const InfExtraida& r) { return r.origem + *r.conta_referencia; }
+
+}  // namespace
+
+// The accountant filled rows of r1, r2 and r3 (a number with its format, a
+// formula saved with its value, and an overwritten balance); the next run
+// has r3, a new account r4, and r1, but no r2. Each account's entries land
+// in its new row in the table's format, the formula as its value; E stays
+// the statement's; r2's row is told in the details, as is the formula.
+TEST(Planilha, LancamentosDoContadorVaoParaAsLinhasDasMesmasContas) {
+    PastaTeste pasta;
+    cria_planilha({r1, r2, r3}, pasta.str());
+    const std::time_t quando = instante_local(2026, 12, 18, 14, 30, 0);
+    preencher(pasta.planilha(),
+              R"({"A6": "1.1.1.01", "B6": "Caixa Econômica — movimento",
+                  "D6": {"numero": 1234567.89, "formato": "#,##0.00"},
+                  "F6": {"formula": "D6-1234567.89", "valor": 0}, "G6": "conferido",
+                  "A7": "1.1.1.02", "G7": "conta encerrada",
+                  "A8": "1.1.1.03", "E8": "999,99"})",
+              quando);
+
+    const saldora::processo::ResultadoPlanilha resultado = cria_planilha({r3, r4, r1}, pasta.str());
+    const std::string guardada = "conciliação (editada em 18-12-2026 14h30).xlsx";
+    EXPECT_EQ(resultado.guardada, guardada);
+    EXPECT_EQ(resultado.linhas_levadas, 2u);
+    EXPECT_EQ(saldora::processo::aviso_planilha_anterior(resultado),
+              "Os dados que você preencheu em 2 linhas foram levados para a nova planilha; a "
+              "planilha anterior foi guardada como \"" +
+                  guardada + "\".");
+    ASSERT_EQ(resultado.notas.size(), 2u);
+    EXPECT_EQ(resultado.notas[0],
+              "A fórmula da célula F6 da planilha anterior (conta \"" + conta(r1) +
+                  "\") foi levada como o valor que mostrava, não como fórmula.");
+    EXPECT_EQ(resultado.notas[1], "A conta \"" + conta(r2) +
+                                      "\" não está nos extratos desta vez: o que foi preenchido "
+                                      "na linha 7 da planilha anterior ficou só nela.");
+
+    const QJsonObject p = ler(pasta.planilha());
+    EXPECT_EQ(valor(p, "C6"), conta(r3));
+    EXPECT_EQ(valor(p, "A6"), "1.1.1.03");
+    EXPECT_EQ(valor(p, "E6"), "-3,50");
+    EXPECT_EQ(valor(p, "C7"), conta(r4));
+    for (const char* vazia : {"A7", "B7", "D7", "F7", "G7"}) {
+        EXPECT_TRUE(celula(p, vazia)["value"].isNull()) << vazia;
+    }
+    EXPECT_EQ(valor(p, "C8"), conta(r1));
+    EXPECT_EQ(valor(p, "A8"), "1.1.1.01");
+    EXPECT_EQ(valor(p, "B8"), "Caixa Econômica — movimento");
+    EXPECT_EQ(celula(p, "D8")["value"].toDouble(), 1234567.89);
+    EXPECT_EQ(celula(p, "D8")["type"].toString(), "n");
+    EXPECT_EQ(celula(p, "D8")["number_format"].toString(), "#,##0.00");
+    EXPECT_EQ(celula(p, "F8")["value"].toDouble(), 0.0);
+    EXPECT_EQ(celula(p, "F8")["type"].toString(), "n");
+    EXPECT_EQ(valor(p, "G8"), "conferido");
+    EXPECT_EQ(refs_presentes(p), refs_do_bloco(8));
+    for (const char* levada : {"A6", "A8", "B8", "D8", "F8", "G8"}) {
+        const QJsonObject cel = celula(p, levada);
+        EXPECT_EQ(cel["border"].toObject()["left"].toObject()["style"].toString(), "thin")
+            << levada;
+        EXPECT_EQ(cel["font"].toObject()["sz"].toDouble(), 10.0) << levada;
+        EXPECT_TRUE(cel["alignment"].toObject()["horizontal"].isNull()) << levada;
+    }
+
+    // The kept workbook still has r2's row; a rerun over the new workbook,
+    // which nobody changed, carries nothing and keeps nothing more.
+    const QJsonObject anterior =
+        ler(pasta.planilha().parent_path() / saldora::caminho_utf8(guardada));
+    EXPECT_EQ(valor(anterior, "G7"), "conta encerrada");
+    const auto de_novo = cria_planilha({r3, r4, r1}, pasta.str());
+    EXPECT_EQ(de_novo.guardada, "");
+    EXPECT_EQ(valor(ler(pasta.planilha()), "A8"), "");
+}
+
+// A workbook without the program's mark is read alike when its sheet has
+// the table's header row (wherever it stands), and is kept untouched and
+// unread otherwise.
+TEST(Planilha, PlanilhaSemMarcaSoELidaComOCabecalhoDaTabela) {
+    struct Caso {
+        const char* nome;
+        bool com_cabecalho;
+    };
+    for (const Caso& caso : {Caso{"com cabeçalho", true}, Caso{"sem cabeçalho", false}}) {
+        SCOPED_TRACE(caso.nome);
+        PastaTeste pasta;
+        const std::string script =
+            std::string("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n") +
+            "cab = ['Cód. Conta Contábil', 'Descrição da Conta Contábil', "
+            "'Conta Bancária Associada', 'Saldo Contábil - R$', "
+            "'Saldo no Extrato Bancário - R$', 'Diferença - R$', 'Observação']\n" +
+            (caso.com_cabecalho ? "" : "cab[6] = 'Notas'\n") +
+            "for i, t in enumerate(cab): ws.cell(row=3, column=i + 1, value=t)\n"
+            "ws['C4'] = sys.argv[2]\nws['A4'] = '9.9.9'\nws['D4'] = 12.5\n"
+            "wb.save(sys.argv[1])";
+        const t::ResultadoComando r = t::executar(
+            {SALDORA_PYTHON, "-c", script, t::caminho_de_ferramenta(pasta.planilha()), conta(r2)},
+            true);
+        ASSERT_EQ(r.codigo, 0) << r.saida;
+        const std::string antes = t::ler_arquivo(pasta.planilha());
+
+        const auto resultado = cria_planilha({r2}, pasta.str());
+        EXPECT_FALSE(resultado.guardada.empty());
+        EXPECT_EQ(resultado.linhas_levadas, caso.com_cabecalho ? 1u : 0u);
+        const QJsonObject p = ler(pasta.planilha());
+        EXPECT_EQ(valor(p, "A6"), caso.com_cabecalho ? "9.9.9" : "");
+        EXPECT_EQ(celula(p, "D6")["value"].toDouble(), caso.com_cabecalho ? 12.5 : 0.0);
+        EXPECT_TRUE(t::ler_arquivo(pasta.planilha().parent_path() /
+                                   saldora::caminho_utf8(resultado.guardada)) == antes);
+    }
+}
+
+namespace {
+
+std::vector<char> zip_hostil(const std::vector<std::string>& argumentos) {
+    PastaTeste pasta;
+    std::vector<std::string> comando{SALDORA_PYTHON, ZIP_HOSTIL,
+                                     t::caminho_de_ferramenta(pasta.planilha())};
+    comando.insert(comando.end(), argumentos.begin(), argumentos.end());
+    const t::ResultadoComando r = t::executar(comando, true);
+    if (r.codigo != 0) {
+        throw std::runtime_error("zip_hostil.py falhou: " + r.saida);
+    }
+    const std::string bytes = t::ler_arquivo(pasta.planilha());
+    return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace
+
+// A package is read only within a bound on its parts and on what they
+// inflate to in all: entries that all point at one big deflate stream, or
+// more parts than any workbook has, stop the reading at once, having handed
+// over at most what fits in the bound.
+TEST(Planilha, PacoteHostilParaDentroDosLimites) {
+    struct Caso {
+        std::vector<std::string> argumentos;
+        bool lido;
+        std::size_t partes_no_maximo;
+    };
+    const std::vector<Caso> casos{
+        {{"partes", "64"}, true, 64},
+        {{"partes", "65"}, false, 0},
+        {{"sobreposto", "200", "100"}, false, 0},  // 200 entries of 100 MB each
+        {{"sobreposto", "60", "1"}, false, 32},    // 1 MB each, 60 MB in all
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.argumentos[0] + " " + caso.argumentos[1]);
+        std::size_t partes = 0;
+        std::size_t bytes = 0;
+        const bool lido = saldora::processo::ler_partes_zip(
+            zip_hostil(caso.argumentos), [&](std::string_view, const std::string& conteúdo) {
+                ++partes;
+                bytes += conteúdo.size();
+            });
+        EXPECT_EQ(lido, caso.lido);
+        EXPECT_LE(partes, caso.partes_no_maximo);
+        EXPECT_LE(bytes, saldora::processo::limite_total_zip);
+    }
+
+    // Planted as the earlier workbook, such a package is not the program's:
+    // it is kept as it is, and the new workbook written.
+    PastaTeste pasta;
+    const std::vector<char> hostil = zip_hostil({"sobreposto", "200", "100"});
+    t::gravar_arquivo(pasta.planilha(), std::string(hostil.begin(), hostil.end()));
+    const auto resultado = cria_planilha({r1}, pasta.str());
+    EXPECT_FALSE(resultado.guardada.empty());
+    EXPECT_EQ(resultado.linhas_levadas, 0u);
+    EXPECT_EQ(valor(ler(pasta.planilha()), "C6"), conta(r1));
+}
+
+// Printed by LibreOffice (with Carlito standing in for Calibri): every page
+// is A4 landscape and holds the table's first and last columns under the
+// repeated header row, and the first page shows the whole declaration
+// between the heading and the title, over neither.
+TEST(Planilha, ImpressaoPeloLibreOfficeMostraADeclaracaoInteira) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o LibreOffice do teste é o do Debian";
+    }
+    PastaTeste pasta;
+    DadosTemporarios dados;
+    for (int i = 0; i < 40; ++i) {
+        dados.push_back(InfExtraida{"CEF - CONTA CORRENTE - ", "1234-5/000." + std::to_string(i),
+                                    std::to_string(i) + ",00"});
+    }
+    cria_planilha(dados, pasta.str());
+    t::PastaTemporaria saida{"impressao"};
+    const t::ResultadoComando r =
+        t::executar({SALDORA_PYTHON, CONFERIR_IMPRESSAO, t::caminho_de_ferramenta(pasta.planilha()),
+                     t::caminho_de_ferramenta(saida.caminho())});
+    ASSERT_EQ(r.codigo, 0) << r.saida;
+    const QJsonObject impressao =
+        QJsonDocument::fromJson(QByteArray::fromStdString(r.saida)).object();
+    const QJsonArray paginas = impressao["paginas"].toArray();
+    EXPECT_GE(paginas.size(), 2);  // 40 rows run down onto more pages
+    for (const QJsonValue& v : paginas) {
+        const QJsonObject pagina = v.toObject();
+        EXPECT_NEAR(pagina["largura"].toDouble(), 842, 1);
+        EXPECT_NEAR(pagina["altura"].toDouble(), 595, 1);
+        EXPECT_TRUE(pagina["primeira_coluna"].toBool());
+        EXPECT_TRUE(pagina["ultima_coluna"].toBool());
+    }
+    EXPECT_EQ(impressao["declaracao"].toString().toStdString(), declaracao);
+    EXPECT_FALSE(impressao["sobre_o_cabecalho"].toBool());
+    EXPECT_FALSE(impressao["sobre_o_titulo"].toBool());
+}
+
+// Rows of one account pair in order: the first earlier row goes to the
+// first new row of that account, the second to the second; one left over is
+// told in the details.
+TEST(Planilha, ContaRepetidaLevaCadaLinhaNaOrdem) {
+    PastaTeste pasta;
+    cria_planilha({r1, r1}, pasta.str());
+    preencher(pasta.planilha(), R"({"A6": "primeira", "A7": "segunda"})",
+              instante_local(2026, 12, 18, 14, 30, 0));
+    const auto resultado = cria_planilha({r1}, pasta.str());
+    EXPECT_EQ(resultado.linhas_levadas, 1u);
+    EXPECT_EQ(valor(ler(pasta.planilha()), "A6"), "primeira");
+    ASSERT_EQ(resultado.notas.size(), 1u);
+    EXPECT_NE(resultado.notas[0].find("na linha 7 da planilha anterior"), std::string::npos);
+
+    fs::rename(pasta.planilha().parent_path() / saldora::caminho_utf8(resultado.guardada),
+               pasta.planilha());
+    const auto duas = cria_planilha({r2, r1, r1}, pasta.str());
+    EXPECT_EQ(duas.linhas_levadas, 2u);
+    const QJsonObject p = ler(pasta.planilha());
+    EXPECT_EQ(valor(p, "A7"), "primeira");
+    EXPECT_EQ(valor(p, "A8"), "segunda");
+}
+
+// A link planted under the workbook's name is never read through: another
+// user's declaration elsewhere gives nothing to the new workbook.
+TEST(Planilha, LinkNoLugarDaPlanilhaNaoELido) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "links simbólicos do POSIX";
+    }
+    PastaTeste alheia;
+    cria_planilha({r1}, alheia.str());
+    preencher(alheia.planilha(), R"({"A6": "segredo"})", instante_local(2026, 12, 18, 14, 30, 0));
+    PastaTeste pasta;
+    fs::create_symlink(alheia.planilha(), pasta.planilha());
+    const auto resultado = cria_planilha({r1}, pasta.str());
+    EXPECT_EQ(resultado.linhas_levadas, 0u);
+    EXPECT_EQ(valor(ler(pasta.planilha()), "A6"), "");
+}
+
+// The workbook opened and saved again by LibreOffice Calc (its own writer:
+// its shared texts, styles and formula with its value) gives the same
+// entries.
+TEST(Planilha, PlanilhaSalvaPeloCalcLevaOsMesmosDados) {
+    if (t::no_windows) {
+        GTEST_SKIP() << "o LibreOffice do teste é o do Debian";
+    }
+    PastaTeste pasta;
+    cria_planilha({r1, r2}, pasta.str());
+    preencher(pasta.planilha(),
+              R"({"A6": "1.1.1.01", "D6": {"numero": 1500.25, "formato": "#,##0.00"},
+                  "F6": {"formula": "D6-1", "valor": 1499.25}, "G7": "ok"})",
+              instante_local(2026, 12, 18, 14, 30, 0));
+    t::PastaTemporaria calc{"calc"};
+    const t::ResultadoComando r =
+        t::executar({"soffice", "-env:UserInstallation=file://" + (calc / "perfil").string(),
+                     "--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir",
+                     (calc / "saida").string(), pasta.planilha().string()},
+                    true);
+    ASSERT_EQ(r.codigo, 0) << r.saida;
+    fs::copy_file(calc / "saida" / saldora::processo::nome_planilha, pasta.planilha(),
+                  fs::copy_options::overwrite_existing);
+
+    const auto resultado = cria_planilha({r2, r1}, pasta.str());
+    EXPECT_EQ(resultado.linhas_levadas, 2u);
+    const QJsonObject p = ler(pasta.planilha());
+    EXPECT_EQ(valor(p, "A7"), "1.1.1.01");
+    EXPECT_EQ(celula(p, "D7")["value"].toDouble(), 1500.25);
+    EXPECT_EQ(celula(p, "D7")["number_format"].toString(), "#,##0.00");
+    EXPECT_EQ(celula(p, "F7")["value"].toDouble(), 1499.25);
+    EXPECT_EQ(celula(p, "F7")["type"].toString(), "n");
+    EXPECT_EQ(valor(p, "G6"), "ok");
 }

@@ -356,7 +356,7 @@ TEST(SubstituicaoArquivo, NomesDeGuardaOcupadosNaoImpedemAGravacao) {
         plantados.insert(nome);
     }
 
-    const std::string guardada = cria_planilha(dados, pasta.caminho().string());
+    const std::string guardada = cria_planilha(dados, pasta.caminho().string()).guardada;
     EXPECT_FALSE(plantados.count(guardada)) << guardada;
     EXPECT_TRUE(guardada.starts_with(base.substr(0, base.size() - 5) + " (")) << guardada;
     EXPECT_EQ(t::ler_arquivo(pasta / guardada), "a planilha editada");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "common/programa/hora_local.hpp"
 #include "processo/planilha/erro/erro_planilha.hpp"
@@ -36,10 +37,20 @@ std::optional<std::string> marca_gravada(const std::string& custom) {
     return custom.substr(inicio + abre.size(), fim - inicio - abre.size());
 }
 
-// The digest of the content parts; with `custom`, also the text of the part
-// docProps/custom.xml, read in the same pass.
-std::optional<std::string> resumir(const std::string& caminho, std::string* custom,
-                                   const std::stop_token& parada = {}) {
+std::optional<PartesPacote> ler_pacote(const std::string& caminho,
+                                       const std::stop_token& parada = {}) {
+    PartesPacote partes;
+    const bool lido = ler_partes_zip(
+        caminho,
+        [&](std::string_view nome, const std::string& dados) {
+            partes.emplace_back(std::string(nome), dados);
+        },
+        parada);
+    return lido ? std::optional(std::move(partes)) : std::nullopt;
+}
+
+// The digest of the content parts.
+std::optional<std::string> resumir(const PartesPacote& partes) {
     if (sodium_init() < 0) {
         return std::nullopt;
     }
@@ -51,29 +62,20 @@ std::optional<std::string> resumir(const std::string& caminho, std::string* cust
         crypto_hash_sha256_update(&estado, reinterpret_cast<const unsigned char*>(bytes.data()),
                                   bytes.size());
     };
-    const bool lido = ler_partes_zip(
-        caminho,
-        [&](std::string_view nome, const std::string& dados) {
-            if (custom != nullptr && nome == "docProps/custom.xml") {
-                *custom = dados;
-            }
-            if (!nome.starts_with("xl/")) {
-                return;
-            }
-            std::array<char, 8> tamanho{};
-            std::uint64_t n = dados.size();
-            for (char& c : tamanho) {
-                c = static_cast<char>(n & 0xFF);
-                n >>= 8;
-            }
-            acrescentar(nome);
-            acrescentar(std::string_view("\0", 1));
-            acrescentar(std::string_view(tamanho.data(), tamanho.size()));
-            acrescentar(dados);
-        },
-        parada);
-    if (!lido) {
-        return std::nullopt;
+    for (const auto& [nome, dados] : partes) {
+        if (!nome.starts_with("xl/")) {
+            continue;
+        }
+        std::array<char, 8> tamanho{};
+        std::uint64_t n = dados.size();
+        for (char& c : tamanho) {
+            c = static_cast<char>(n & 0xFF);
+            n >>= 8;
+        }
+        acrescentar(nome);
+        acrescentar(std::string_view("\0", 1));
+        acrescentar(std::string_view(tamanho.data(), tamanho.size()));
+        acrescentar(dados);
     }
     std::array<unsigned char, crypto_hash_sha256_BYTES> resumo{};
     crypto_hash_sha256_final(&estado, resumo.data());
@@ -85,7 +87,8 @@ std::optional<std::string> resumir(const std::string& caminho, std::string* cust
 }  // namespace
 
 std::optional<std::string> resumo_conteúdo(const std::string& caminho) {
-    return resumir(caminho, nullptr);
+    const std::optional<PartesPacote> partes = ler_pacote(caminho);
+    return partes ? resumir(*partes) : std::nullopt;
 }
 
 void marcar(lxw_workbook* pasta, const std::string& resumo) {
@@ -96,11 +99,21 @@ void marcar(lxw_workbook* pasta, const std::string& resumo) {
     }
 }
 
-bool alterada_desde_a_gravacao(const std::string& caminho, const std::stop_token& parada) {
+bool alterada(const PartesPacote& partes) {
     std::string custom;
-    const std::optional<std::string> resumo = resumir(caminho, &custom, parada);
+    for (const auto& [nome, dados] : partes) {
+        if (nome == "docProps/custom.xml") {
+            custom = dados;
+        }
+    }
+    const std::optional<std::string> resumo = resumir(partes);
     const std::optional<std::string> marca = marca_gravada(custom);
     return !resumo || !marca || *resumo != *marca;
+}
+
+bool alterada_desde_a_gravacao(const std::string& caminho, const std::stop_token& parada) {
+    const std::optional<PartesPacote> partes = ler_pacote(caminho, parada);
+    return !partes || alterada(*partes);
 }
 
 std::string nome_planilha_editada(std::time_t modificada) {

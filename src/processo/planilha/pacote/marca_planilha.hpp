@@ -12,6 +12,8 @@
 #include <stop_token>
 #include <string>
 
+#include "processo/planilha/pacote/partes_zip.hpp"
+
 namespace saldora::processo {
 
 // The custom document property that holds the digest.
@@ -28,6 +30,9 @@ void marcar(lxw_workbook* pasta, const std::string& resumo);
 // carries a mark that its content parts still match. A stop requested on
 // `parada` ends the reading early (the answer then means nothing).
 bool alterada_desde_a_gravacao(const std::string& caminho, const std::stop_token& parada = {});
+
+// The same for a package already read.
+bool alterada(const PartesPacote& partes);
 
 // The name an earlier workbook last changed at `modificada` (local time) is
 // kept under: "conciliação (editada em 18-12-2026 14h30).xlsx".
