@@ -138,13 +138,17 @@ TEST(Conexao, SemVagasTentaDeNovoPorTempoLimitado) {
 TEST(Conexao, PartidaDeMuitosAoMesmoTempoNaoMostraCaixa) {
     t::BancoTeste banco_teste;
     banco_teste.inserir("Ana", "ana", "x");
-    banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit 25");
+    // Under Wine more than about fifteen TLS connections started at once by
+    // one process all time out (a desktop starts one at a time); there the
+    // same four desktops per slot are fifteen on four.
+    const int desktops = t::no_windows ? 15 : 100;
+    banco_teste.executar("alter database " + banco_teste.dados().banco + " connection limit " +
+                         std::to_string(t::no_windows ? 4 : 25));
     // Each account count holds its connection for a fifth of a second (a
     // policy that sleeps once per row), so the desktops do meet each other.
     banco_teste.executar("alter table usuario enable row level security");
     banco_teste.executar("alter table usuario force row level security");
     banco_teste.executar("create policy devagar on usuario using (pg_sleep(0.2) is not null)");
-    constexpr int desktops = 100;
     std::mutex trava;
     std::vector<std::string> caixas;
     const m::Destino anterior = m::definir_destino([&](const m::Mensagem& mensagem) {
