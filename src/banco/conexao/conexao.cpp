@@ -36,7 +36,7 @@ void Conexao::Fechar::operator()(pg_conn* conexao) const noexcept { PQfinish(con
 Conexao abrir_conexao(const DadosConexao& dados, ResultadoTesteConexao* falha) {
     if (!porta_local_confiavel(dados)) {
         if (falha != nullptr) {
-            *falha = {EstadoConexao::outra_falha, texto_porta_ocupada(dados.porta_bd)};
+            *falha = {EstadoConexao::porta_ocupada, {}};
         }
         return {};
     }
@@ -92,12 +92,13 @@ Conexao abrir_conexao(const DadosConexao& dados, ResultadoTesteConexao* falha) {
 }
 
 Conexao conecta_ex() {
-    if (!porta_local_confiavel(dados_conexao())) {
-        mensagens::aviso("Aviso do sistema", texto_porta_ocupada(dados_conexao().porta_bd));
-        return {};
-    }
     ResultadoTesteConexao falha{EstadoConexao::outra_falha, {}};
     Conexao conexao = abrir_conexao(dados_conexao(), &falha);
+    if (!conexao && falha.estado == EstadoConexao::porta_ocupada) {
+        // Nothing was sent: the box says why, and nothing about the server.
+        mensagens::aviso("Aviso do sistema", texto_porta_ocupada(dados_conexao().porta_bd));
+        return conexao;
+    }
     if (!conexao) {
         const AvisoConexao aviso = aviso_falha_conexao(falha, dados_conexao());
         mensagens::aviso("Aviso do sistema", aviso.texto, aviso.detalhes);
