@@ -837,7 +837,9 @@ TEST(SaldoraProcessar, ImagemEFonteSemMapaTemMotivosProprios) {
 // bitmap font without a map give their rows, each named in a note and its
 // balance cell with a comment; a fund print (no movements to prove it), a
 // scan blurred below its header and a scan of a statement without movements
-// are left out with the reason of images, never a row.
+// are left out with the reason of images, never a row. After a cover letter
+// in text, a scanned statement still gives its row, but a scan that proves
+// nothing leaves the letter's own reason.
 TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
     const fs::path dados = fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais";
     const auto ler = [&](const char* nome) { return t::ler_arquivo(dados / nome); };
@@ -860,12 +862,19 @@ TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
                  {.forma = "digitalizada", .extras = {"--borrar-desde-linha", "7"}});
     t::gerar_pdf(pasta / "fonte_sem_mapa.pdf", ler("cef_govconta_2025.txt"),
                  {.forma = "sem-mapa-desenhada"});
+    const std::string capa = "Prezado senhor,\nsegue o extrato do mês.\n\f";
+    std::string outra_conta = ler("banrisul_2026.txt");
+    outra_conta.replace(outra_conta.find("06.128928.0-6"), 13, "06.130045.0-2");
+    t::gerar_pdfs({{pasta / "capa_e_extrato.pdf", capa + outra_conta},
+                   {pasta / "capa_e_fundo.pdf", capa + ler("bb_fundos_mensal.txt")}},
+                  {.forma = "digitalizada", .extras = {"--paginas-de-texto", "1"}});
     const std::map<std::string, std::string> linhas{
         {"banrisul.pdf", "BANRISUL - CONTA CORRENTE - 0697/06.128928.0-6\t1.620,21"},
         {"bb.pdf", "BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56789-X\t1.234,56"},
         {"cef_duas_paginas.pdf", "CEF - CONTA CORRENTE - 0012/006/00000789-1\t1.240,00"},
         {"deitado.pdf", "BANRISUL - CONTA CORRENTE - 0697/06.131072.0-3\t2.460,00"},
         {"fonte_sem_mapa.pdf", "CEF - CONTA CORRENTE - 0012/006/00000123-4\t1.240,00"},
+        {"capa_e_extrato.pdf", "BANRISUL - CONTA CORRENTE - 0697/06.130045.0-2\t1.620,21"},
     };
     const std::string motivo = saldora::processo::motivo_imagem_sem_prova;
 
@@ -883,10 +892,14 @@ TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
                   std::string::npos)
             << r.saida;
     }
-    EXPECT_NE(r.saida.find("\n5 linhas foram lidas de imagens: confira os saldos\n"),
+    EXPECT_NE(r.saida.find("capa_e_fundo.pdf\tignorado: não é um extrato da CEF, do BANCO DO "
+                           "BRASIL nem do BANRISUL que o Saldora conheça\n"),
               std::string::npos)
         << r.saida;
-    EXPECT_NE(r.saida.find("planilha gerada: 5 linha(s), 0 sem registro, 3 ignorado(s)\n"),
+    EXPECT_NE(r.saida.find("\n6 linhas foram lidas de imagens: confira os saldos\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(r.saida.find("planilha gerada: 6 linha(s), 0 sem registro, 4 ignorado(s)\n"),
               std::string::npos)
         << r.saida;
 
@@ -915,7 +928,7 @@ TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
             << linha;
         EXPECT_NE(linha.find("\tright\tSaldo lido de uma imagem"), std::string::npos) << linha;
     }
-    EXPECT_EQ(lidas, 5) << lida.saida;
+    EXPECT_EQ(lidas, 6) << lida.saida;
 }
 
 // Today's prints through real PDFs and the batch command: a row per account
