@@ -1,6 +1,7 @@
 // The OCR in the reader: loaded only once a page is an image (a reader that
-// has read only text PDFs has not loaded it), the page told to the run as it
-// is read, and the text of the images handed apart from the PDF's own.
+// has read only text PDFs, a blank page among them, has not loaded it), the
+// page told to the run as it is read, and the text of the images handed
+// apart from the PDF's own.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -23,9 +24,11 @@ namespace p = saldora::processo;
 
 TEST(PoolLeitores, OcrSoCarregaQuandoUmaPaginaEImagem) {
     t::PastaTemporaria pasta;
-    for (const char* nome : {"texto.pdf", "modulos_antes.pdf", "modulos_depois.pdf"}) {
+    for (const char* nome : {"modulos_antes.pdf", "modulos_depois.pdf"}) {
         t::ExtratosDeExemplo::copiar("layout1", pasta / nome);
     }
+    // A statement whose last page is blank.
+    t::gerar_pdf(pasta / "texto.pdf", t::texto_extrato("layout1") + "\f\n");
     t::gerar_pdf(
         pasta / "digitalizado.pdf",
         t::ler_arquivo(fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais" / "banrisul_2026.txt"),
