@@ -189,12 +189,20 @@ TEST(LeituraPasta, SeisExtratosGeramUmaLinhaCadaNaOrdemDaListagem) {
     EXPECT_EQ(obs.andamento, andamento);
 }
 
-// Only names ending in ".pdf", case-sensitively, and only the folder itself:
-// a sub-folder named like a PDF reaches extraction and is skipped there. Files
-// whose names end in ".pdf" in other letters are not read, but named.
+// Only names ending in ".pdf" by the system's rule, and only the folder
+// itself: a sub-folder named like a PDF reaches extraction and is skipped
+// there. On Linux the suffix is compared as written, and files whose names
+// end in ".pdf" in other letters are not read, but named; on Windows, whose
+// names ignore case, they are statements like any other.
 TEST(LeituraPasta, SoNomesTerminadosEmPdfDaPropriaPasta) {
     t::PastaTemporaria pasta;
-    for (const char* nome : {"A.PDF", "b.Pdf", "c.pdF", "x.pdf.bak", "ypdf", "z.pdfx", ".pdf"}) {
+    // Four statements of four accounts, so that none repeats another.
+    const std::pair<const char*, const char*> pdfs[] = {
+        {"A.PDF", "layout1"}, {"b.Pdf", "layout2"}, {"c.pdF", "layout3"}, {".pdf", "layout4"}};
+    for (const auto& [nome, amostra] : pdfs) {
+        t::ExtratosDeExemplo::copiar(amostra, pasta / nome);
+    }
+    for (const char* nome : {"x.pdf.bak", "ypdf", "z.pdfx"}) {
         t::ExtratosDeExemplo::copiar("layout1", pasta / nome);
     }
     fs::create_directory(pasta / "sub.pdf");
@@ -208,9 +216,15 @@ TEST(LeituraPasta, SoNomesTerminadosEmPdfDaPropriaPasta) {
     EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
     EXPECT_TRUE(caixas.mensagens().empty());
     std::sort(obs.eventos.begin(), obs.eventos.end());
-    EXPECT_EQ(obs.eventos, (std::vector<std::string>{".pdf registro", "A.PDF fora", "b.Pdf fora",
-                                                     "c.pdF fora", "sub.pdf ignorado"}));
-    EXPECT_EQ(ler_planilha(pasta / planilha).size(), 1u);
+    // Windows' names ignore case: "SUB.PDF" is the folder "sub.pdf" itself.
+    const std::vector<std::string> esperados =
+        t::no_windows
+            ? std::vector<std::string>{".pdf registro", "A.PDF registro", "b.Pdf registro",
+                                       "c.pdF registro", "sub.pdf ignorado"}
+            : std::vector<std::string>{".pdf registro", "A.PDF fora", "b.Pdf fora", "c.pdF fora",
+                                       "sub.pdf ignorado"};
+    EXPECT_EQ(obs.eventos, esperados);
+    EXPECT_EQ(ler_planilha(pasta / planilha).size(), t::no_windows ? 4u : 1u);
 }
 
 // Damaged, locked, unrecognised and other-fund PDFs take no row and show no

@@ -29,6 +29,7 @@
 #include "common/mensagens.hpp"
 #include "common/qt/destinos/seletor_pasta.hpp"
 #include "common/qt/janela_teste.hpp"
+#include "common/texto/caminho_utf8.hpp"
 #include "support/fixtura_pdf.hpp"
 #include "support/planilha_editada.hpp"
 #include "tela_pricipal/janela_processo.hpp"
@@ -448,6 +449,8 @@ private slots:
         QVERIFY(canceladas > 0);
     }
 
+    // On Linux a name ending in ".PDF" is not read and the details say so;
+    // on Windows, whose names ignore case, it is a statement like the others.
     void pdfs_deixados_de_fora_vao_nos_detalhes_da_caixa() {
         t::PastaTemporaria pasta;
         t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
@@ -465,18 +468,49 @@ private slots:
         m::Gravador gravador;
         p.clicar("botao_executar");
         m::Mensagem esperada = concluido;
-        esperada.texto += "\n\n4 dos 6 arquivos PDF não entraram na planilha (veja os detalhes).";
+        esperada.texto += t::no_windows
+                              ? "\n\n3 dos 6 arquivos PDF não entraram na planilha (veja os "
+                                "detalhes)."
+                              : "\n\n4 dos 6 arquivos PDF não entraram na planilha (veja os "
+                                "detalhes).";
         esperada.detalhes =
-            "MAIUSCULO.PDF — não foi lido: só são lidos os arquivos cujo nome termina em \".pdf\", "
-            "em letras minúsculas, e este termina em \".PDF\"; renomeie-o para terminar em "
-            "\".pdf\"\n"
             "danificado.pdf — arquivo danificado ou não é um PDF\n"
             "desconhecido.pdf — não é um extrato da CEF, do BANCO DO BRASIL nem do BANRISUL que o "
             "Saldora conheça\n"
-            "doze.pdf — traz 2 extratos de 1234-5/45021-X; foi usado o saldo do último (12/2025)\n"
+            "doze.pdf — traz 2 extratos de 1234-5/45021-X; foi usado o saldo do último "
+            "(12/2025)\n" +
+            std::string(t::no_windows
+                            ? ""
+                            : "MAIUSCULO.PDF — não foi lido: só são lidos os arquivos cujo nome "
+                              "termina em \".pdf\", em letras minúsculas, e este termina em "
+                              "\".PDF\"; renomeie-o para terminar em \".pdf\"\n") +
             "outro_fundo.pdf — é extrato de um fundo que não entra na declaração (dos fundos do "
             "BANRISUL, só o FI RENDA FIXA CURTO PRAZO entra)";
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_nota(esperada)});
+    }
+
+    // The details list the files as a file manager shows the folder by
+    // name, whatever order the listing gave them in: accents and capitals
+    // beside plain small letters, the numbers in a name by their value.
+    void detalhes_na_ordem_dos_nomes_da_pasta() {
+        t::PastaTemporaria pasta;
+        const std::vector<std::string> nomes = {"ágio.pdf", "agosto.pdf", "Banco.pdf",
+                                                "extrato 2.pdf", "extrato 10.pdf"};
+        for (const std::string& nome : nomes) {
+            t::gravar_arquivo(pasta.caminho() / saldora::caminho_utf8(nome),
+                              "%PDF-1.4\n1 0 obj <<");
+        }
+        Processo p;
+        p.escolher(pasta.caminho());
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+        std::string detalhes;
+        for (const std::string& nome : nomes) {
+            detalhes +=
+                (detalhes.empty() ? "" : "\n") + nome + " — arquivo danificado ou não é um PDF";
+        }
+        QCOMPARE(gravador.mensagens()[0].detalhes, detalhes);
     }
 
     // The same statement in two files gives one row; the file that repeats
