@@ -936,6 +936,25 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     linhas["doze_meses"] = {"BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56700-X\t12.111,11"};
     avisos["doze_meses"] =
         "traz 12 extratos de 1234-5/56700-X; foi usado o saldo do último (12/2024)";
+    // Two accounts of two months each, one after the other (January of the
+    // first, March of the second, February, April): a row and a note for
+    // each, with its own last month.
+    std::string duas_contas;
+    for (const auto& [conta, mês] : std::vector<std::pair<std::string, int>>{
+             {"56711-X", 1}, {"56722-X", 3}, {"56711-X", 2}, {"56722-X", 4}}) {
+        std::string texto = bb;
+        t::trocar_todos(texto, "01 / 2024", "0" + std::to_string(mês) + " / 2024");
+        t::trocar_todos(texto, "56789-X", conta);
+        t::trocar_todos(texto, "1.234,56 C", std::to_string(mês) + ".111,11 C");
+        t::trocar_todos(texto, "1.500,00 C", std::to_string(mês) + ".376,55 C");
+        duas_contas += texto + "\f";
+    }
+    pdfs.emplace_back(pasta / "duas_contas.pdf", duas_contas);
+    linhas["duas_contas"] = {"BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56711-X\t2.111,11",
+                             "BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56722-X\t4.111,11"};
+    avisos["duas_contas"] =
+        "traz 2 extratos de 1234-5/56711-X; foi usado o saldo do último (02/2024); traz 2 "
+        "extratos de 1234-5/56722-X; foi usado o saldo do último (04/2024)";
     // The older current account layout keeps its row when its movements do
     // not prove the balance, with a note beside it.
     std::string layout3 = t::texto_extrato("layout3");
@@ -990,7 +1009,7 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
                          std::to_string(ano_declaração()) + "\n"),
               std::string::npos)
         << resto;
-    EXPECT_NE(r.saida.find("planilha gerada: 22 linha(s), 0 sem registro, 1 ignorado(s)\n"),
+    EXPECT_NE(r.saida.find("planilha gerada: 24 linha(s), 0 sem registro, 1 ignorado(s)\n"),
               std::string::npos)
         << r.saida;
     EXPECT_EQ(ler_planilha(pasta / planilha), planilha_esperada);
