@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -27,6 +29,7 @@
 #include "common/abertura.hpp"
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
+#include "common/qt/destinos/caixas_mensagem.hpp"
 #include "common/qt/destinos/seletor_pasta.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "common/texto/caminho_utf8.hpp"
@@ -104,6 +107,17 @@ struct Processo {
     QLineEdit* diretorio = nullptr;
     QLabel* status = nullptr;
     saldora::pasta::RespostasFila fila;
+};
+
+// The program's own Qt boxes behind the message seam while it lives.
+struct CaixasDoPrograma {
+    CaixasDoPrograma() : anterior(m::definir_destino({})) {
+        saldora::qt::instalar_caixas_mensagem();
+    }
+    ~CaixasDoPrograma() { m::definir_destino(anterior); }
+    CaixasDoPrograma(const CaixasDoPrograma&) = delete;
+    CaixasDoPrograma& operator=(const CaixasDoPrograma&) = delete;
+    m::Destino anterior;
 };
 
 // What the status line showed while each box was open.
@@ -630,14 +644,59 @@ private slots:
                      (std::vector<std::string>{(pasta / planilha).string(), diretorio}));
             QVERIFY(gravador.mensagens().empty());
         }
+    }
+
+    // With the program's own boxes: "Abrir planilha" and "Abrir pasta" leave
+    // the outcome box open, its details too; an open that fails says so over
+    // it, and how to reach the file in the words of the system it runs on.
+    void abrir_que_falha_deixa_a_caixa_aberta_e_diz_o_que_fazer() {
+        t::PastaTemporaria pasta;
+        t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
+        Processo p;
+        p.escolher(pasta.caminho());
+        const CaixasDoPrograma caixas_do_programa;
         saldora::abertura::AberturasGravadas falha(false);
-        m::Gravador gravador;
-        acoes[1].executar();
-        const m::Mensagem nao_abriu{m::Tipo::aviso, "Aviso do sistema",
-                                    "Não foi possível abrir \"" + diretorio +
-                                        "\" com o programa padrão do sistema. Abra-o pelo "
-                                        "gerenciador de arquivos."};
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{nao_abriu});
+        QStringList avisos;
+        bool aberta = true;
+        QString detalhes;
+        saldora::teste::QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            for (const char* nome : {"botao_acao_1", "botao_acao_2"}) {
+                // The box that the failed open shows, over the outcome box.
+                QTimer aviso;
+                QObject::connect(&aviso, &QTimer::timeout, [&] {
+                    auto* w = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (w != nullptr && w != caixa) {
+                        aviso.stop();
+                        avisos << w->text();
+                        aberta = aberta && caixa->isVisible();
+                        QTest::mouseClick(w->button(QMessageBox::Ok), Qt::LeftButton);
+                    }
+                });
+                aviso.start(10);
+                QTest::mouseClick(caixa->findChild<QPushButton*>(QLatin1String(nome)),
+                                  Qt::LeftButton);
+                aberta = aberta && caixa->isVisible();
+            }
+            detalhes = caixa->detailedText();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        p.clicar("botao_executar");
+        const std::string diretorio = pasta.caminho().string();
+        const QString gerenciador = t::no_windows ? QStringLiteral("Explorador de Arquivos")
+                                                  : QStringLiteral("gerenciador de arquivos");
+        QCOMPARE(falha.caminhos(),
+                 (std::vector<std::string>{(pasta / planilha).string(), diretorio}));
+        QCOMPARE(
+            avisos,
+            (QStringList{QStringLiteral("Não foi possível abrir a planilha \"%1\" com o "
+                                        "programa padrão do sistema. Abra-a pelo %2.")
+                             .arg(QString::fromStdString((pasta / planilha).string()), gerenciador),
+                         QStringLiteral("Não foi possível abrir a pasta \"%1\" com o "
+                                        "programa padrão do sistema. Abra-a pelo %2.")
+                             .arg(QString::fromStdString(diretorio), gerenciador)}));
+        QVERIFY(aberta);
+        QCOMPARE(detalhes, QStringLiteral("danificado.pdf — arquivo danificado ou não é um PDF"));
+        QVERIFY(p.status->text().isEmpty());
     }
 
     void pasta_removida_depois_de_escolhida() {

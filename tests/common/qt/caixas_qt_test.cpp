@@ -144,14 +144,15 @@ private slots:
     }
 
     // A message's actions are buttons beside OK, in order; the one pressed
-    // closes the box and then runs its action, OK and Escape run none.
+    // runs its action over the box, which stays open until OK or Escape;
+    // OK and Escape run none.
     void acoes_sao_botoes_ao_lado_do_ok_data() {
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("executadas");
         QTest::newRow("Abrir planilha") << "botao_acao_1"
                                         << "planilha";
-        QTest::newRow("Abrir pasta") << "botao_acao_2"
-                                     << "pasta";
+        QTest::newRow("Abrir pasta e planilha") << "botao_acao_2 botao_acao_1"
+                                                << "pastaplanilha";
         QTest::newRow("OK") << ""
                             << "";
         QTest::newRow("Escape") << "escape"
@@ -161,9 +162,12 @@ private slots:
         QFETCH(QString, botao);
         QFETCH(QString, executadas);
         QStringList textos;
-        bool aberta_durante_acao = false;
+        QMessageBox* aberta = nullptr;
+        bool aberta_durante_acao = true;
+        bool aberta_depois = true;
         QString feitas;
         QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            aberta = caixa;
             for (QAbstractButton* b : caixa->buttons()) {
                 textos << b->text();
             }
@@ -171,13 +175,21 @@ private slots:
                 QTest::keyClick(caixa, Qt::Key_Escape);
                 return;
             }
-            QAbstractButton* alvo = botao.isEmpty() ? caixa->button(QMessageBox::Ok)
-                                                    : caixa->findChild<QPushButton*>(botao);
-            QTest::mouseClick(alvo, Qt::LeftButton);
+            if (botao.isEmpty()) {
+                QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+                return;
+            }
+            for (const QString& nome : botao.split(QLatin1Char(' '))) {
+                QTest::mouseClick(caixa->findChild<QPushButton*>(nome), Qt::LeftButton);
+            }
+            aberta_depois = caixa->isVisible();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
         });
         const auto acao = [&](const char* nome) {
             return [&, nome] {
-                aberta_durante_acao = QApplication::activeModalWidget() != nullptr;
+                aberta_durante_acao = aberta_durante_acao && aberta != nullptr &&
+                                      aberta->isVisible() &&
+                                      QApplication::activeModalWidget() == aberta;
                 feitas += QString::fromUtf8(nome);
             };
         };
@@ -186,7 +198,8 @@ private slots:
         textos.sort();
         QCOMPARE(textos, (QStringList{"Abrir pasta", "Abrir planilha", "OK"}));
         QCOMPARE(feitas, executadas);
-        QVERIFY(!aberta_durante_acao);
+        QVERIFY(aberta_durante_acao);
+        QVERIFY(aberta_depois);
     }
 
     void seletor_abre_na_pasta_inicial_e_cancelado_da_texto_vazio() {

@@ -1,8 +1,6 @@
 // Message boxes shown as modal QMessageBox.
 #include "common/qt/destinos/caixas_mensagem.hpp"
 
-#include <vector>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
@@ -39,14 +37,20 @@ void mostrar(const mensagens::Mensagem& mensagem) {
     if (!mensagem.detalhes.empty()) {
         caixa.setDetailedText(QString::fromStdString(mensagem.detalhes));
     }
-    // The message's own buttons, named by their place; their action runs
-    // once the box is gone.
-    std::vector<QAbstractButton*> botoes_acao;
+    // The message's own buttons, named by their place. Each runs its action
+    // with the box still open: its click no longer reaches the box, which
+    // would close on it.
+    int botoes_acao = 0;
     for (const mensagens::Acao& acao : mensagem.acoes) {
         QPushButton* botao =
             caixa.addButton(QString::fromStdString(acao.texto), QMessageBox::ActionRole);
-        botao->setObjectName(QStringLiteral("botao_acao_%1").arg(botoes_acao.size() + 1));
-        botoes_acao.push_back(botao);
+        botao->setObjectName(QStringLiteral("botao_acao_%1").arg(++botoes_acao));
+        QObject::disconnect(botao, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(botao, &QAbstractButton::clicked, &caixa, [executar = acao.executar] {
+            if (executar) {
+                executar();
+            }
+        });
     }
     // Escape is OK's, also beside the action buttons (Qt would find none).
     caixa.setEscapeButton(QMessageBox::Ok);
@@ -61,11 +65,6 @@ void mostrar(const mensagens::Mensagem& mensagem) {
     }
     caixa.setDefaultButton(QMessageBox::Ok);
     caixa.exec();
-    for (std::size_t i = 0; i < botoes_acao.size(); ++i) {
-        if (caixa.clickedButton() == botoes_acao[i] && mensagem.acoes[i].executar) {
-            mensagem.acoes[i].executar();
-        }
-    }
 }
 
 }  // namespace
