@@ -532,6 +532,72 @@ TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
     EXPECT_TRUE(fs::is_directory(pasta / planilha));
 }
 
+// Lists the names in `pasta`, sorted.
+std::vector<std::string> nomes_na_pasta(const fs::path& pasta) {
+    std::vector<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(pasta)) {
+        nomes.push_back(saldora::texto_utf8(e.path().filename()));
+    }
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+}
+
+// A workbook that another program holds open as a spreadsheet program does
+// (reading and writing, others may only read): the run and the batch
+// command say so with its full name and what to do, and leave the folder as
+// it was, also when the workbook had been changed and would be kept beside
+// the new one. Once the program lets go, the next run writes it.
+TEST(LeituraPasta, PlanilhaAbertaEmOutroProgramaDizOQueFazerENaoDeixaNada) {
+    if (!t::no_windows) {
+        GTEST_SKIP() << "o Linux não impede a troca de um arquivo aberto por outro programa";
+    }
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
+    {
+        m::Gravador caixas;
+        ASSERT_TRUE(ler_arquivos_pdf(pasta.caminho().string()));
+    }
+    const auto edicao =
+        t::editar_planilha(pasta / planilha, "1.1.1", t::instante_local(2026, 12, 18, 14, 30));
+    ASSERT_EQ(edicao.codigo, 0) << edicao.saida;
+    const std::string anterior = t::ler_arquivo(pasta / planilha);
+
+    saldora::processo::ProcessoFilho segurar(
+        saldora::processo::executável_vizinho("segurar_planilha"));
+    ASSERT_TRUE(segurar.escrever(saldora::texto_utf8(pasta / planilha) + "\n"));
+    char bloco[64];
+    ASSERT_EQ(std::string(bloco, segurar.ler(bloco, sizeof bloco)), "pronto\n");
+
+    const std::string aberta = "Erro encontrado:\nA planilha " +
+                               saldora::texto_utf8(pasta / planilha) +
+                               " está aberta em outro programa (por exemplo o Excel). Feche-a e "
+                               "clique em Executar de novo.";
+    {
+        m::Gravador caixas;
+        EXPECT_FALSE(ler_arquivos_pdf(pasta.caminho().string()));
+        EXPECT_EQ(caixas.mensagens(),
+                  (std::vector<m::Mensagem>{{m::Tipo::erro, "Aviso do sistema", aberta}}));
+    }
+    EXPECT_EQ(nomes_na_pasta(pasta.caminho()),
+              (std::vector<std::string>{"conciliação.xlsx", "extrato.pdf"}));
+    const auto r = t::executar({SALDORA_PROCESSAR, saldora::texto_utf8(pasta.caminho())}, true);
+    EXPECT_EQ(r.codigo, 1) << r.saida;
+    EXPECT_NE(r.saida.find("[erro] Aviso do sistema: " + aberta + "\n"), std::string::npos)
+        << r.saida;
+    EXPECT_EQ(nomes_na_pasta(pasta.caminho()),
+              (std::vector<std::string>{"conciliação.xlsx", "extrato.pdf"}));
+    EXPECT_TRUE(t::ler_arquivo(pasta / planilha) == anterior);
+
+    segurar.matar();
+    char resto[64];
+    while (segurar.ler(resto, sizeof resto) > 0) {
+    }
+    m::Gravador caixas;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string()));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    EXPECT_EQ(nomes_na_pasta(pasta.caminho()).size(), 3u);
+}
+
 // Runs in a death-test child, as a user whom the folder's permissions bind
 // (root drops to "nobody"), with the reader program `leitor`: the run's boxes
 // on stderr; exits 0 when the run reported no workbook.

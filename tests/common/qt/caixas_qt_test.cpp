@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/destinos/caixas_mensagem.hpp"
+#include "common/qt/destinos/largura_titulo.hpp"
 #include "common/qt/destinos/seletor_pasta.hpp"
 #include "common/qt/inicio/traducao.hpp"
 #include "common/qt/janela_teste.hpp"
@@ -99,6 +102,47 @@ private slots:
         QCOMPARE(vista.texto, QString::fromStdString(texto));
         QCOMPARE(vista.botoes, 1);
         QVERIFY(vista.modal);
+    }
+
+    // A box is wide enough for its title, as the system draws title bars,
+    // and for its text: a short text does not cut the title, and a long
+    // one is laid out whole. The longest of the program's titles is
+    // measured with the title font's metrics, and is wider than the other.
+    void caixa_cabe_o_titulo_e_o_texto_data() {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("curto") << "Aviso dos sistema"
+                               << "Erro encontrado:\nNo such file";
+        QTest::newRow("curto, o outro título") << "Aviso do sistema"
+                                               << "O diretório especificado não existe.";
+        QTest::newRow("longo")
+            << "Aviso do sistema"
+            << "Erro encontrado:\nA planilha C:\\users\\contador\\Documentos\\extratos de "
+               "dezembro\\conciliação.xlsx está aberta em outro programa (por exemplo o Excel). "
+               "Feche-a e clique em Executar de novo.";
+    }
+    void caixa_cabe_o_titulo_e_o_texto() {
+        QFETCH(QString, titulo);
+        QFETCH(QString, texto);
+        QVERIFY(saldora::qt::largura_para_titulo(QStringLiteral("Aviso dos sistema")) >
+                saldora::qt::largura_para_titulo(QStringLiteral("Aviso do sistema")));
+        int largura = 0;
+        bool texto_inteiro = false;
+        QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            largura = caixa->width();
+            const auto* rotulo = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            texto_inteiro = rotulo->height() >= rotulo->heightForWidth(rotulo->width()) &&
+                            rotulo->geometry().right() < caixa->width();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        m::erro(titulo.toStdString(), texto.toStdString());
+        QVERIFY2(largura >= saldora::qt::largura_para_titulo(titulo),
+                 qPrintable(QStringLiteral("%1 < %2").arg(largura).arg(
+                     saldora::qt::largura_para_titulo(titulo))));
+        // The title's own text alone, in the title font, is narrower still.
+        QVERIFY(largura > QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont))
+                              .horizontalAdvance(titulo));
+        QVERIFY(texto_inteiro);
     }
 
     // Details add Qt's details button and stay out of the text.

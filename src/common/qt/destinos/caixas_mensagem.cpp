@@ -1,14 +1,19 @@
 // Message boxes shown as modal QMessageBox.
 #include "common/qt/destinos/caixas_mensagem.hpp"
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
+#include "common/qt/destinos/largura_titulo.hpp"
 
 namespace saldora::qt {
 namespace {
@@ -23,6 +28,21 @@ QMessageBox::Icon icone(mensagens::Tipo tipo) {
             return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
+}
+
+// Qt sizes a box by its text and buttons, and the title bar only roughly:
+// a short text would cut its title. A row as wide as the title needs, less
+// the box's margins, keeps the box at least that wide.
+void alargar_para_o_titulo(QMessageBox& caixa) {
+    auto* grade = qobject_cast<QGridLayout*>(caixa.layout());
+    if (grade == nullptr) {
+        return;
+    }
+    const QMargins margens = grade->contentsMargins();
+    const int largura = largura_para_titulo(caixa.windowTitle()) - margens.left() - margens.right();
+    grade->addItem(
+        std::make_unique<QSpacerItem>(largura, 0, QSizePolicy::Fixed, QSizePolicy::Fixed).release(),
+        grade->rowCount(), 0, 1, grade->columnCount());
 }
 
 void mostrar(const mensagens::Mensagem& mensagem) {
@@ -64,6 +84,7 @@ void mostrar(const mensagens::Mensagem& mensagem) {
         }
     }
     caixa.setDefaultButton(QMessageBox::Ok);
+    alargar_para_o_titulo(caixa);
     caixa.exec();
 }
 
