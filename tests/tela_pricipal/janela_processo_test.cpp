@@ -33,6 +33,7 @@
 #include "common/qt/destinos/seletor_pasta.hpp"
 #include "common/qt/janela_teste.hpp"
 #include "common/texto/caminho_utf8.hpp"
+#include "processo/leitores/processo_filho.hpp"
 #include "support/fixtura_pdf.hpp"
 #include "support/planilha_editada.hpp"
 #include "tela_pricipal/janela_processo.hpp"
@@ -619,6 +620,44 @@ private slots:
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
         const std::string nova = planilha_lida(pasta / planilha);
         QVERIFY2(nova.find("\"A6\": {\"value\": \"1.1.1\"") != std::string::npos, nova.c_str());
+    }
+
+    // On Windows, a workbook that another program holds open as a
+    // spreadsheet program does: the run's box names it and says what to do,
+    // then the window's own box; the folder is left as it was.
+    void planilha_aberta_em_outro_programa() {
+        if (!t::no_windows) {
+            QSKIP("o Linux não impede a troca de um arquivo aberto por outro programa");
+        }
+        t::PastaTemporaria pasta;
+        t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
+        Processo p;
+        p.escolher(pasta.caminho());
+        {
+            m::Gravador primeira;
+            p.clicar("botao_executar");
+        }
+        const std::string anterior = t::ler_arquivo(pasta / planilha);
+        saldora::processo::ProcessoFilho segurar(
+            saldora::processo::executável_vizinho("segurar_planilha"));
+        QVERIFY(segurar.escrever(saldora::texto_utf8(pasta / planilha) + "\n"));
+        char bloco[64];
+        QCOMPARE(std::string(bloco, segurar.ler(bloco, sizeof bloco)), std::string("pronto\n"));
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        const m::Mensagem aberta{m::Tipo::erro, "Aviso do sistema",
+                                 "Erro encontrado:\nA planilha " +
+                                     saldora::texto_utf8(pasta / planilha) +
+                                     " está aberta em outro programa (por exemplo o Excel). "
+                                     "Feche-a e clique em Executar de novo."};
+        QCOMPARE(gravador.mensagens(), (std::vector<m::Mensagem>{aberta, nada_gerado}));
+        std::vector<std::string> entradas;
+        for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+            entradas.push_back(saldora::texto_utf8(e.path().filename()));
+        }
+        std::sort(entradas.begin(), entradas.end());
+        QCOMPARE(entradas, (std::vector<std::string>{"cef.pdf", planilha}));
+        QVERIFY(t::ler_arquivo(pasta / planilha) == anterior);
     }
 
     // "Abrir planilha" and "Abrir pasta" hand the new workbook and its folder
