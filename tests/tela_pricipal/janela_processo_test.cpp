@@ -102,6 +102,11 @@ struct Processo {
         fila.responder(pasta.string());
         clicar("botao_selecionar");
     }
+    // A run whose boxes are taken and dropped.
+    void executar_sem_caixas() {
+        const m::Gravador caixas;
+        clicar("botao_executar");
+    }
 
     saldora::tela_pricipal::TelaPrincipal tela{1};
     QPointer<QWidget> janela;
@@ -600,10 +605,7 @@ private slots:
         t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
         Processo p;
         p.escolher(pasta.caminho());
-        {
-            m::Gravador primeira;
-            p.clicar("botao_executar");
-        }
+        p.executar_sem_caixas();
         const auto edicao =
             t::editar_planilha(pasta / planilha, "1.1.1", t::instante_local(2026, 12, 18, 14, 30));
         QVERIFY2(edicao.codigo == 0, edicao.saida.c_str());
@@ -633,10 +635,7 @@ private slots:
         t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
         Processo p;
         p.escolher(pasta.caminho());
-        {
-            m::Gravador primeira;
-            p.clicar("botao_executar");
-        }
+        p.executar_sem_caixas();
         const std::string anterior = t::ler_arquivo(pasta / planilha);
         saldora::processo::ProcessoFilho segurar(
             saldora::processo::executável_vizinho("segurar_planilha"));
