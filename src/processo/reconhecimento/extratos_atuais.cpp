@@ -141,7 +141,8 @@ std::optional<ContasAtuais> reconhecer(std::string_view texto) {
     if (!linhas) {
         return std::nullopt;
     }
-    // Each statement's period, from its own lines of the text as printed.
+    // Each statement's period, from its own lines of the text as printed:
+    // every print of today heads its period below the account's header.
     const std::vector<std::size_t> inícios = normal::inícios_das_linhas(texto);
     ContasAtuais contas{std::move(linhas->registros), {}};
     contas.períodos.resize(contas.registros.size());
