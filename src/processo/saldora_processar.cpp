@@ -106,8 +106,7 @@ public:
         mostrar_progresso(saldora::processo::texto_progresso(lidos, total));
     }
     void gravando_planilha() override { mostrar_progresso(saldora::processo::texto_gravando); }
-    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t,
-                      std::size_t) override {
+    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t, std::size_t) override {
         mostrar_progresso(saldora::processo::texto_lendo_imagem(página));
     }
 
