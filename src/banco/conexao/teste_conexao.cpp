@@ -8,7 +8,9 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "banco/conexao/rede/rede.hpp"
@@ -21,10 +23,30 @@ namespace {
 
 namespace cr = std::chrono;
 
-// Starts the connection and waits for it, up to `fim`.
-Tentativa conectar(const DadosConexao& dados, cr::steady_clock::time_point fim) {
-    const ParametrosPq parametros(dados);
+// Starts the connection to `enderecos` (none: to a local socket's folder)
+// and waits for it, up to `fim`. libpq is handed the addresses the test
+// found, each with the server's name for its certificate check, so that it
+// looks nothing up itself: its own look-up has no time limit.
+Tentativa conectar(const DadosConexao& dados, const std::vector<std::string>& enderecos,
+                   cr::steady_clock::time_point fim) {
+    if (enderecos.empty()) {
+        const ParametrosPq parametros(dados);
+        return tentar_conexao(parametros.chaves(), parametros.valores(), fim);
+    }
+    DadosConexao por_endereco = dados;
+    std::string lista = enderecos.front();
+    for (std::size_t i = 1; i < enderecos.size(); ++i) {
+        por_endereco.host += ',' + dados.host;
+        lista += ',' + enderecos[i];
+    }
+    const ParametrosPq parametros(por_endereco, {{"hostaddr", lista.c_str()}});
     return tentar_conexao(parametros.chaves(), parametros.valores(), fim);
+}
+
+// The time left until `fim`, none once it has passed.
+cr::milliseconds ate(cr::steady_clock::time_point fim) {
+    return std::max(cr::milliseconds::zero(),
+                    cr::duration_cast<cr::milliseconds>(fim - cr::steady_clock::now()));
 }
 
 // One boolean per column of the single row `sql` gives.
@@ -66,13 +88,20 @@ ResultadoTesteConexao olhar_tabela(PGconn* pg) {
 ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds espera) {
     const auto fim = cr::steady_clock::now() + espera;
     // A path names a local socket folder, which has no name to resolve.
-    if (!dados.host.starts_with('/') && !rede::nome_resolve(dados.host)) {
-        return {EstadoConexao::nome_desconhecido, {}};
+    rede::Enderecos enderecos;
+    if (!dados.host.starts_with('/')) {
+        enderecos = rede::resolver_nome(dados.host, ate(fim));
+        if (!enderecos.respondeu) {
+            return {EstadoConexao::nome_sem_resposta, {}};
+        }
+        if (enderecos.numericos.empty()) {
+            return {EstadoConexao::nome_desconhecido, {}};
+        }
     }
     if (!porta_local_confiavel(dados)) {
         return {EstadoConexao::porta_ocupada, {}};
     }
-    const Tentativa tentativa = conectar(dados, fim);
+    const Tentativa tentativa = conectar(dados, enderecos.numericos, fim);
     if (tentativa.pg && PQstatus(tentativa.pg.get()) == CONNECTION_OK) {
         return olhar_tabela(tentativa.pg.get());
     }
@@ -142,6 +171,11 @@ std::string descrever_teste(const ResultadoTesteConexao& resultado, const DadosC
         case EstadoConexao::nome_desconhecido:
             return "O nome do servidor \"" + dados.host +
                    "\" não foi encontrado. Confira o nome e a conexão de rede deste computador.";
+        case EstadoConexao::nome_sem_resposta:
+            return "O nome do servidor \"" + dados.host + "\" não pôde ser consultado em " +
+                   std::to_string(cr::duration_cast<cr::seconds>(espera).count()) +
+                   " segundos: o serviço de nomes (DNS) não respondeu. Confira o nome e a conexão "
+                   "de rede deste computador, ou use o endereço IP do servidor.";
         case EstadoConexao::sem_servidor:
             return "Não foi possível chegar ao servidor \"" + dados.host + "\"" + " na porta " +
                    porta +
