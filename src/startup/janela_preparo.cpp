@@ -24,7 +24,8 @@ QProgressBar::chunk { background-color: #1f538d; border-radius: 5px; }
 
 JanelaPreparo::JanelaPreparo() {
     setObjectName(QStringLiteral("janela_preparo"));
-    qt::configurar_janela(*this, 460, 100, QStringLiteral("Saldora"), qt::Modalidade::principal);
+    qt::configurar_janela(*this, 460, 100, QStringLiteral("Saldora - preparando"),
+                          qt::Modalidade::principal);
     setStyleSheet(qt::folha_estilo() + QString::fromUtf8(folha_indicador));
     auto* texto = qt::criar_rotulo(
         this, "rotulo_preparo",

@@ -103,7 +103,7 @@ private slots:
             }
             if (!conferida) {
                 conferida = true;
-                t::conferir_janela(janela, {460, 100}, QStringLiteral("Saldora"));
+                t::conferir_janela(janela, {460, 100}, QStringLiteral("Saldora - preparando"));
                 t::conferir_widgets(janela,
                                     {{"rotulo_preparo", {20, 16}, {420, 28}, texto_preparo}});
                 auto* indicador =
