@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
