@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,37 +50,63 @@ cr::milliseconds ate(cr::steady_clock::time_point fim) {
                     cr::duration_cast<cr::milliseconds>(fim - cr::steady_clock::now()));
 }
 
-// One boolean per column of the single row `sql` gives.
-std::vector<bool> consultar(PGconn* pg, const char* sql) {
-    const std::unique_ptr<PGresult, decltype(&PQclear)> resposta(PQexec(pg, sql), &PQclear);
+// One boolean per column of the single row `sql` gives; nothing when the
+// server has not answered by `fim` (empty when it answered otherwise).
+std::optional<std::vector<bool>> consultar(PGconn* pg, const char* sql,
+                                           cr::steady_clock::time_point fim) {
     std::vector<bool> valores;
-    if (PQresultStatus(resposta.get()) == PGRES_TUPLES_OK && PQntuples(resposta.get()) == 1) {
-        for (int j = 0; j < PQnfields(resposta.get()); ++j) {
-            valores.push_back(std::string(PQgetvalue(resposta.get(), 0, j)) == "t");
+    if (PQsendQuery(pg, sql) == 0) {
+        return valores;
+    }
+    while (PQisBusy(pg) != 0) {
+        if (!rede::esperar_soquete(PQsocket(pg), false, ate(fim)) || PQconsumeInput(pg) == 0) {
+            if (ate(fim) <= cr::milliseconds::zero()) {
+                return std::nullopt;
+            }
+            if (PQstatus(pg) == CONNECTION_BAD) {
+                return valores;
+            }
+        }
+    }
+    for (PGresult* bruto = PQgetResult(pg); bruto != nullptr; bruto = PQgetResult(pg)) {
+        const std::unique_ptr<PGresult, decltype(&PQclear)> resposta(bruto, &PQclear);
+        if (PQresultStatus(resposta.get()) == PGRES_TUPLES_OK && PQntuples(resposta.get()) == 1) {
+            for (int j = 0; j < PQnfields(resposta.get()); ++j) {
+                valores.push_back(std::string(PQgetvalue(resposta.get(), 0, j)) == "t");
+            }
         }
     }
     return valores;
 }
 
-// What the connected role finds of the table `usuario`.
-ResultadoTesteConexao olhar_tabela(PGconn* pg) {
-    const std::vector<bool> tabela =
+// What the connected role finds of the table `usuario`, asked by `fim`.
+ResultadoTesteConexao olhar_tabela(PGconn* pg, cr::steady_clock::time_point fim) {
+    const auto tabela =
         consultar(pg,
                   "select to_regclass('usuario') is not null, "
-                  "coalesce(has_schema_privilege(current_schema(), 'CREATE'), false)");
-    if (tabela.size() != 2) {
+                  "coalesce(has_schema_privilege(current_schema(), 'CREATE'), false)",
+                  fim);
+    if (!tabela) {
+        return {EstadoConexao::tempo_esgotado, {}};
+    }
+    if (tabela->size() != 2) {
         return {EstadoConexao::outra_falha, codigo_e_texto(PQerrorMessage(pg)).second};
     }
-    if (!tabela[0]) {
-        return {tabela[1] ? EstadoConexao::tabela_sera_criada : EstadoConexao::tabela_sem_permissao,
-                {}};
+    if (!(*tabela)[0]) {
+        return {
+            (*tabela)[1] ? EstadoConexao::tabela_sera_criada : EstadoConexao::tabela_sem_permissao,
+            {}};
     }
     // Each right on its own: with a list, has_table_privilege asks for any.
-    const std::vector<bool> direitos = consultar(pg,
-                                                 "select has_table_privilege('usuario', 'SELECT'), "
-                                                 "has_table_privilege('usuario', 'INSERT'), "
-                                                 "has_table_privilege('usuario', 'UPDATE')");
-    const bool todos = direitos.size() == 3 && direitos[0] && direitos[1] && direitos[2];
+    const auto direitos = consultar(pg,
+                                    "select has_table_privilege('usuario', 'SELECT'), "
+                                    "has_table_privilege('usuario', 'INSERT'), "
+                                    "has_table_privilege('usuario', 'UPDATE')",
+                                    fim);
+    if (!direitos) {
+        return {EstadoConexao::tempo_esgotado, {}};
+    }
+    const bool todos = direitos->size() == 3 && (*direitos)[0] && (*direitos)[1] && (*direitos)[2];
     return {todos ? EstadoConexao::pronta : EstadoConexao::tabela_sem_acesso, {}};
 }
 
@@ -103,7 +130,7 @@ ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds
     }
     const Tentativa tentativa = conectar(dados, enderecos.numericos, fim);
     if (tentativa.pg && PQstatus(tentativa.pg.get()) == CONNECTION_OK) {
-        return olhar_tabela(tentativa.pg.get());
+        return olhar_tabela(tentativa.pg.get(), fim);
     }
     return classificar_tentativa(tentativa);
 }
