@@ -259,8 +259,8 @@ private slots:
 
     // A server that takes the connection and never answers: the test runs
     // to its limit while the window goes on painting and its timers firing,
-    // under a busy cursor, with both buttons off; then the window is as it
-    // was, and the box says the server did not answer.
+    // under a busy cursor, with both buttons off, and does not close; then
+    // the window is as it was, and the box says the server did not answer.
     void testar_conexao_deixa_a_janela_viva() {
         Janela j;
         const int porta = t::porta_sem_resposta();
@@ -283,6 +283,10 @@ private slots:
                       j.achar<QPushButton>("botao_continuar")->isEnabled() || cursor == nullptr ||
                       cursor->shape() != Qt::WaitCursor;
             j.janela.update();
+            // A close asked for meanwhile waits for the outcome.
+            if (batidas == 5) {
+                j.janela.close();
+            }
         });
         relogio.start(100);
         m::Gravador gravador;
@@ -300,6 +304,7 @@ private slots:
         QVERIFY(j.achar<QPushButton>("botao_continuar")->isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QVERIFY(j.janela.isVisible());
+        QCOMPARE(j.fechamentos, 0);
     }
 
     // A server is kept only once it works: then the settings file holds the
