@@ -18,6 +18,7 @@ TEST(UsoPasta, CaminhoDentroDaPastaComoOWindowsCompara) {
         {"C:/Program Files/Saldora/saldora.exe", R"(C:\Program Files\Saldora)", true},
         {R"(C:\Program Files\Saldora\)", R"(C:\Program Files\Saldora)", true},
         {R"(C:\Program Files\Saldora)", R"(C:\Program Files\Saldora)", true},
+        {R"(C:\Program Files\Saldora)", R"(C:\Program Files\Saldora\)", true},
         {R"(C:\Dados\saldora.exe)", R"(C:\)", true},
         // A folder whose name begins with the program folder's is another.
         {R"(C:\Program Files\SaldoraX\saldora.exe)", R"(C:\Program Files\Saldora)", false},

@@ -11,6 +11,7 @@
 #include <winternl.h>
 #include <wtsapi32.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -91,19 +92,45 @@ std::vector<Entrada> processos() {
     return lista;
 }
 
-// The list without this process and the one that started it (the installer
-// or the uninstaller that asks, which runs from the folder itself when it is
-// started there).
+// When the process ID was made, or 0 when it cannot be told.
+ULONGLONG criado_em(DWORD id) {
+    const Handle processo(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    FILETIME criacao{};
+    FILETIME fim{};
+    FILETIME nucleo{};
+    FILETIME usuario{};
+    if (!processo || !GetProcessTimes(processo.get(), &criacao, &fim, &nucleo, &usuario)) {
+        return 0;
+    }
+    return (static_cast<ULONGLONG>(criacao.dwHighDateTime) << 32) | criacao.dwLowDateTime;
+}
+
+// The list without this process and those that started it, one from the
+// other (the installer or the uninstaller that asks, which runs from the
+// folder itself when started there, and the program that runs this one for
+// it). A parent counts only while it is older than its child: the ID of one
+// that has ended may have been given to another process since.
 std::vector<Entrada> outros_processos() {
     auto lista = processos();
-    const DWORD eu = GetCurrentProcessId();
-    DWORD pai = 0;
-    for (const auto& e : lista) {
-        if (e.id == eu) {
-            pai = e.pai;
+    std::vector<DWORD> ancestrais{GetCurrentProcessId()};
+    ULONGLONG nascimento = criado_em(ancestrais.back());
+    while (nascimento != 0) {
+        const auto eu = std::find_if(lista.begin(), lista.end(),
+                                     [&](const Entrada& e) { return e.id == ancestrais.back(); });
+        if (eu == lista.end() || eu->pai == 0 ||
+            std::find(ancestrais.begin(), ancestrais.end(), eu->pai) != ancestrais.end()) {
+            break;
         }
+        const ULONGLONG do_pai = criado_em(eu->pai);
+        if (do_pai == 0 || do_pai > nascimento) {
+            break;
+        }
+        ancestrais.push_back(eu->pai);
+        nascimento = do_pai;
     }
-    std::erase_if(lista, [&](const Entrada& e) { return e.id == eu || (pai != 0 && e.id == pai); });
+    std::erase_if(lista, [&](const Entrada& e) {
+        return std::find(ancestrais.begin(), ancestrais.end(), e.id) != ancestrais.end();
+    });
     return lista;
 }
 

@@ -21,11 +21,11 @@ struct ProcessoDaPasta {
 bool caminho_dentro_da_pasta(const std::string& caminho, const std::string& pasta);
 
 // The running processes whose program file lies in PASTA or below it, except
-// this process and the one that started it.
+// this process and those that started it (its parent, the parent's parent...).
 std::vector<ProcessoDaPasta> processos_com_programa_na_pasta(const std::string& pasta);
 
 // The running processes whose current folder is PASTA or lies below it,
-// except this process and the one that started it. A process whose memory
+// except this process and those that started it. A process whose memory
 // this one may not read, or a 32-bit one, is not counted.
 std::vector<ProcessoDaPasta> processos_com_pasta_atual_na(const std::string& pasta);
 
