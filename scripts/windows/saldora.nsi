@@ -92,6 +92,7 @@ Var Atualizacao
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENCA}"
 Page custom PaginaModo PaginaModoSair
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE PastaSair
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW FimMostrar
@@ -497,7 +498,8 @@ FunctionEnd
     ; current folder. Call with the question pushed; leaves on the stack the
     ; code (1 for one user or program, 3 for several, 0 for none or no
     ; answer) and above it the names joined with ", " ("" when they cannot be
-    ; told).
+    ; told). No answer counts as none: a file then in use stops the copy
+    ; with Repetir/Anular, as AllowSkipFiles off asks.
     Function ${PREFIXO}UsoDaPasta
         Exch $0
         Push $1
@@ -625,6 +627,28 @@ FunctionEnd
         Pop $5
         Pop $4
         Pop $3
+        Pop $2
+        Pop $1
+        Exch $0
+    FunctionEnd
+
+    ; Pushes 1 when the program folder still holds anything, 0 when it is empty.
+    Function ${PREFIXO}PastaTemAlgo
+        Push $0
+        Push $1
+        Push $2
+        StrCpy $2 0
+        FindFirst $0 $1 "$INSTDIR\*"
+        ${DoWhile} $1 != ""
+            ${If} $1 != "."
+            ${AndIf} $1 != ".."
+                StrCpy $2 1
+                ${Break}
+            ${EndIf}
+            FindNext $0 $1
+        ${Loop}
+        FindClose $0
+        StrCpy $0 $2
         Pop $2
         Pop $1
         Exch $0
@@ -794,6 +818,37 @@ FunctionEnd
 ; C:\ does, may let users create and change files).
 !define ACESSO_TODOS "O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)(A;OICIIO;GA;;;CO)(A;OICI;0x1200a9;;;S-1-15-2-1)(A;OICI;0x1200a9;;;S-1-15-2-2)"
 
+; Pushes why the folder cannot take an all-users install, or "" when it can:
+; its access list is set on the whole folder, so the folder must be new,
+; empty or an earlier install's (with its instalados.txt), never one that
+; holds others' files (a drive, a folder of documents, or one a user made
+; beforehand with programs of his own in it).
+Function MotivoPastaRecusada
+    Push $0
+    StrCpy $0 ""
+    ${If} $Todos == 1
+    ${AndIfNot} ${FileExists} "$INSTDIR\instalados.txt"
+        Call PastaTemAlgo
+        Pop $0
+        ${If} $0 == 1
+            StrCpy $0 "A pasta $INSTDIR já tem arquivos que não são do Saldora. Numa instalação para todos os usuários, o instalador deixa só administradores alterarem a pasta inteira: escolha uma pasta nova ou vazia."
+        ${Else}
+            StrCpy $0 ""
+        ${EndIf}
+    ${EndIf}
+    Exch $0
+FunctionEnd
+
+; The folder page lets through only a folder that can take the install.
+Function PastaSair
+    Call MotivoPastaRecusada
+    Pop $0
+    ${If} $0 != ""
+        MessageBox MB_OK|MB_ICONEXCLAMATION $0
+        Abort
+    ${EndIf}
+FunctionEnd
+
 ; Gives the program folder of an all-users install the access list above,
 ; before anything is copied into it (every file and folder made in it then
 ; inherits the list; on Windows, those already there take it too). Pushes
@@ -847,10 +902,18 @@ Section "Saldora" SecPrograma
         Abort "O Saldora está aberto: nada foi instalado."
     ${EndIf}
     ${If} $Todos == 1
-        Call ProtegerPastaTodos
+        Call MotivoPastaRecusada
         Pop $0
         ${If} $0 != ""
-            StrCpy $0 "Não foi possível restringir o acesso à pasta $INSTDIR (só administradores podem alterá-la numa instalação para todos os usuários): $0. Nada foi instalado."
+            StrCpy $0 "$0 Nada foi instalado."
+        ${Else}
+            Call ProtegerPastaTodos
+            Pop $0
+            ${If} $0 != ""
+                StrCpy $0 "Não foi possível restringir o acesso à pasta $INSTDIR (só administradores podem alterá-la numa instalação para todos os usuários): $0. Nada foi instalado."
+            ${EndIf}
+        ${EndIf}
+        ${If} $0 != ""
             ${If} ${Silent}
                 Push $0
                 Call ErroSilencioso
@@ -901,28 +964,6 @@ Function un.onInit
     ${If} $0 == 0
         Quit
     ${EndIf}
-FunctionEnd
-
-; Pushes 1 when the program folder still holds anything, 0 when it is empty.
-Function un.PastaTemAlgo
-    Push $0
-    Push $1
-    Push $2
-    StrCpy $2 0
-    FindFirst $0 $1 "$INSTDIR\*"
-    ${DoWhile} $1 != ""
-        ${If} $1 != "."
-        ${AndIf} $1 != ".."
-            StrCpy $2 1
-            ${Break}
-        ${EndIf}
-        FindNext $0 $1
-    ${Loop}
-    FindClose $0
-    StrCpy $0 $2
-    Pop $2
-    Pop $1
-    Exch $0
 FunctionEnd
 
 Section "Uninstall"

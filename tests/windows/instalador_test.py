@@ -1187,12 +1187,24 @@ def verificar_arquivos_da_versao_anterior(amb: Ambiente, instalador: Path, antes
 def verificar_pasta_escolhida_para_todos(amb: Ambiente, instalador: Path, antes):
     """An all-users install into a folder of the administrator's choice gives
     it the access list of Program Files, whatever the folder above allows:
-    users may read and run the program, not change it. Wine keeps no access
+    users may read and run the program, not change it; a folder with others'
+    files is refused. Wine keeps no access
     list on files (it reads one made from the Unix permissions back), so the
     test sees the installer set the list on the chosen folder (Wine's trace
     of the call) and the system's access check of that list."""
     pasta = r"C:\Sistemas\Saldora"
     amb.c("Sistemas").mkdir()
+    # A folder that holds others' files would have them all closed to their
+    # users: it is refused.
+    alheio = amb.c("Sistemas/planilhas.xlsx")
+    alheio.write_bytes(b"do contador")
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers", r"/D=C:\Sistemas"])
+    verificar(codigo == 6 and "já tem arquivos que não são do Saldora" in erro
+              and [p.name for p in amb.c("Sistemas").iterdir()] == ["planilhas.xlsx"]
+              and not amb.chave_registro_existe(),
+              "instalação para todos numa pasta com arquivos de outros: recusada com o código 6 "
+              "e o motivo, nada instalado", f"código {codigo}: {erro}")
+    alheio.unlink()
     codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers", "/D=" + pasta],
                             env={**amb.env, "WINEDEBUG": "-all,trace+advapi"})
     definido = re.search(r'SetNamedSecurityInfoW L"C:\\\\Sistemas\\\\Saldora" 1 (-?\d+) ', erro)
