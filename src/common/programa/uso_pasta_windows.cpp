@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +27,14 @@ namespace saldora {
 namespace {
 
 using processo::Handle;
+
+// Owners of the memory that the account and session calls hand out.
+struct LiberarLocal {
+    void operator()(wchar_t* p) const { LocalFree(p); }
+};
+struct LiberarWts {
+    void operator()(wchar_t* p) const { WTSFreeMemory(p); }
+};
 
 // Where the 64-bit process environment block keeps the pointer to the
 // process parameters, and where those keep the current folder's DOS path (a
@@ -144,13 +153,12 @@ std::string nome_da_conta(PSID sid) {
         std::wstring conta = n_dominio > 0 ? std::wstring(dominio) + L"\\" : std::wstring();
         return utf8_de(conta + nome);
     }
-    wchar_t* texto = nullptr;
-    if (!ConvertSidToStringSidW(sid, &texto)) {
+    wchar_t* bruto = nullptr;
+    if (!ConvertSidToStringSidW(sid, &bruto)) {
         return {};
     }
-    std::string sid_texto = utf8_de(texto);
-    LocalFree(texto);
-    return sid_texto;
+    const std::unique_ptr<wchar_t, LiberarLocal> texto(bruto);
+    return utf8_de(texto.get());
 }
 
 std::string usuario_do_token(HANDLE processo) {
@@ -172,15 +180,14 @@ std::string usuario_do_token(HANDLE processo) {
 }
 
 std::wstring texto_da_sessao(DWORD sessao, WTS_INFO_CLASS classe) {
-    wchar_t* texto = nullptr;
+    wchar_t* bruto = nullptr;
     DWORD n = 0;
-    if (!WTSQuerySessionInformationW(WTS_CURRENT_SERVER_HANDLE, sessao, classe, &texto, &n) ||
-        texto == nullptr) {
+    if (!WTSQuerySessionInformationW(WTS_CURRENT_SERVER_HANDLE, sessao, classe, &bruto, &n) ||
+        bruto == nullptr) {
         return {};
     }
-    std::wstring copia(texto);
-    WTSFreeMemory(texto);
-    return copia;
+    const std::unique_ptr<wchar_t, LiberarWts> texto(bruto);
+    return texto.get();
 }
 
 // The user of the process: its token's, else (a token another user's rights
