@@ -7,6 +7,8 @@
 #include <string>
 
 #include "processo/pdf/erro_extracao.hpp"
+// motivo_leitura, the reason a file could not be read.
+#include "processo/pdf/leitura_arquivo.hpp"
 
 namespace saldora::processo {
 
@@ -19,11 +21,5 @@ std::string extração_texto(const std::string& caminho_pdf, const Progresso& pr
 // opened in the chosen folder and handed over.
 std::string extração_texto_aberto(int fd, const Progresso& progresso = {},
                                   std::size_t máximo_texto = SIZE_MAX);
-
-struct LeituraArquivo;
-
-// Why a file could not be read, as the run's report words it ("é um link;
-// copie o arquivo para a pasta"); empty when it was read.
-std::string motivo_leitura(const LeituraArquivo& leitura);
 
 }  // namespace saldora::processo

@@ -277,19 +277,24 @@ std::string linha(std::string_view original) {
         ++i;
     }
     std::vector<std::string> dobradas;
-    for (std::size_t i = 0; i < juntas.size(); ++i) {
-        std::string d = dobrar(juntas[i]);
-        if (i + 1 < juntas.size()) {
-            const std::string próxima = dobrar(juntas[i + 1]);
-            if (std::any_of(partidas.begin(), partidas.end(),
-                            [&](const auto& p) { return p.first == d && p.second == próxima; })) {
-                d += próxima;
-                ++i;
-            }
-        }
-        dobradas.push_back(std::move(d));
+    dobradas.reserve(juntas.size());
+    for (const std::string& j : juntas) {
+        dobradas.push_back(dobrar(j));
     }
-    return juntar(dobradas, 0, dobradas.size());
+    std::vector<std::string> unidas;
+    unidas.reserve(dobradas.size());
+    for (std::size_t i = 0; i < dobradas.size(); ++i) {
+        std::string d = std::move(dobradas[i]);
+        if (i + 1 < dobradas.size() &&
+            std::any_of(partidas.begin(), partidas.end(), [&](const auto& p) {
+                return p.first == d && p.second == dobradas[i + 1];
+            })) {
+            d += dobradas[i + 1];
+            ++i;
+        }
+        unidas.push_back(std::move(d));
+    }
+    return juntar(unidas, 0, unidas.size());
 }
 
 std::vector<std::string> linhas(std::string_view texto) {
@@ -383,7 +388,15 @@ std::optional<Valor> valor(std::string_view s) {
 
 std::optional<LinhaSaldo> linha_saldo(const std::vector<std::string>& ls, std::size_t i,
                                       const std::vector<std::string_view>& rótulos) {
-    const std::vector<std::string> ps = separar(ls.at(i));
+    // A label's first word stands in the line as it is: most lines, lacking
+    // every label's, need no more.
+    const std::string& l = ls.at(i);
+    if (std::none_of(rótulos.begin(), rótulos.end(), [&](std::string_view r) {
+            return l.find(r.substr(0, r.find(' '))) != std::string::npos;
+        })) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> ps = separar(l);
     std::size_t de = 0;
     while (de < ps.size() && (é_data_ou_número(ps[de]) || ps[de] == "-")) {
         ++de;
@@ -427,6 +440,12 @@ std::optional<LinhaSaldo> linha_saldo(const std::vector<std::string>& ls, std::s
 }
 
 std::optional<Lançamento> lançamento(std::string_view l) {
+    // The first word, a date or a day, opens with a digit: most lines need
+    // no more.
+    const std::size_t primeiro = l.find_first_not_of(" \t\r\v\f\n\xC2\xA0");
+    if (primeiro == std::string_view::npos || l[primeiro] < '0' || l[primeiro] > '9') {
+        return std::nullopt;
+    }
     std::vector<std::string> ps = separar(l);
     if (ps.size() < 2 || !é_data(ps[0])) {
         return std::nullopt;
