@@ -65,7 +65,11 @@ TEST_F(AlocadorLeitor, ReallocGuardaOsBytesEntreClassesEForaDaRegiao) {
 
 TEST_F(AlocadorLeitor, CallocZeraUmBlocoReusado) {
     auto* sujo = static_cast<unsigned char*>(std::malloc(200));
-    std::memset(sujo, 0xAB, 200);
+    // Through volatile: a store just before free() may be left out.
+    volatile unsigned char* escrita = sujo;
+    for (std::size_t i = 0; i < 200; ++i) {
+        escrita[i] = 0xAB;
+    }
     std::free(sujo);
     auto* limpo = static_cast<unsigned char*>(std::calloc(25, 8));
     ASSERT_EQ(limpo, sujo);
