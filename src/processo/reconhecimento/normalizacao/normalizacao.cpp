@@ -23,6 +23,12 @@ bool é_espaço_ascii(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n';
 }
 
+// Whether the no-break space (C2 A0) starts at `s[i]`.
+bool é_espaço_duro(std::string_view s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]) == 0xC2 && i + 1 < s.size() &&
+           static_cast<unsigned char>(s[i + 1]) == 0xA0;
+}
+
 // The line's words, split at whitespace (the no-break space counts as a
 // space too).
 std::vector<Palavra> palavras(std::string_view s) {
@@ -35,13 +41,13 @@ std::vector<Palavra> palavras(std::string_view s) {
             ++i;
             continue;
         }
-        if (s.substr(i, 2) == "\xC2\xA0") {
+        if (é_espaço_duro(s, i)) {
             ++espaço;
             i += 2;
             continue;
         }
         std::size_t fim = i;
-        while (fim < s.size() && !é_espaço_ascii(s[fim]) && s.substr(fim, 2) != "\xC2\xA0") {
+        while (fim < s.size() && !é_espaço_ascii(s[fim]) && !é_espaço_duro(s, fim)) {
             ++fim;
         }
         ps.push_back({std::string(s.substr(i, fim - i)), espaço});
