@@ -54,8 +54,9 @@ std::string visível(std::string_view texto) {
 // rows, or whose statement or account another file also has, a line
 // "nome<TAB>aviso: …" after them (a repeated statement has that line instead
 // of its row); statements not of the declaration's year get one line
-// "aviso: …" after the PDFs. A file named "X.PDF", which is not read, gets
-// "nome<TAB>não foi lido: …" before the PDFs. A key that the record lacks
+// "aviso: …" after the PDFs. Where names tell letter case apart (Linux), a
+// file named "X.PDF", which is not read, gets "nome<TAB>não foi lido: …"
+// before the PDFs. A key that the record lacks
 // shows as "?" with its name, as the workbook would refuse it. An earlier
 // workbook kept because it had been changed gets a line of its own. Outside
 // text is printed through visível().

@@ -73,7 +73,7 @@ std::vector<Marca> cabeçalhos(const Impresso& impresso, const std::vector<std::
 
 }  // namespace
 
-std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std::string>& ls) {
+std::optional<LinhasProvadas> bb_conta_corrente(const std::vector<std::string>& ls) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return normal::é_título(l, "EXTRATO DE CONTA CORRENTE");
         })) {
@@ -84,7 +84,7 @@ std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std:
         cabeçalhos(conta_corrente, ls, "CLIENTE - CONTA ATUAL", "CONTA CORRENTE", "PERIODO"));
 }
 
-std::optional<std::vector<InfExtraida>> bb_fundos(const std::vector<std::string>& ls) {
+std::optional<LinhasProvadas> bb_fundos(const std::vector<std::string>& ls) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return l.find("- INVESTIMENTOS FUNDOS -") != std::string::npos;
         })) {
