@@ -23,7 +23,6 @@
 #include "processo/planilha/planilha.hpp"
 #include "processo/reconhecimento/reconhecimento.hpp"
 #include "processo/texto/legibilidade.hpp"
-#include "processo/trabalho_paralelo.hpp"
 #include "processo/verifica_planilha.hpp"
 
 namespace saldora::processo {
@@ -288,23 +287,12 @@ DesfechoPasta executar_pasta(const std::string& diretorio, ObservadorPasta* obse
         if (observador) {
             observador->progresso(0, nomes.size());
         }
-        // The texts are recognised beside the reading, the results put in
-        // order here.
-        TrabalhoParalelo<Leitura, Resultado> reconhecimento(trabalhadores_de_reconhecimento(),
-                                                            reconhecer);
-        const auto entregar = [&](std::size_t índice, Resultado&& resultado) {
-            montagem.por(índice, std::move(resultado));
+        ler_pdfs(pasta, nomes, opções, [&](std::size_t índice, Leitura&& leitura) {
+            montagem.por(índice, reconhecer(std::move(leitura)));
             if (observador) {
                 observador->progresso(++lidos, nomes.size());
             }
-        };
-        ler_pdfs(pasta, nomes, opções, [&](std::size_t índice, Leitura&& leitura) {
-            reconhecimento.pôr(índice, std::move(leitura));
-            reconhecimento.colher(entregar, false);
         });
-        if (!opções.parada.stop_requested()) {
-            reconhecimento.colher(entregar, true);
-        }
         // A stopped run writes nothing: the earlier workbook stays as it was.
         if (opções.parada.stop_requested()) {
             return interrompida;
