@@ -1,14 +1,16 @@
 // extrair_pasta PASTA: extracts the text of every ".pdf" of the folder, as the
 // folder run lists them, and does nothing else; prints how many files and
-// characters it read.
+// characters it read. It allocates as the reader does.
 #include <cstddef>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "processo/leitores/alocador/alocador_leitor.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 
 int main(int argc, char** argv) {
+    saldora::processo::leitor::usar_alocador_do_leitor();
     if (argc != 2) {
         std::cerr << "uso: extrair_pasta PASTA\n";
         return 2;

@@ -12,14 +12,18 @@
 #                                             and after a change
 #
 # K defaults to 1 2 4 8 and every CPU this shell may run on. Both commands
-# run pinned with taskset to the same first K of those CPUs, in pairs (floor,
-# run, floor, run ...), REPETICOES pairs (default 5) after one warm-up pair;
+# run pinned with taskset to the same first K of those CPUs (or of
+# PROCESSADORES, a list such as "14 13 12 11", to keep off the CPUs that
+# other measurements take first), in pairs (floor, run, floor, run ...),
+# REPETICOES pairs (default 5) after one warm-up pair;
 # printed are the median, least and greatest ratio of a pair and the median
 # times. --carga runs K busy loops at the same priority on those CPUs beside
 # both. SALDORA_BIN names the folder of saldora-processar and saldora-leitor
 # (default: a Release build in build/bench); WINDOWS_BIN that of the Windows
 # build's saldora-processar.exe (default build/windows/bin). The folder run's
-# report of every PDF is compared between the runs: it must not change.
+# report of every PDF is compared between the runs: it must not change; with
+# RELATO=FILE the first is kept there, to compare two builds', and the
+# workbook (conciliação.xlsx in the folder) is that of the last run.
 set -euo pipefail
 raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 repeticoes=${REPETICOES:-5}
@@ -31,8 +35,12 @@ case ${1:-} in
     --windows) windows=1; shift ;;
     --antes) antes=$2; shift 2 ;;
 esac
-mapfile -t meus < <(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '
-    NF == 1 {print $1} NF == 2 {for (i = $1; i <= $2; i++) print i}')
+if [[ -n ${PROCESSADORES:-} ]]; then
+    read -ra meus <<<"$PROCESSADORES"
+else
+    mapfile -t meus < <(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '
+        NF == 1 {print $1} NF == 2 {for (i = $1; i <= $2; i++) print i}')
+fi
 quantidades=("$@")
 ((${#quantidades[@]})) || quantidades=(1 2 4 8 "${#meus[@]}")
 
@@ -109,12 +117,14 @@ for k in "${quantidades[@]}"; do
         razoes+=("$(awk -v x="$t2" -v y="$t1" 'BEGIN {printf "%.4f", x / y}')")
     done
     parar_carga
-    # The run's report, the same every time (Wine's with its line ends, and
-    # in the order of its own listing).
+    # The run's report (Wine's without its line ends), the same at every K.
+    # Wine lists the folder in another order than Linux, so that the repeats
+    # of a statement are told of other files: the Windows report is compared
+    # with its own runs, and with another build's through RELATO.
     relato="$trabalho/relato_$k.txt"
-    tr -d '\r' <"$trabalho/b.txt" | sort >"$relato"
-    if ((windows)) || [[ -n $antes ]]; then
-        sort "$trabalho/a.txt" | cmp -s - "$relato" || echo "K=$k: relatos diferentes" >&2
+    tr -d '\r' <"$trabalho/b.txt" >"$relato"
+    if [[ -n $antes ]]; then
+        cmp -s "$trabalho/a.txt" "$relato" || echo "K=$k: relatos diferentes" >&2
     elif [[ -f $trabalho/relato.txt ]]; then
         cmp -s "$trabalho/relato.txt" "$relato" || echo "K=$k: relato diferente" >&2
     else

@@ -3,7 +3,9 @@
 // explicit handle list), so no reader holds another's pipes open. matar()
 // cancels a read under way, so a process the child started that keeps its
 // output open does not hold the reading thread; a read begun in the instant
-// after the cancel may still wait for that process.
+// after the cancel may still wait for that process. The child gets no
+// console (DETACHED_PROCESS): its streams are the pipes, and a console of
+// its own would cost a console host process for every reader.
 #include <windows.h>
 
 #include <atomic>
@@ -133,7 +135,7 @@ ProcessoFilho::ProcessoFilho(const std::filesystem::path& executável)
     std::wstring linha = windows::entre_aspas(caminho);
     PROCESS_INFORMATION info{};
     if (!::CreateProcessW(caminho.c_str(), linha.data(), nullptr, nullptr, TRUE,
-                          EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW, nullptr, nullptr,
+                          EXTENDED_STARTUPINFO_PRESENT | DETACHED_PROCESS, nullptr, nullptr,
                           &inicio.StartupInfo, &info)) {
         falhar("não foi possível iniciar o leitor de PDF " + executável.string());
     }

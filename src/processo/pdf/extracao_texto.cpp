@@ -28,26 +28,6 @@ std::vector<char> bytes_ou_falha(LeituraArquivo leitura) {
 
 }  // namespace
 
-std::string motivo_leitura(const LeituraArquivo& leitura) {
-    switch (leitura.falha) {
-        case LeituraArquivo::Falha::nenhuma:
-            break;
-        case LeituraArquivo::Falha::estado:
-            return "não foi possível ler o arquivo: " + leitura.sistema;
-        case LeituraArquivo::Falha::nao_regular:
-            return "não é um arquivo";
-        case LeituraArquivo::Falha::link:
-            return "é um link; copie o arquivo para a pasta";
-        case LeituraArquivo::Falha::abertura:
-            return "não foi possível abrir o arquivo";
-        case LeituraArquivo::Falha::grande_demais:
-            return "arquivo grande demais";
-        case LeituraArquivo::Falha::leitura:
-            return "não foi possível ler o arquivo";
-    }
-    return {};
-}
-
 std::string extração_texto(const std::string& caminho_pdf, const Progresso& progresso,
                            std::size_t máximo_texto) {
     return pdf::texto_do_documento(bytes_ou_falha(ler_arquivo_regular(caminho_pdf, maior_pdf)),

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "processo/pdf/erro_extracao.hpp"
+// motivo_leitura, the reason a file could not be read.
+#include "processo/pdf/leitura_arquivo.hpp"
 
 namespace saldora::processo {
 
@@ -31,11 +33,5 @@ struct TextoLido;
 pdf::TextoLido extração_com_imagens(const std::string& caminho_pdf, int fd,
                                     const Progresso& progresso, std::size_t máximo_texto,
                                     const pdf::LeituraImagens& imagens);
-
-struct LeituraArquivo;
-
-// Why a file could not be read, as the run's report words it ("é um link;
-// copie o arquivo para a pasta"); empty when it was read.
-std::string motivo_leitura(const LeituraArquivo& leitura);
 
 }  // namespace saldora::processo

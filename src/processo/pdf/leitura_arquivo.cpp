@@ -1,7 +1,28 @@
-// The bounded read both systems' ler_arquivo_regular end with.
+// The bounded read both systems' ler_arquivo_regular end with, and the
+// reason of a read that failed.
 #include "processo/pdf/leitura_arquivo.hpp"
 
 namespace saldora::processo {
+
+std::string motivo_leitura(const LeituraArquivo& leitura) {
+    switch (leitura.falha) {
+        case LeituraArquivo::Falha::nenhuma:
+            break;
+        case LeituraArquivo::Falha::estado:
+            return "não foi possível ler o arquivo: " + leitura.sistema;
+        case LeituraArquivo::Falha::nao_regular:
+            return "não é um arquivo";
+        case LeituraArquivo::Falha::link:
+            return "é um link; copie o arquivo para a pasta";
+        case LeituraArquivo::Falha::abertura:
+            return "não foi possível abrir o arquivo";
+        case LeituraArquivo::Falha::grande_demais:
+            return "arquivo grande demais";
+        case LeituraArquivo::Falha::leitura:
+            return "não foi possível ler o arquivo";
+    }
+    return {};
+}
 
 LeituraArquivo ler_ate_o_tamanho(unsigned long long tamanho, std::size_t limite,
                                  const LerPedaco& ler) {

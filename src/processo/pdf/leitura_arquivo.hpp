@@ -38,6 +38,11 @@ struct LeituraArquivo {
     }
 };
 
+// Why a file could not be read, as the run's report words it ("é um link;
+// copie o arquivo para a pasta"); empty when it was read. Apart from the PDF
+// reader, so that the folder run, which only opens files, does not load it.
+std::string motivo_leitura(const LeituraArquivo& leitura);
+
 // The bytes of the regular file at `caminho` (UTF-8), at most `limite` of them.
 LeituraArquivo ler_arquivo_regular(const std::string& caminho, std::size_t limite);
 

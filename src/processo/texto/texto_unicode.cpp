@@ -115,6 +115,17 @@ std::string branquear(std::string_view texto) {
 }
 
 std::string maiúsculas(std::string_view texto) {
+    // Most of a statement is ASCII, whose capitals need no tables.
+    if (std::all_of(texto.begin(), texto.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string saída(texto);
+        for (char& c : saída) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        return saída;
+    }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(
         icu::StringPiece(texto.data(), static_cast<int32_t>(texto.size())));
     u.toUpper(icu::Locale::getRoot());

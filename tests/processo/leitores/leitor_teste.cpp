@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "neto_leitor.hpp"
+#include "processo/leitores/alocador/alocador_leitor.hpp"
 #include "processo/leitores/leitor.hpp"
 #include "processo/leitores/protocolo/protocolo_leitor.hpp"
 
@@ -78,6 +79,7 @@ void banca(const std::string& caminho) {
 }  // namespace
 
 int main() {
+    saldora::processo::leitor::usar_alocador_do_leitor();
     saldora::processo::leitor::Ganchos ganchos;
     ganchos.antes_de_ler = [](const std::string& caminho) {
         if (comeca(caminho, "pendura_abrindo")) {

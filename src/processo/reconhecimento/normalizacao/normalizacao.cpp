@@ -23,6 +23,12 @@ bool é_espaço_ascii(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n';
 }
 
+// Whether the no-break space (C2 A0) starts at `s[i]`.
+bool é_espaço_duro(std::string_view s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]) == 0xC2 && i + 1 < s.size() &&
+           static_cast<unsigned char>(s[i + 1]) == 0xA0;
+}
+
 // The line's words, split at whitespace (the no-break space counts as a
 // space too).
 std::vector<Palavra> palavras(std::string_view s) {
@@ -35,13 +41,13 @@ std::vector<Palavra> palavras(std::string_view s) {
             ++i;
             continue;
         }
-        if (s.substr(i, 2) == "\xC2\xA0") {
+        if (é_espaço_duro(s, i)) {
             ++espaço;
             i += 2;
             continue;
         }
         std::size_t fim = i;
-        while (fim < s.size() && !é_espaço_ascii(s[fim]) && s.substr(fim, 2) != "\xC2\xA0") {
+        while (fim < s.size() && !é_espaço_ascii(s[fim]) && !é_espaço_duro(s, fim)) {
             ++fim;
         }
         ps.push_back({std::string(s.substr(i, fim - i)), espaço});
@@ -277,19 +283,24 @@ std::string linha(std::string_view original) {
         ++i;
     }
     std::vector<std::string> dobradas;
-    for (std::size_t i = 0; i < juntas.size(); ++i) {
-        std::string d = dobrar(juntas[i]);
-        if (i + 1 < juntas.size()) {
-            const std::string próxima = dobrar(juntas[i + 1]);
-            if (std::any_of(partidas.begin(), partidas.end(),
-                            [&](const auto& p) { return p.first == d && p.second == próxima; })) {
-                d += próxima;
-                ++i;
-            }
-        }
-        dobradas.push_back(std::move(d));
+    dobradas.reserve(juntas.size());
+    for (const std::string& j : juntas) {
+        dobradas.push_back(dobrar(j));
     }
-    return juntar(dobradas, 0, dobradas.size());
+    std::vector<std::string> unidas;
+    unidas.reserve(dobradas.size());
+    for (std::size_t i = 0; i < dobradas.size(); ++i) {
+        std::string d = std::move(dobradas[i]);
+        if (i + 1 < dobradas.size() &&
+            std::any_of(partidas.begin(), partidas.end(), [&](const auto& p) {
+                return p.first == d && p.second == dobradas[i + 1];
+            })) {
+            d += dobradas[i + 1];
+            ++i;
+        }
+        unidas.push_back(std::move(d));
+    }
+    return juntar(unidas, 0, unidas.size());
 }
 
 namespace {
@@ -400,7 +411,15 @@ std::optional<Valor> valor(std::string_view s) {
 
 std::optional<LinhaSaldo> linha_saldo(const std::vector<std::string>& ls, std::size_t i,
                                       const std::vector<std::string_view>& rótulos) {
-    const std::vector<std::string> ps = separar(ls.at(i));
+    // A label's first word stands in the line as it is: most lines, lacking
+    // every label's, need no more.
+    const std::string& l = ls.at(i);
+    if (std::none_of(rótulos.begin(), rótulos.end(), [&](std::string_view r) {
+            return l.find(r.substr(0, r.find(' '))) != std::string::npos;
+        })) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> ps = separar(l);
     std::size_t de = 0;
     while (de < ps.size() && (é_data_ou_número(ps[de]) || ps[de] == "-")) {
         ++de;
@@ -444,6 +463,12 @@ std::optional<LinhaSaldo> linha_saldo(const std::vector<std::string>& ls, std::s
 }
 
 std::optional<Lançamento> lançamento(std::string_view l) {
+    // The first word, a date or a day, opens with a digit: most lines need
+    // no more.
+    const std::size_t primeiro = l.find_first_not_of(" \t\r\v\f\n\xC2\xA0");
+    if (primeiro == std::string_view::npos || l[primeiro] < '0' || l[primeiro] > '9') {
+        return std::nullopt;
+    }
     std::vector<std::string> ps = separar(l);
     if (ps.size() < 2 || !é_data(ps[0])) {
         return std::nullopt;
