@@ -58,6 +58,14 @@ COMPONENTES = [
     Componente("FreeType", ["libfreetype*.dll"], fonte="freetype"),
     Componente("PCRE2", ["libpcre2-*.dll"], fonte="pcre2", originais=["LICENCE"]),
     Componente("Poppler", ["libpoppler*.dll"], fonte="poppler", comuns=["GPL-2", "GPL-3"]),
+    Componente("Leptonica", ["libleptonica-*.dll"], fonte="leptonlib",
+               originais=["leptonica-license.txt"]),
+    Componente("Tesseract", ["libtesseract*.dll"], fonte="tesseract", originais=["LICENSE"],
+               comuns=["Apache-2.0"]),
+    Componente("Dados do Tesseract para português", ["tessdata/por.traineddata"],
+               doc="tesseract-ocr-por", comuns=["Apache-2.0"]),
+    Componente("Dados do Tesseract para a orientação da página", ["tessdata/osd.traineddata"],
+               doc="tesseract-ocr-osd", comuns=["Apache-2.0"]),
     Componente("libsodium", ["libsodium*.dll"], fonte="libsodium", originais=["LICENSE"]),
     Componente("libxlsxwriter", ["libxlsxwriter*.dll"], fonte="libxlsxwriter",
                originais=["License.txt"]),
@@ -71,8 +79,8 @@ COMPONENTES = [
 ]
 
 # What PALCO holds that needs a notice: the libraries, the fonts, the Qt
-# translations and the whole embedded PostgreSQL.
-COM_AVISO = ["*.dll", "fontes/*", "translations/*", "pgsql/*"]
+# translations, Tesseract's data and the whole embedded PostgreSQL.
+COM_AVISO = ["*.dll", "fontes/*", "translations/*", "tessdata/*", "pgsql/*"]
 
 TRACO = "-" * 72
 
