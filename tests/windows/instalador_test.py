@@ -78,6 +78,7 @@ ARQUIVOS_INSTALADOS = [
     "pgsql/bin/initdb.exe", "pgsql/bin/pg_ctl.exe", "pgsql/bin/postgres.exe", "pgsql/bin/psql.exe",
     "pgsql/share/postgres.bki",
     "translations/qtbase_pt_BR.qm", "fontes/Roboto-Regular.ttf", "AVISOS.txt", "LICENCA.txt",
+    "tessdata/por.traineddata", "tessdata/osd.traineddata",
 ]
 EXTRATOS = {
     "layout1.txt": "Extrato CEF conta nº 1 – março.pdf",
