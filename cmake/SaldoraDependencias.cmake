@@ -9,3 +9,8 @@ find_package(ICU REQUIRED COMPONENTS uc)
 find_package(PostgreSQL REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 set(CMAKE_AUTOMOC OFF)
+# Tesseract (and leptonica under it), linked only by the OCR module
+# saldora-ocr, which the PDF reader loads when a page is an image. The one
+# place it is looked for: the Windows build finds it through the prefix's
+# pkg-config files like the libraries above.
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)

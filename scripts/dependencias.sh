@@ -8,6 +8,7 @@ saldora_pacotes_run=(
   build-essential cmake ninja-build pkg-config
   libpoppler-cpp-dev libpcre2-dev libicu-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
   libpq-dev libsodium-dev qt6-base-dev libgl-dev
+  libtesseract-dev tesseract-ocr-por tesseract-ocr-osd
   postgresql locales fonts-roboto qt6-translations-l10n qt6-l10n-tools qt6-wayland
 )
 saldora_pacotes_pacote=(

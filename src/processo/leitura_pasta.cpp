@@ -76,8 +76,11 @@ std::optional<std::string> motivo_ilegível(std::string_view texto) {
     return std::nullopt;
 }
 
-// Recognises the text a reader brought back. A failure of either step skips
-// the file; the observer alone hears of it.
+// Recognises the text a reader brought back; only a text that no recogniser
+// takes goes on to what its page images gave, whose rows must prove. The
+// images' reason replaces the text's only where the text is no words at
+// all. A failure of either step skips the file; the observer alone hears of
+// it.
 Resultado reconhecer(Leitura leitura) {
     if (!leitura.texto) {
         return {{}, std::move(leitura.motivo)};
@@ -85,8 +88,21 @@ Resultado reconhecer(Leitura leitura) {
     try {
         return {reconhecer_extrato(*leitura.texto), std::nullopt};
     } catch (const FalhaReconhecimento& e) {
-        if (std::optional<std::string> motivo = motivo_ilegível(leitura.texto->vista())) {
-            return {{}, std::move(motivo)};
+        std::optional<std::string> ilegível = motivo_ilegível(leitura.texto->vista());
+        if (leitura.texto_imagens) {
+            try {
+                if (std::optional<ExtratoReconhecido> r =
+                        reconhecer_de_imagem(*leitura.texto_imagens)) {
+                    return {std::move(*r), std::nullopt};
+                }
+            } catch (const FalhaReconhecimento& f) {
+                if (ilegível) {
+                    return {{}, f.what()};
+                }
+            }
+        }
+        if (ilegível) {
+            return {{}, std::move(ilegível)};
         }
         return {{}, e.what()};
     } catch (const std::exception& e) {
@@ -197,6 +213,11 @@ private:
                                  " aparece mais de uma vez, em " + em_lista(arquivos) +
                                  ", com outro período ou outro saldo: confira qual vale");
             }
+            if (registros[i].lido_de_imagem) {
+                avisos.push_back("a linha de " + coluna_c(registros[i]) +
+                                 " foi lida de uma imagem (o saldo confere com os lançamentos "
+                                 "lidos): confira o saldo no extrato");
+            }
             if (observador_) {
                 observador_->registro(nome, registros[i]);
             }
@@ -238,6 +259,16 @@ private:
 };
 
 }  // namespace
+
+std::string texto_linhas_de_imagens(std::size_t linhas) {
+    if (linhas == 0) {
+        return {};
+    }
+    if (linhas == 1) {
+        return "1 linha foi lida de uma imagem: confira o saldo";
+    }
+    return std::to_string(linhas) + " linhas foram lidas de imagens: confira os saldos";
+}
 
 bool verifica_arquivo_csv(const fs::path& pasta, std::string_view nome_arquivo) {
     std::error_code erro;
@@ -288,7 +319,13 @@ DesfechoPasta executar_pasta(const std::string& diretorio, ObservadorPasta* obse
         if (observador) {
             observador->progresso(0, nomes.size());
         }
-        ler_pdfs(pasta, nomes, opções, [&](std::size_t índice, Leitura&& leitura) {
+        OpçõesLeitores com_imagens = opções;
+        if (observador) {
+            com_imagens.lendo_imagem = [&](std::size_t índice, std::uint32_t página) {
+                observador->lendo_imagem(nomes[índice], página, lidos, nomes.size());
+            };
+        }
+        ler_pdfs(pasta, nomes, com_imagens, [&](std::size_t índice, Leitura&& leitura) {
             montagem.por(índice, reconhecer(std::move(leitura)));
             if (observador) {
                 observador->progresso(++lidos, nomes.size());

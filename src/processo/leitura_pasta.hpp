@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "processo/leitores/leitores.hpp"
@@ -40,6 +41,10 @@ public:
     }
     // As each PDF's reader finishes (in any order): `lidos` of `total` read.
     virtual void progresso(std::size_t /*lidos*/, std::size_t /*total*/) {}
+    // A reader began reading page `página` of `nome_arquivo` as an image,
+    // `lidos` of `total` PDFs read so far.
+    virtual void lendo_imagem(const std::string& /*nome_arquivo*/, std::uint32_t /*página*/,
+                              std::size_t /*lidos*/, std::size_t /*total*/) {}
     // Every PDF read: the workbook is being written.
     virtual void gravando_planilha() {}
     // The earlier workbook had been changed since it was written, and is kept
@@ -54,6 +59,14 @@ inline std::string texto_progresso(std::size_t lidos, std::size_t total) {
     return "Lendo " + std::to_string(lidos) + " de " + std::to_string(total) + " arquivos...";
 }
 inline constexpr const char* texto_gravando = "Gravando a planilha...";
+inline std::string texto_lendo_imagem(std::size_t lidos, std::size_t total, std::uint32_t página) {
+    return "Lendo " + std::to_string(lidos) + " de " + std::to_string(total) +
+           " arquivos: lendo imagem da página " + std::to_string(página) + "...";
+}
+
+// The outcome's line for the rows read from page images: "3 linhas foram
+// lidas de imagens: confira os saldos"; empty for none.
+std::string texto_linhas_de_imagens(std::size_t linhas);
 
 // Runs over `diretorio` and returns true exactly when the folder then holds
 // "conciliação.xlsx". Shows its own box for a missing folder or a failure.

@@ -2,6 +2,7 @@
 // measurement. Prints one line per PDF of the folder and the outcome; message
 // boxes go to stderr.
 #include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ public:
     void registro(const std::string& nome_arquivo, const InfExtraida& inf) override {
         linha_de_registro();
         ++registros;
+        if (inf.lido_de_imagem) {
+            ++de_imagens;
+        }
         std::cout << visível(nome_arquivo) << '\t' << inf.origem
                   << visível(inf.conta_referencia.value_or("?conta_referencia")) << '\t'
                   << visível(inf.saldo.value_or("?saldo")) << '\n';
@@ -101,6 +105,10 @@ public:
         mostrar_progresso(saldora::processo::texto_progresso(lidos, total));
     }
     void gravando_planilha() override { mostrar_progresso(saldora::processo::texto_gravando); }
+    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t lidos,
+                      std::size_t total) override {
+        mostrar_progresso(saldora::processo::texto_lendo_imagem(lidos, total, página));
+    }
 
     // Ends the progress line, once the run is over.
     void terminar() {
@@ -112,6 +120,7 @@ public:
     void aviso_planilha(const std::string& texto) override { std::cout << visível(texto) << '\n'; }
 
     int registros = 0;
+    int de_imagens = 0;
     int sem_registros = 0;
     int ignorados = 0;
 
@@ -165,6 +174,11 @@ int main(int argc, char** argv) {
     });
     const bool gerada = saldora::processo::ler_arquivos_pdf(pasta, &relatorio);
     relatorio.terminar();
+    if (const std::string linha = saldora::processo::texto_linhas_de_imagens(
+            static_cast<std::size_t>(relatorio.de_imagens));
+        !linha.empty()) {
+        std::cout << linha << '\n';
+    }
     std::cout << (gerada ? "planilha gerada: " : "planilha não gerada: ") << relatorio.registros
               << " linha(s), " << relatorio.sem_registros << " sem registro, "
               << relatorio.ignorados << " ignorado(s)\n";

@@ -3,6 +3,7 @@
 #include "tela_pricipal/janela_processo.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -62,6 +63,10 @@ public:
         mostrar_(QString::fromStdString(processo::texto_progresso(lidos, total)));
     }
     void gravando_planilha() override { mostrar_(QString::fromUtf8(processo::texto_gravando)); }
+    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t lidos,
+                      std::size_t total) override {
+        mostrar_(QString::fromStdString(processo::texto_lendo_imagem(lidos, total, página)));
+    }
 
 private:
     std::function<void(QString)> mostrar_;

@@ -5,8 +5,11 @@
 
 namespace saldora::tela_pricipal {
 
-void ResumoExecucao::registro(const std::string& nome_arquivo, const processo::InfExtraida&) {
+void ResumoExecucao::registro(const std::string& nome_arquivo, const processo::InfExtraida& inf) {
     lidos_.insert(nome_arquivo);
+    if (inf.lido_de_imagem) {
+        ++de_imagens_;
+    }
 }
 
 void ResumoExecucao::sem_registro(const std::string& nome_arquivo) {
@@ -49,6 +52,10 @@ std::string ResumoExecucao::linha_informativa() const {
         texto = std::to_string(fora_.size()) + " dos " +
                 std::to_string(fora_.size() + lidos_.size()) +
                 " arquivos PDF não entraram na planilha (veja os detalhes).";
+    }
+    if (const std::string imagens = processo::texto_linhas_de_imagens(de_imagens_);
+        !imagens.empty()) {
+        texto += (texto.empty() ? "" : "\n\n") + imagens;
     }
     if (!períodos_.empty()) {
         texto += (texto.empty() ? "" : "\n\n") + períodos_;

@@ -6,6 +6,7 @@
 // workbook kept beside the new one.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -29,8 +30,8 @@ public:
     void aviso_planilha(const std::string& texto) override;
 
     // "3 dos 9 arquivos PDF não entraram na planilha (veja os detalhes).", or
-    // empty when every PDF gave its rows; then, on a paragraph of its own,
-    // the periods' note.
+    // empty when every PDF gave its rows; then, each on a paragraph of its
+    // own, how many rows were read from page images and the periods' note.
     std::string linha_informativa() const;
     // What became of an earlier workbook kept beside the new one (and of the
     // entries carried from it), or empty.
@@ -42,6 +43,7 @@ public:
 
 private:
     std::set<std::string> lidos_;
+    std::size_t de_imagens_ = 0;
     // The files that gave no row, by name.
     std::map<std::string, std::string> fora_;
     std::multimap<std::string, std::string> avisos_;

@@ -9,7 +9,9 @@ password (the file cannot be opened without it) or an owner password only
 (opens without a password, as many bank statements come).
 
     gerar_pdf.py SAIDA.pdf ENTRADA.txt [SAIDA2.pdf ENTRADA2.txt ...]
-                 [--senha-usuario X] [--senha-dono Y] [--forma imagem|sem-mapa]
+                 [--senha-usuario X] [--senha-dono Y]
+                 [--forma imagem|sem-mapa|digitalizada|sem-mapa-desenhada]
+                 [--giro GRAUS] [--deitada] [--borrar-desde-linha N]
 
 Two other forms stand for statements that carry no readable text, written
 object by object as the producers that make them do: "imagem", a scan (each
@@ -18,12 +20,28 @@ font with no map to characters (a Type 3 font whose codes are given out in
 order of first use, 1, 2, 3..., glyph names that name no character, no
 ToUnicode map), so a reader gets control codes and stray punctuation.
 
+Two more stand for real prints that carry their text only as pictures:
+"digitalizada", the statement printed as usual, drawn by poppler (pdftoppm)
+in grey at 300 dpi, turned by GRAUS (0.7 by default, as a sheet lies on a
+scanner), speckled with noise, optionally turned on its side (--deitada) or
+blurred from its line N down (--borrar-desde-linha, counted from 0 on the
+first page), and wrapped as one JPEG image per page; and
+"sem-mapa-desenhada", the text drawn in a Type 3 font without a map whose
+glyphs are bitmaps of DejaVu Sans (as documents re-rendered by a document
+system come), legible to the eye and to OCR but not to a text extractor.
+
 ENTRADA.txt is read as UTF-8; "-" reads standard input. Several pairs make
 several files in one run (the passwords apply to all of them).
 """
 
 import argparse
+import glob
+import io
+import os
+import random
+import subprocess
 import sys
+import tempfile
 
 from reportlab.lib.pagesizes import A4
 from reportlab.lib import pdfencrypt
@@ -138,34 +156,36 @@ def gerar_imagem(saida, texto):
         f.write(pdf_de_objetos(objetos))
 
 
-def gerar_sem_mapa(saida, texto):
-    """The text in a Type 3 font without a map to characters (see above)."""
+def _codigos_sem_mapa(texto):
+    """Each character's code in a font without a map: 1, 2, 3... in order of first use."""
     codigos = {}
     for ch in texto:
         if ch not in "\n\f" and ch not in codigos:
             codigos[ch] = len(codigos) + 1
     if len(codigos) > 255:
         raise ValueError("texto com caracteres demais para uma fonte de um byte")
-    n = len(codigos)
+    return codigos
+
+
+def _diferencas(n):
+    """The encoding of codes 1 to n as glyph names that name no character."""
+    return b" ".join(b"%d /g%d" % (c, c) for c in range(1, n + 1))
+
+
+def _gravar_type3(saida, texto, codigos, fonte, glifos, abertura, linha_feita):
+    """Writes `texto` drawn in the Type 3 font `fonte` (object 4) whose glyphs
+    (objects 5...) are `glifos`; each page's text opens with `abertura` and
+    each line ends with the operator `linha_feita`."""
     # Object 3 lists the glyphs, 4 is the font, the glyphs themselves follow.
-    procs = b" ".join(b"/g%d %d 0 R" % (c, 4 + c) for c in range(1, n + 1))
-    diferencas = b" ".join(b"%d /g%d" % (c, c) for c in range(1, n + 1))
-    larguras = b" ".join(b"500" for _ in range(n))
-    fonte = (
-        b"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 500] "
-        b"/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs 3 0 R "
-        b"/Encoding << /Type /Encoding /Differences [%s] >> "
-        b"/FirstChar 1 /LastChar %d /Widths [%s] >>" % (diferencas, max(n, 1), larguras)
-    )
-    objetos = [b"", b"", b"<< %s >>" % procs, fonte]
-    objetos += [_fluxo(b"500 0 d0 50 0 400 450 re f") for _ in range(n)]
+    procs = b" ".join(b"/g%d %d 0 R" % (c, 4 + c) for c in range(1, len(codigos) + 1))
+    objetos = [b"", b"", b"<< %s >>" % procs, fonte] + glifos
     conteudos = []
     for linhas in paginas_do_texto(texto):
-        partes = [b"BT /F1 9 Tf 36 800 Td 11 TL"]
+        partes = [abertura]
         for linha in linhas:
             codigo = bytes(codigos[ch] for ch in linha)
             escapado = codigo.replace(b"\\", b"\\\\").replace(b"(", b"\\(").replace(b")", b"\\)")
-            partes.append(b"(" + escapado + b") '")
+            partes.append(b"(" + escapado + b") " + linha_feita)
         partes.append(b"ET")
         conteudos.append(b" ".join(partes))
     objetos = _paginas(objetos, conteudos, b"<< /Font << /F1 4 0 R >> >>")
@@ -173,12 +193,116 @@ def gerar_sem_mapa(saida, texto):
         f.write(pdf_de_objetos(objetos))
 
 
+def gerar_sem_mapa(saida, texto):
+    """The text in a Type 3 font without a map to characters (see above)."""
+    codigos = _codigos_sem_mapa(texto)
+    n = len(codigos)
+    larguras = b" ".join(b"500" for _ in range(n))
+    fonte = (
+        b"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 500] "
+        b"/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs 3 0 R "
+        b"/Encoding << /Type /Encoding /Differences [%s] >> "
+        b"/FirstChar 1 /LastChar %d /Widths [%s] >>" % (_diferencas(n), max(n, 1), larguras)
+    )
+    glifos = [_fluxo(b"500 0 d0 50 0 400 450 re f") for _ in range(n)]
+    _gravar_type3(saida, texto, codigos, fonte, glifos, b"BT /F1 9 Tf 36 800 Td 11 TL", b"'")
+
+
+DPI_DIGITALIZADA = 300
+
+
+def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None):
+    """A scan of the printed statement (see above), one image per page."""
+    from PIL import Image, ImageFilter
+    from reportlab.lib.utils import ImageReader
+
+    sorte = random.Random(20260103)
+    with tempfile.TemporaryDirectory() as pasta:
+        impresso = os.path.join(pasta, "impresso.pdf")
+        gerar(impresso, texto)
+        subprocess.run(
+            ["pdftoppm", "-gray", "-r", str(DPI_DIGITALIZADA), impresso,
+             os.path.join(pasta, "p")],
+            check=True,
+        )
+        arquivos = sorted(glob.glob(os.path.join(pasta, "p*.pgm")))
+        c = canvas.Canvas(saida, invariant=1)
+        for n, arquivo in enumerate(arquivos):
+            pagina = Image.open(arquivo).convert("L")
+            if borrar_desde is not None and n == 0:
+                topo = int((MARGEM + ENTRELINHA * borrar_desde) * DPI_DIGITALIZADA / 72)
+                faixa = pagina.crop((0, topo, pagina.width, pagina.height))
+                pagina.paste(faixa.filter(ImageFilter.GaussianBlur(9)), (0, topo))
+            pagina = pagina.rotate(giro, resample=Image.BICUBIC, fillcolor=255)
+            pixels = pagina.load()
+            for _ in range(pagina.width * pagina.height // 800):
+                x = sorte.randrange(pagina.width)
+                y = sorte.randrange(pagina.height)
+                pixels[x, y] = sorte.choice((120, 160, 200))
+            if deitada:
+                pagina = pagina.rotate(90, expand=True)
+            jpeg = io.BytesIO()
+            pagina.save(jpeg, "JPEG", quality=85)
+            jpeg.seek(0)
+            largura = pagina.width * 72 / DPI_DIGITALIZADA
+            altura = pagina.height * 72 / DPI_DIGITALIZADA
+            c.setPageSize((largura, altura))
+            c.drawImage(ImageReader(jpeg), 0, 0, largura, altura)
+            c.showPage()
+        c.save()
+
+
+def gerar_sem_mapa_desenhada(saida, texto):
+    """The text in a Type 3 font of DejaVu Sans bitmaps without a map."""
+    from PIL import Image, ImageDraw, ImageFont
+
+    fonte = ImageFont.truetype(ARQUIVO_FONTE, 100)  # 100 pixels an em
+    codigos = _codigos_sem_mapa(texto)
+    larguras = []
+    glifos = []
+    for ch in sorted(codigos, key=codigos.get):
+        avanco = round(fonte.getlength(ch))
+        larguras.append(b"%d" % avanco)
+        esq, cima, dir_, baixo = fonte.getbbox(ch, anchor="ls")
+        if dir_ <= esq or baixo <= cima:
+            glifos.append(_fluxo(b"%d 0 0 0 0 0 d1" % avanco))
+            continue
+        w, h = dir_ - esq, baixo - cima
+        desenho = Image.new("L", (w, h), 0)
+        ImageDraw.Draw(desenho).text((-esq, -cima), ch, font=fonte, fill=255, anchor="ls")
+        bits = desenho.point(lambda v: 255 if v >= 128 else 0).convert("1").tobytes()
+        # An image mask in the glyph's box, its ink the 1 bits.
+        glifos.append(
+            _fluxo(
+                b"%d 0 %d %d %d %d d1 q %d 0 0 %d %d %d cm BI /W %d /H %d /BPC 1 /IM true "
+                b"/D [1 0] /F /AHx ID %s> EI Q"
+                % (avanco, esq, -baixo, dir_, -cima, w, h, esq, -baixo, w, h, bits.hex().encode())
+            )
+        )
+    fonte_pdf = (
+        b"<< /Type /Font /Subtype /Type3 /FontBBox [0 -30 100 100] "
+        b"/FontMatrix [0.01 0 0 0.01 0 0] /CharProcs 3 0 R "
+        b"/Encoding << /Type /Encoding /Differences [%s] >> "
+        b"/FirstChar 1 /LastChar %d /Widths [%s] /Resources << >> >>"
+        % (_diferencas(len(codigos)), max(len(codigos), 1), b" ".join(larguras))
+    )
+    abertura = b"BT /F1 %d Tf %d %d Td %d TL" % (TAMANHO, MARGEM, 842 - MARGEM - TAMANHO, ENTRELINHA)
+    _gravar_type3(saida, texto, codigos, fonte_pdf, glifos, abertura, b"Tj T*")
+
+
 def main(argv):
     p = argparse.ArgumentParser(description="Gera um PDF de extrato a partir de um texto.")
     p.add_argument("arquivos", nargs="+", metavar="SAIDA.pdf ENTRADA.txt")
     p.add_argument("--senha-usuario")
     p.add_argument("--senha-dono")
-    p.add_argument("--forma", choices=["texto", "imagem", "sem-mapa"], default="texto")
+    p.add_argument(
+        "--forma",
+        choices=["texto", "imagem", "sem-mapa", "digitalizada", "sem-mapa-desenhada"],
+        default="texto",
+    )
+    p.add_argument("--giro", type=float, default=0.7)
+    p.add_argument("--deitada", action="store_true")
+    p.add_argument("--borrar-desde-linha", type=int)
     a = p.parse_args(argv)
     if len(a.arquivos) % 2:
         p.error("cada SAIDA.pdf precisa de um ENTRADA.txt")
@@ -192,6 +316,10 @@ def main(argv):
             gerar_imagem(saida, texto)
         elif a.forma == "sem-mapa":
             gerar_sem_mapa(saida, texto)
+        elif a.forma == "digitalizada":
+            gerar_digitalizada(saida, texto, a.giro, a.deitada, a.borrar_desde_linha)
+        elif a.forma == "sem-mapa-desenhada":
+            gerar_sem_mapa_desenhada(saida, texto)
         else:
             gerar(saida, texto, a.senha_usuario, a.senha_dono)
     return 0

@@ -1,5 +1,6 @@
 // The PDF reader process's loop: one request in, the document's progress and
-// its text (or the reason it cannot be read) out.
+// its text (or the reason it cannot be read) out; the pages that are images
+// are read by the OCR, loaded on the first such page.
 #include "processo/leitores/leitor.hpp"
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "processo/leitores/limites_leitor.hpp"
 #include "processo/leitores/pedido_leitor.hpp"
 #include "processo/leitores/protocolo/protocolo_leitor.hpp"
+#include "processo/ocr/leitor_ocr.hpp"
 #include "processo/pdf/documento_pdf.hpp"
 #include "processo/pdf/extracao_texto.hpp"
 
@@ -35,7 +37,7 @@ std::string_view motivo_curto(std::string_view motivo) {
 // failure other than the PDF's own (memory, for one) ends the process
 // uncaught: poppler may be left in a bad state, and the program gives this
 // PDF up as the reader's failure.
-bool atender(const Pedido& pedido, const Ganchos* ganchos) {
+bool atender(const Pedido& pedido, ocr::LeitorOcr& ocr, const Ganchos* ganchos) {
     const std::string& caminho = pedido.caminho;
     if (ganchos && ganchos->antes_de_ler) {
         ganchos->antes_de_ler(caminho);
@@ -60,13 +62,32 @@ bool atender(const Pedido& pedido, const Ganchos* ganchos) {
             enviado = agora;
         }
     };
-    try {
-        const std::string texto =
-            pedido.arquivo
-                ? extração_texto_aberto(pedido.arquivo.get(), progresso, máximo_texto_pdf)
-                : extração_texto(caminho, progresso, máximo_texto_pdf);
+    // An image page is told before it is drawn, and at once: it takes long,
+    // and the program gives it time of its own.
+    const pdf::LeituraImagens imagens{
+        .começa =
+            [&](int página) {
+                enviar(quadro_imagem(static_cast<std::uint32_t>(página)));
+                std::fflush(stdout);
+            },
+        .ler =
+            [&](const pdf::PáginaCinza& p) {
+                return ocr.ler({p.pixels, p.largura, p.altura, p.por_linha, p.dpi})
+                    .value_or(std::string());
+            },
+    };
+    const auto em_pedaços = [](char tipo, std::string_view texto) {
         for (std::size_t i = 0; i < texto.size(); i += máximo_pedaço) {
-            enviar(quadro('T', std::string_view(texto).substr(i, máximo_pedaço)));
+            enviar(quadro(tipo, texto.substr(i, máximo_pedaço)));
+        }
+    };
+    try {
+        const pdf::TextoLido lido =
+            extração_com_imagens(caminho, pedido.arquivo ? pedido.arquivo.get() : -1, progresso,
+                                 máximo_texto_pdf, imagens);
+        em_pedaços('T', lido.texto);
+        if (lido.imagens > 0) {
+            em_pedaços('O', lido.texto_imagens);
         }
         enviar(quadro('F'));
     } catch (const ErroExtracao& e) {
@@ -82,9 +103,10 @@ int principal(std::uint64_t limite_memoria, const Ganchos* ganchos) {
     pdf::silenciar_poppler();
     // A whole text frame goes out in one write.
     std::setvbuf(stdout, nullptr, _IOFBF, máximo_pedaço + 64);
+    ocr::LeitorOcr ocr;
     Pedido pedido;
     while (próximo_pedido(pedido)) {
-        if (!atender(pedido, ganchos)) {
+        if (!atender(pedido, ocr, ganchos)) {
             return 1;
         }
     }

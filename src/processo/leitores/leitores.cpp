@@ -154,6 +154,8 @@ struct Vaga {
     std::deque<std::size_t> arquivos;
     std::optional<PrazoLeitura> prazo;  // of the first
     std::uint32_t páginas = 0;          // pages already paid into the deadline
+    std::uint32_t imagens = 0;          // of them, read as images
+    std::uint32_t imagem_dita = 0;      // the image page last told
     leitor::Recepção recepção;
 };
 
@@ -230,6 +232,8 @@ void PoolLeitores::ler(const PastaAberta& pasta, const std::vector<std::string>&
     // The reader's first PDF starts its budget and its limits now.
     const auto começar = [&](Vaga& vaga) {
         vaga.páginas = 0;
+        vaga.imagens = 0;
+        vaga.imagem_dita = 0;
         if (vaga.arquivos.empty()) {
             vaga.prazo.reset();
             vaga.recepção.recomeçar();
@@ -293,13 +297,24 @@ void PoolLeitores::ler(const PastaAberta& pasta, const std::vector<std::string>&
             bytes.clear();
             const auto agora = PrazoLeitura::Relogio::now();
             if (vaga.recepção.aberto()) {
+                const leitor::Recepção& r = vaga.recepção;
                 vaga.prazo->abriu(agora);
-                vaga.prazo->leu(vaga.recepção.páginas_lidas() - vaga.páginas, agora);
-                vaga.páginas = vaga.recepção.páginas_lidas();
+                vaga.prazo->leu(r.páginas_lidas() - vaga.páginas, r.imagens_lidas() - vaga.imagens,
+                                agora);
+                vaga.prazo->lendo_imagem(r.lendo_imagem() != 0);
+                vaga.páginas = r.páginas_lidas();
+                vaga.imagens = r.imagens_lidas();
+                if (r.lendo_imagem() != 0 && r.lendo_imagem() != vaga.imagem_dita) {
+                    vaga.imagem_dita = r.lendo_imagem();
+                    if (opções_.lendo_imagem) {
+                        opções_.lendo_imagem(vaga.arquivos.front(), r.lendo_imagem());
+                    }
+                }
             }
             switch (estado) {
                 case Estado::pronto: {
-                    Leitura leitura{vaga.recepção.tomar_texto(), {}};
+                    Leitura leitura{
+                        vaga.recepção.tomar_texto(), {}, vaga.recepção.tomar_texto_imagens()};
                     bytes = vaga.recepção.tomar_sobra();
                     concluir(vaga, std::move(leitura));
                     break;

@@ -38,12 +38,17 @@ struct OpçõesLeitores {
     // Once a stop is requested, the readers are ended and the PDFs not read
     // yet get no call.
     std::stop_token parada{};
+    // Told, on the calling thread, when a reader starts reading page
+    // `página` (from 1) of the PDF `índice` as an image.
+    std::function<void(std::size_t índice, std::uint32_t página)> lendo_imagem{};
 };
 
-// One PDF's outcome: its text, or why it has none.
+// One PDF's outcome: its text, or why it has none; apart, the text its
+// page images gave (see pdf::ler_documento), when any did.
 struct Leitura {
     std::optional<utf8::TextoValido> texto;
     std::string motivo;
+    std::optional<utf8::TextoValido> texto_imagens = std::nullopt;
 };
 
 inline constexpr const char* motivo_tempo_esgotado = "tempo de leitura esgotado";

@@ -1,13 +1,18 @@
 // Reads the text of a PDF with poppler-cpp, page by page, in the order the
-// lines were drawn.
+// lines were drawn; a page whose text cannot be read is drawn in grey for
+// reading as an image.
 #include "processo/pdf/documento_pdf.hpp"
 
 #include <poppler-document.h>
 #include <poppler-global.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
 #include <poppler-page.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +21,7 @@
 #include "common/texto/texto_utf8.hpp"
 #include "processo/pdf/erro_extracao.hpp"
 #include "processo/pdf/fim_linha_pdf.hpp"
+#include "processo/texto/legibilidade.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::pdf {
@@ -23,6 +29,16 @@ namespace saldora::processo::pdf {
 namespace {
 
 void descartar_mensagem(const std::string&, void*) {}
+
+// Pages are read as images at this resolution, or less on a page so large
+// that it would pass the most pixels; below the least resolution a page is
+// no statement's and is not read.
+constexpr double dpi_imagem = 300;
+constexpr double máximo_pixels = 36e6;
+constexpr double mínimo_dpi = 100;
+// A blank page is told at this resolution, by no pixel darker than this.
+constexpr double dpi_branco = 30;
+constexpr unsigned char tom_branco = 192;
 
 // A loaded document together with the bytes it reads from: poppler does not
 // copy raw data, so the buffer must outlive the document. Members are
@@ -65,6 +81,76 @@ public:
         return texto;
     }
 
+    // Page `índice` drawn in grey at `dpi` dots per inch.
+    poppler::image em_cinza(int índice, double dpi) const {
+        const std::unique_ptr<poppler::page> página(doc_->create_page(índice));
+        if (!página) {
+            return {};
+        }
+        poppler::page_renderer desenho;
+        desenho.set_image_format(poppler::image::format_gray8);
+        desenho.set_render_hint(poppler::page_renderer::antialiasing);
+        desenho.set_render_hint(poppler::page_renderer::text_antialiasing);
+        return desenho.render_page(página.get(), dpi, dpi);
+    }
+
+    // The resolution page `índice` is read at as an image: 300 dpi, less
+    // for a page too large, 0 for one so large that it is not read.
+    double dpi_da_página(int índice) const {
+        const std::unique_ptr<poppler::page> página(doc_->create_page(índice));
+        if (!página) {
+            return 0;
+        }
+        const poppler::rectf caixa = página->page_rect(poppler::media_box);
+        const double polegadas = std::abs(caixa.width() * caixa.height()) / (72.0 * 72.0);
+        if (!(polegadas > 0)) {
+            return 0;
+        }
+        const double dpi = std::min(dpi_imagem, std::sqrt(máximo_pixels / polegadas));
+        return dpi >= mínimo_dpi ? dpi : 0;
+    }
+
+    // No pixel of the page, drawn coarsely, is dark.
+    bool em_branco(int índice) const {
+        const poppler::image imagem = em_cinza(índice, dpi_branco);
+        if (!imagem.is_valid()) {
+            return true;
+        }
+        const auto* pixels = reinterpret_cast<const unsigned char*>(imagem.const_data());
+        for (int y = 0; y < imagem.height(); ++y) {
+            const unsigned char* linha =
+                pixels + static_cast<std::ptrdiff_t>(y) * imagem.bytes_per_row();
+            if (std::any_of(linha, linha + imagem.width(),
+                            [](unsigned char p) { return p < tom_branco; })) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The text of page `índice` read as an image (page number `índice` + 1
+    // told first); empty for a blank page or one too large.
+    std::string texto_da_imagem(int índice, const LeituraImagens& imagens) const {
+        const double dpi = dpi_da_página(índice);
+        if (dpi == 0 || em_branco(índice)) {
+            return {};
+        }
+        if (imagens.começa) {
+            imagens.começa(índice + 1);
+        }
+        const poppler::image imagem = em_cinza(índice, dpi);
+        if (!imagem.is_valid()) {
+            return {};
+        }
+        std::string texto = imagens.ler(PáginaCinza{
+            reinterpret_cast<const unsigned char*>(imagem.const_data()), imagem.width(),
+            imagem.height(), imagem.bytes_per_row(), static_cast<int>(std::lround(dpi))});
+        if (!texto.empty() && texto.back() != '\n') {
+            texto += '\n';
+        }
+        return texto;
+    }
+
 private:
     std::vector<char> bytes_;
     std::unique_ptr<poppler::document> doc_;
@@ -95,22 +181,37 @@ void silenciar_poppler() {
 
 std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso,
                                std::size_t máximo_texto) {
+    return ler_documento(std::move(bytes), progresso, máximo_texto, nullptr).texto;
+}
+
+TextoLido ler_documento(std::vector<char> bytes, const Progresso& progresso,
+                        std::size_t máximo_texto, const LeituraImagens* imagens) {
     const Documento documento(std::move(bytes));
-    std::string texto;
+    TextoLido lido;
     const int total = documento.páginas();
     if (progresso) {
         progresso(0, total);
     }
     for (int i = 0; i < total; ++i) {
-        texto += documento.texto_página(i);
-        if (texto.size() > máximo_texto) {
+        std::string página = documento.texto_página(i);
+        if (imagens && unicode::legibilidade(página) != unicode::Legibilidade::legível) {
+            std::string da_imagem = documento.texto_da_imagem(i, *imagens);
+            if (!da_imagem.empty()) {
+                lido.texto_imagens += da_imagem;
+                ++lido.imagens;
+            }
+        }
+        lido.texto += página;
+        if (lido.texto.size() + lido.texto_imagens.size() > máximo_texto) {
             throw ErroExtracao("texto grande demais para um extrato");
         }
         if (progresso) {
             progresso(i + 1, total);
         }
     }
-    return unicode::nfc(utf8_válido(std::move(texto)));
+    lido.texto = unicode::nfc(utf8_válido(std::move(lido.texto)));
+    lido.texto_imagens = unicode::nfc(utf8_válido(std::move(lido.texto_imagens)));
+    return lido;
 }
 
 }  // namespace saldora::processo::pdf

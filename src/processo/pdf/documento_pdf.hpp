@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,39 @@ namespace saldora::processo::pdf {
 // ErroExtracao once the pages give more than `máximo_texto` bytes.
 std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso = {},
                                std::size_t máximo_texto = SIZE_MAX);
+
+// A page drawn in grey to be read as an image: one byte per pixel (0 black,
+// 255 white), row after row, `por_linha` bytes apart.
+struct PáginaCinza {
+    const unsigned char* pixels;
+    int largura;
+    int altura;
+    int por_linha;
+    int dpi;
+};
+
+// How the pages whose text is empty or not words (a scan, a font without a
+// map to characters) are read: drawn in grey at about 300 dpi, unless the
+// page is blank, and handed to `ler`. `começa` hears the page's number
+// (from 1) before it is drawn.
+struct LeituraImagens {
+    std::function<void(int página)> começa;
+    std::function<std::string(const PáginaCinza&)> ler;
+};
+
+// A document's text as texto_do_documento gives it, and apart from it the
+// text read from its page images, page after page, each page's ending in a
+// line feed; `imagens` pages were read so.
+struct TextoLido {
+    std::string texto;
+    std::string texto_imagens;
+    int imagens = 0;
+};
+
+// texto_do_documento, with the pages that are images read through
+// `imagens` (none without it). `máximo_texto` bounds both texts together.
+TextoLido ler_documento(std::vector<char> bytes, const Progresso& progresso,
+                        std::size_t máximo_texto, const LeituraImagens* imagens);
 
 // Routes poppler's error messages away from stderr. Process-global and
 // unlocked in poppler: call it before the first document is loaded (the

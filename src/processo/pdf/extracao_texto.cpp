@@ -54,6 +54,15 @@ std::string extração_texto(const std::string& caminho_pdf, const Progresso& pr
                                    progresso, máximo_texto);
 }
 
+pdf::TextoLido extração_com_imagens(const std::string& caminho_pdf, int fd,
+                                    const Progresso& progresso, std::size_t máximo_texto,
+                                    const pdf::LeituraImagens& imagens) {
+    LeituraArquivo leitura = fd >= 0 ? ler_descritor_regular(fd, maior_pdf)
+                                     : ler_arquivo_regular(caminho_pdf, maior_pdf);
+    return pdf::ler_documento(bytes_ou_falha(std::move(leitura)), progresso, máximo_texto,
+                              &imagens);
+}
+
 std::string extração_texto_aberto(int fd, const Progresso& progresso, std::size_t máximo_texto) {
     return pdf::texto_do_documento(bytes_ou_falha(ler_descritor_regular(fd, maior_pdf)), progresso,
                                    máximo_texto);

@@ -20,6 +20,18 @@ std::string extração_texto(const std::string& caminho_pdf, const Progresso& pr
 std::string extração_texto_aberto(int fd, const Progresso& progresso = {},
                                   std::size_t máximo_texto = SIZE_MAX);
 
+namespace pdf {
+struct LeituraImagens;
+struct TextoLido;
+}  // namespace pdf
+
+// The text, and the text read from the pages that are images (see
+// pdf::ler_documento), of the file at `caminho_pdf`, or of the one open as
+// `fd` when it is not negative (POSIX).
+pdf::TextoLido extração_com_imagens(const std::string& caminho_pdf, int fd,
+                                    const Progresso& progresso, std::size_t máximo_texto,
+                                    const pdf::LeituraImagens& imagens);
+
 struct LeituraArquivo;
 
 // Why a file could not be read, as the run's report words it ("é um link;

@@ -48,6 +48,11 @@ constexpr const char* declaracao =
     "Concilia\u00E7\u00F5es Bancarias est\u00E3o sendo realizadas mensalmente, demonstrando a "
     "transpar\u00EAncia dos registros financeiros e cont\u00E1beis.";
 
+// The balance cell of a row read from a PDF's page images.
+constexpr const char* comentario_imagem =
+    "Saldo lido de uma imagem (PDF digitalizado): ele confere com os lançamentos lidos, mas "
+    "confira-o no extrato.";
+
 constexpr std::array<double, colunas> larguras = {8, 13, 20, 10, 10, 10, 15};
 
 // Paper size 9 of the format: A4.
@@ -273,6 +278,9 @@ std::vector<LinhaTabela> escreve_tabela(lxw_workbook* pasta, lxw_worksheet* folh
         escreve(folha, linha, coluna_conta, nova.textos[coluna_conta], formatos.tabela);
         if (nova.preenchida[coluna_saldo]) {
             escreve(folha, linha, coluna_saldo, nova.textos[coluna_saldo], formatos.saldo);
+        }
+        if (item->lido_de_imagem) {
+            verifica(worksheet_write_comment(folha, linha, coluna_saldo, comentario_imagem));
         }
         const std::size_t k = tabela.size() - 2;
         if (k < transporte.por_linha.size() && transporte.por_linha[k]) {

@@ -73,7 +73,8 @@ std::vector<Marca> cabeçalhos(const Impresso& impresso, const std::vector<std::
 
 }  // namespace
 
-std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std::string>& ls) {
+std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std::string>& ls,
+                                                          Prova prova) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return normal::é_título(l, "EXTRATO DE CONTA CORRENTE");
         })) {
@@ -81,17 +82,18 @@ std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std:
     }
     return linhas_provadas(
         conta_corrente, ls,
-        cabeçalhos(conta_corrente, ls, "CLIENTE - CONTA ATUAL", "CONTA CORRENTE", "PERIODO"));
+        cabeçalhos(conta_corrente, ls, "CLIENTE - CONTA ATUAL", "CONTA CORRENTE", "PERIODO"),
+        prova);
 }
 
-std::optional<std::vector<InfExtraida>> bb_fundos(const std::vector<std::string>& ls) {
+std::optional<std::vector<InfExtraida>> bb_fundos(const std::vector<std::string>& ls, Prova prova) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return l.find("- INVESTIMENTOS FUNDOS -") != std::string::npos;
         })) {
         return std::nullopt;
     }
     return linhas_provadas(fundos, ls,
-                           cabeçalhos(fundos, ls, "CLIENTE", "CONTA", "MES/ANO REFERENCIA"));
+                           cabeçalhos(fundos, ls, "CLIENTE", "CONTA", "MES/ANO REFERENCIA"), prova);
 }
 
 }  // namespace saldora::processo::atuais

@@ -19,7 +19,8 @@ const Impresso govconta{.extrato = "extrato da CEF",
 
 }  // namespace
 
-std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::string>& ls) {
+std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::string>& ls,
+                                                     Prova prova) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return l.find("GOVCONTA") != std::string::npos;
         })) {
@@ -43,7 +44,7 @@ std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::stri
         }
         contas.push_back({i, *conta});
     }
-    return linhas_provadas(govconta, ls, contas);
+    return linhas_provadas(govconta, ls, contas, prova);
 }
 
 }  // namespace saldora::processo::atuais

@@ -80,7 +80,7 @@ void faltou(const Impresso& impresso, std::string_view falta) {
 
 std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
                                          const std::vector<std::string>& ls,
-                                         const std::vector<Marca>& cabeçalhos) {
+                                         const std::vector<Marca>& cabeçalhos, Prova prova) {
     if (cabeçalhos.empty()) {
         faltou(impresso, "sem o cabeçalho da conta (" + std::string(impresso.cabeçalho) + ")");
     }
@@ -102,6 +102,10 @@ std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
         if (!l.fechamento) {
             continue;
         }
+        const bool com_lançamentos = prova == Prova::com_lançamentos;
+        if (com_lançamentos && !impresso.provar) {
+            faltou(impresso, "sem lançamentos que provem o saldo");
+        }
         if (impresso.provar && k > 0) {
             const prova::Resultado p = prova::provar(l.passos);
             if (p.sem_abertura) {
@@ -110,18 +114,21 @@ std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
             if (!p.provado) {
                 throw FalhaReconhecimento(p.motivo);
             }
+            if (com_lançamentos && p.lançamentos == 0) {
+                faltou(impresso, "sem lançamentos que provem o saldo");
+            }
         }
         saldos.push_back({l.fechamento->first, normal::escrever(l.fechamento->second)});
     }
     return linhas_por_conta(impresso.extrato, impresso.origem, cabeçalhos, saldos);
 }
 
-std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto) {
+std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto, Prova prova) {
     const std::vector<std::string> ls = normal::linhas(texto);
     try {
         for (const auto reconhecedor :
              {bb_conta_corrente, bb_fundos, banrisul_conta_corrente, cef_govconta}) {
-            if (std::optional<std::vector<InfExtraida>> linhas = reconhecedor(ls)) {
+            if (std::optional<std::vector<InfExtraida>> linhas = reconhecedor(ls, prova)) {
                 return linhas;
             }
         }

@@ -14,12 +14,24 @@
 
 namespace saldora::processo::atuais {
 
+// How much a statement must prove before it gives a row.
+enum class Prova {
+    // What each print can: the balance chained through its movements where
+    // it lists them, none for a print without movements (BB's funds).
+    do_impresso,
+    // Every statement chained through at least one movement: for a text read
+    // from page images, where nothing else vouches for the figures.
+    com_lançamentos,
+};
+
 // One row per account, in order of first appearance, each with the closing
 // balance of the account's last statement in the text; nothing when no
 // recogniser of today's prints accepts the text. Throws FalhaReconhecimento,
 // with a reason for the accountant, when one accepts it but a part is
-// missing or a balance does not prove. `texto` must be valid UTF-8.
-std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto);
+// missing or a balance does not prove as `prova` asks. `texto` must be
+// valid UTF-8.
+std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto,
+                                                   Prova prova = Prova::do_impresso);
 
 // The bank that a text names, as a reason names it ("do BANCO DO BRASIL",
 // "do BANRISUL", "da CEF"); empty when it names none.

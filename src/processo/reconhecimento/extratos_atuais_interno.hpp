@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "processo/reconhecimento/contas_em_ordem.hpp"
+#include "processo/reconhecimento/extratos_atuais.hpp"
 #include "processo/reconhecimento/inf_extraida.hpp"
 
 namespace saldora::processo::atuais {
@@ -16,11 +17,14 @@ namespace saldora::processo::atuais {
 // Each: nothing when the folded lines lack the headings of that print, the
 // rows when they have them; throws FalhaReconhecimento, naming the bank and
 // what is missing, when a part of the print is missing or its balance does
-// not prove.
-std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std::string>& ls);
-std::optional<std::vector<InfExtraida>> bb_fundos(const std::vector<std::string>& ls);
-std::optional<std::vector<InfExtraida>> banrisul_conta_corrente(const std::vector<std::string>& ls);
-std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::string>& ls);
+// not prove as `prova` asks.
+std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std::string>& ls,
+                                                          Prova prova);
+std::optional<std::vector<InfExtraida>> bb_fundos(const std::vector<std::string>& ls, Prova prova);
+std::optional<std::vector<InfExtraida>> banrisul_conta_corrente(const std::vector<std::string>& ls,
+                                                                Prova prova);
+std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::string>& ls,
+                                                     Prova prova);
 
 // How one print closes its statements and names its bank.
 struct Impresso {
@@ -43,9 +47,9 @@ struct Impresso {
 // in line order): each statement runs from its header to the next one (a
 // header that repeats the account without an opening balance, as a new
 // page prints it, goes on with the same statement), closes with its last
-// balance of `impresso.fechamento`, and proves it.
+// balance of `impresso.fechamento`, and proves it as `prova` asks.
 std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
                                          const std::vector<std::string>& ls,
-                                         const std::vector<Marca>& cabeçalhos);
+                                         const std::vector<Marca>& cabeçalhos, Prova prova);
 
 }  // namespace saldora::processo::atuais

@@ -14,6 +14,9 @@ struct InfExtraida {
     std::optional<std::string> conta_referencia;
     // The balance as printed, apostrophes removed; left out when empty.
     std::optional<std::string> saldo;
+    // Read from the PDF's page images (OCR), its balance proven through its
+    // movements: the workbook's balance cell says so in a comment.
+    bool lido_de_imagem = false;
     bool operator==(const InfExtraida&) const = default;
 };
 

@@ -238,4 +238,31 @@ ExtratoReconhecido reconhecer_extrato(const utf8::TextoValido& texto) {
     return reconhecer_utf8(texto.vista());
 }
 
+std::optional<ExtratoReconhecido> reconhecer_de_imagem(const utf8::TextoValido& texto) {
+    std::optional<std::vector<InfExtraida>> atuais;
+    try {
+        atuais = atuais::reconhecer(texto.vista(), atuais::Prova::com_lançamentos);
+    } catch (const FalhaReconhecimento&) {
+        throw FalhaReconhecimento(motivo_imagem_sem_prova);
+    }
+    if (!atuais) {
+        if (!atuais::banco_citado(texto.vista()).empty()) {
+            throw FalhaReconhecimento(motivo_imagem_sem_prova);
+        }
+        return std::nullopt;
+    }
+    ExtratoReconhecido r;
+    r.registros = std::move(*atuais);
+    for (InfExtraida& registro : r.registros) {
+        registro.lido_de_imagem = true;
+    }
+    if (r.registros.size() == 1) {
+        const std::vector<Período> períodos = períodos_do_texto(texto.vista());
+        if (!períodos.empty()) {
+            r.períodos.push_back(períodos.back());
+        }
+    }
+    return r;
+}
+
 }  // namespace saldora::processo

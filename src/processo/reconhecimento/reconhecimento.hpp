@@ -47,4 +47,16 @@ ExtratoReconhecido reconhecer_extrato(std::string_view texto);
 // As above, for a text already checked (a reader's, by its protocol).
 ExtratoReconhecido reconhecer_extrato(const utf8::TextoValido& texto);
 
+inline constexpr const char* motivo_imagem_sem_prova =
+    "lido de uma imagem, mas o saldo não pôde ser conferido com os lançamentos: confira o extrato";
+
+// The text read from a PDF's page images (OCR). Only today's recognisers
+// read it, and a statement gives a row only when its balance proves through
+// at least one movement, every figure read from the images; its rows come
+// marked `lido_de_imagem`. Throws FalhaReconhecimento with
+// motivo_imagem_sem_prova when a recogniser takes the text, or the text
+// names a bank, but gives no proven rows; nothing when the text is no
+// statement of a known bank.
+std::optional<ExtratoReconhecido> reconhecer_de_imagem(const utf8::TextoValido& texto);
+
 }  // namespace saldora::processo

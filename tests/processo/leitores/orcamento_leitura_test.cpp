@@ -16,10 +16,13 @@ using saldora::processo::PrazoLeitura;
 using namespace std::chrono_literals;
 using ms = std::chrono::milliseconds;
 
-// A report: so long after the previous one, so many more pages.
+// A report: so long after the previous one, so many more pages (so many of
+// them read as images), and whether the page read now is an image.
 struct Relato {
     ms depois;
     std::uint32_t páginas;
+    std::uint32_t imagens = 0;
+    bool lendo_imagem = false;
 };
 
 struct Caso {
@@ -34,7 +37,8 @@ struct Caso {
 std::vector<Relato> iguais(int repeticoes, Relato r) { return std::vector<Relato>(repeticoes, r); }
 
 TEST(OrçamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
-    const OrçamentoLeitura orçamento;  // 3 s to open, 2 s spare, 100 ms a page, 60 s ceiling
+    // 3 s to open, 2 s spare, 100 ms a page, 10 s an image page, 60 s ceiling
+    const OrçamentoLeitura orçamento;
     const std::vector<Caso> casos = {
         {"abrindo", 0ms, {}, 0ms, 3000ms},
         {"aberto sem páginas", 500ms, {}, 500ms, 2500ms},
@@ -47,6 +51,14 @@ TEST(OrçamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
         {"extrato de 300 páginas", 100ms, iguais(300, {20ms, 1}), 6100ms, 8100ms},
         // Pages that each take their time run into the ceiling.
         {"teto", 0ms, iguais(1000, {90ms, 1}), 90000ms, 60000ms},
+        // A page read as an image has 10 s of its own while it is read, and
+        // earns what it took, up to those 10 s.
+        {"lendo uma imagem", 0ms, {{0ms, 0, 0, true}}, 0ms, 12000ms},
+        {"imagem paga o que tomou", 0ms, {{0ms, 0, 0, true}, {4000ms, 1, 1}}, 4000ms, 6000ms},
+        {"imagem lenta gasta a folga", 0ms, {{0ms, 0, 0, true}, {15000ms, 1, 1}}, 15000ms, 12000ms},
+        {"páginas de texto no lote da imagem", 0ms, {{3000ms, 5, 1}}, 3000ms, 5000ms},
+        {"a imagem não vale para as de texto", 0ms, {{12000ms, 5, 1}}, 12000ms, 12400ms},
+        {"imagens no teto", 0ms, iguais(10, {9000ms, 1, 1, true}), 90000ms, 60000ms},
     };
     // The pool reports the opening again with every piece of output that
     // follows it: only the first report opens the document.
@@ -66,7 +78,8 @@ TEST(OrçamentoLeitura, PaginasPagamSoOTempoQueTomaram) {
                 if (abre_a_cada_relato) {
                     prazo.abriu(agora);
                 }
-                prazo.leu(r.páginas, agora);
+                prazo.leu(r.páginas, r.imagens, agora);
+                prazo.lendo_imagem(r.lendo_imagem);
             }
             EXPECT_EQ(agora - pedido, caso.agora);
             EXPECT_EQ(prazo.prazo() - pedido, caso.prazo);

@@ -47,14 +47,24 @@ std::string quadro_aberto(std::uint32_t páginas) {
     return quadro('A', carga);
 }
 
+std::string quadro_imagem(std::uint32_t página) {
+    std::string carga;
+    anexar_u32(carga, página);
+    return quadro('I', carga);
+}
+
 bool Recepção::cabeçalho_valido(char tipo, std::uint32_t tamanho) const {
     switch (tipo) {
         case 'A':
             return !aberto_ && tamanho == 4;
         case 'P':
             return aberto_ && lidas_ < total_ && tamanho == 0;
+        case 'I':
+            return aberto_ && lidas_ < total_ && imagem_ == 0 && tamanho == 4;
         case 'T':
-            return aberto_ && lidas_ == total_ && tamanho <= máximo_pedaço;
+            return aberto_ && lidas_ == total_ && imagens_.empty() && tamanho <= máximo_pedaço;
+        case 'O':
+            return aberto_ && lidas_ == total_ && imagens_lidas_ > 0 && tamanho <= máximo_pedaço;
         case 'F':
             return aberto_ && lidas_ == total_ && tamanho == 0;
         case 'E':
@@ -75,19 +85,37 @@ void Recepção::tratar(char tipo, std::string_view carga) {
             break;
         case 'P':
             ++lidas_;
+            if (imagem_ != 0) {
+                ++imagens_lidas_;
+                imagem_ = 0;
+            }
+            break;
+        case 'I':
+            imagem_ = ler_u32(carga.data());
+            if (imagem_ != lidas_ + 1) {
+                estado_ = Estado::inválido;
+            }
             break;
         case 'T':
-            if (carga.size() > limites_.texto - texto_.size()) {
+        case 'O':
+            if (carga.size() > limites_.texto - texto_.size() - imagens_.size()) {
                 estado_ = Estado::grande_demais;
                 texto_.clear();
+                imagens_.clear();
             } else {
-                texto_ += carga;
+                (tipo == 'T' ? texto_ : imagens_) += carga;
             }
             break;
         case 'F':
             texto_valido_ = utf8::TextoValido::validar(std::move(texto_));
             texto_.clear();
-            estado_ = texto_valido_ ? Estado::pronto : Estado::inválido;
+            if (const bool com_imagens = !imagens_.empty(); com_imagens) {
+                imagens_valido_ = utf8::TextoValido::validar(std::move(imagens_));
+                imagens_.clear();
+                estado_ = texto_valido_ && imagens_valido_ ? Estado::pronto : Estado::inválido;
+            } else {
+                estado_ = texto_valido_ ? Estado::pronto : Estado::inválido;
+            }
             break;
         case 'E':
             motivo_.assign(carga);

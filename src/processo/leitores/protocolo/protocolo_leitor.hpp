@@ -6,10 +6,14 @@
 // frames of a kind byte, the payload's length (4 bytes, little endian) and the payload:
 //   'A'  the document is open; payload: its page count (4 bytes)
 //   'P'  one more page read; no payload
+//   'I'  the next page is being read as an image; payload: its number, from
+//        1 (4 bytes)
 //   'T'  a piece of the text (at most 1 MiB)
+//   'O'  a piece of the text read from the page images (at most 1 MiB)
 //   'F'  the text is complete; no payload
 //   'E'  the PDF cannot be read; payload: the reason in UTF-8 (at most 4 KiB)
-// in one of the orders  E,  A P{n} T* F,  or  A P{0..n} E. The F or E frame
+// in one of the orders  E,  A (I? P){n} T* O* F,  or  A (I? P){0..n} I? E.
+// The F or E frame
 // ends the answer: what follows it answers the next request. A reader may
 // hold more than one request at a time and answers them in order.
 #pragma once
@@ -47,7 +51,10 @@ std::string quadro(char tipo, std::string_view carga = {});
 // The 'A' frame for a document of `páginas` pages.
 std::string quadro_aberto(std::uint32_t páginas);
 
-// What one PDF may bring back: the most text, and the most pages its
+// The 'I' frame for page `página` (from 1).
+std::string quadro_imagem(std::uint32_t página);
+
+// What one PDF may bring back: the most text (both texts together), and the most pages its
 // opening may announce (what the file's size allows).
 struct LimitesRecepção {
     std::size_t texto = máximo_texto_pdf;
@@ -73,8 +80,15 @@ public:
     Estado estado() const { return estado_; }
     bool aberto() const { return aberto_; }
     std::uint32_t páginas_lidas() const { return lidas_; }
+    // Of the pages read, how many were read as images.
+    std::uint32_t imagens_lidas() const { return imagens_lidas_; }
+    // The page being read as an image now (from 1); 0 when none is.
+    std::uint32_t lendo_imagem() const { return imagem_; }
     // The text, once `pronto`.
     utf8::TextoValido tomar_texto() { return std::move(*texto_valido_); }
+    // The text read from the page images, once `pronto`; nothing when no
+    // page gave any.
+    std::optional<utf8::TextoValido> tomar_texto_imagens() { return std::move(imagens_valido_); }
     // The reader's reason, once `falhou`.
     const std::string& motivo() const { return motivo_; }
     // What came after the answer's last frame: the start of the answer to
@@ -82,7 +96,9 @@ public:
     std::string tomar_sobra() { return std::move(sobra_); }
 
     // The bytes of text held so far, pieces not yet complete included.
-    std::size_t retidos() const { return texto_.size() + pendente_.size() + sobra_.size(); }
+    std::size_t retidos() const {
+        return texto_.size() + imagens_.size() + pendente_.size() + sobra_.size();
+    }
     // Ready for the reader's next PDF, under `limites`.
     void recomeçar(LimitesRecepção limites = {});
 
@@ -97,8 +113,12 @@ private:
     bool aberto_ = false;
     std::uint32_t total_ = 0;
     std::uint32_t lidas_ = 0;
+    std::uint32_t imagem_ = 0;
+    std::uint32_t imagens_lidas_ = 0;
     std::string texto_;
+    std::string imagens_;
     std::optional<utf8::TextoValido> texto_valido_;
+    std::optional<utf8::TextoValido> imagens_valido_;
     std::string motivo_;
     std::string sobra_;
 };

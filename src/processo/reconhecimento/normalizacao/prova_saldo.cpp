@@ -25,10 +25,12 @@ Resultado provar(const std::vector<Passo>& passos) {
         }
     }
     normal::Centavos movimento = 0;
+    std::size_t lançamentos = 0;
     for (auto p = std::next(início); p != passos.end(); ++p) {
         switch (p->tipo) {
             case Passo::Tipo::lançamento:
                 movimento += p->valor;
+                ++lançamentos;
                 break;
             case Passo::Tipo::lançamento_sem_sinal:
                 return {.motivo = "o lançamento de " + normal::escrever(p->valor) +
@@ -47,7 +49,7 @@ Resultado provar(const std::vector<Passo>& passos) {
                 break;
         }
     }
-    return {.provado = true, .motivo = {}};
+    return {.provado = true, .motivo = {}, .lançamentos = lançamentos};
 }
 
 }  // namespace saldora::processo::prova

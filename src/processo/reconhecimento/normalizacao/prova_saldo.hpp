@@ -3,6 +3,7 @@
 // cent, the closing one last.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct Resultado {
     bool sem_abertura = false;
     // Why the proof failed, in the accountant's words, with the figures.
     std::string motivo;
+    // The movements the proof went through, once proven.
+    std::size_t lançamentos = 0;
 };
 
 // Proves the steps of one statement, from its first opening balance (the
