@@ -59,9 +59,10 @@ inline std::string texto_progresso(std::size_t lidos, std::size_t total) {
     return "Lendo " + std::to_string(lidos) + " de " + std::to_string(total) + " arquivos...";
 }
 inline constexpr const char* texto_gravando = "Gravando a planilha...";
-inline std::string texto_lendo_imagem(std::size_t lidos, std::size_t total, std::uint32_t página) {
-    return "Lendo " + std::to_string(lidos) + " de " + std::to_string(total) +
-           " arquivos: lendo imagem da página " + std::to_string(página) + "...";
+// While a reader reads a page as an image (it takes seconds): "Lendo imagem
+// da página 2...", short enough for the window's status line.
+inline std::string texto_lendo_imagem(std::uint32_t página) {
+    return "Lendo imagem da página " + std::to_string(página) + "...";
 }
 
 // The outcome's line for the rows read from page images: "3 linhas foram

@@ -105,9 +105,9 @@ public:
         mostrar_progresso(saldora::processo::texto_progresso(lidos, total));
     }
     void gravando_planilha() override { mostrar_progresso(saldora::processo::texto_gravando); }
-    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t lidos,
-                      std::size_t total) override {
-        mostrar_progresso(saldora::processo::texto_lendo_imagem(lidos, total, página));
+    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t,
+                      std::size_t) override {
+        mostrar_progresso(saldora::processo::texto_lendo_imagem(página));
     }
 
     // Ends the progress line, once the run is over.

@@ -2,6 +2,7 @@
 // PDFs that the run left out.
 #include "tela_pricipal/janela_processo.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,9 +64,8 @@ public:
         mostrar_(QString::fromStdString(processo::texto_progresso(lidos, total)));
     }
     void gravando_planilha() override { mostrar_(QString::fromUtf8(processo::texto_gravando)); }
-    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t lidos,
-                      std::size_t total) override {
-        mostrar_(QString::fromStdString(processo::texto_lendo_imagem(lidos, total, página)));
+    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t, std::size_t) override {
+        mostrar_(QString::fromStdString(processo::texto_lendo_imagem(página)));
     }
 
 private:
@@ -142,9 +142,15 @@ void JanelaProcesso::construir() {
     qt::fechar_com_escape(*this, [this] { fechar(); });
 }
 
+// The status line stands at x = 150; a text too long to end before the run
+// button at x = 290 ("Lendo imagem da página 12...") starts further left, so
+// that the buttons never hide its end.
 void JanelaProcesso::atualizar_status(const QString& texto) {
     status_->setText(texto);
     qt::ajustar_rotulo(*status_);
+    constexpr int início = 150;
+    constexpr int fim = 285;
+    status_->move(std::max(5, std::min(início, fim - status_->width())), status_->y());
     repaint();
 }
 

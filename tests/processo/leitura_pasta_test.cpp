@@ -831,6 +831,106 @@ TEST(SaldoraProcessar, ImagemEFonteSemMapaTemMotivosProprios) {
     EXPECT_NE(r.saida.find("carta.pdf\tignorado: "), std::string::npos) << r.saida;
 }
 
+// Statements that are page images, through the batch command and the
+// workbook read by openpyxl: each of today's prints scanned (turned a little,
+// speckled; one lying on its side; one over two pages) and one drawn in a
+// bitmap font without a map give their rows, each named in a note and its
+// balance cell with a comment; a fund print (no movements to prove it), a
+// scan blurred below its header and a scan of a statement without movements
+// are left out with the reason of images, never a row. After a cover letter
+// in text, a scanned statement still gives its row, but a scan that proves
+// nothing leaves the letter's own reason.
+TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
+    const fs::path dados = fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais";
+    const auto ler = [&](const char* nome) { return t::ler_arquivo(dados / nome); };
+    t::PastaTemporaria pasta;
+    std::string sem_movimentos = ler("banrisul_2026.txt");
+    sem_movimentos.erase(
+        sem_movimentos.find("02  DEPOSITO"),
+        sem_movimentos.find("    SALDO NA DATA 1.620,21") - sem_movimentos.find("02  DEPOSITO"));
+    sem_movimentos.replace(sem_movimentos.find("1.620,21"), 8, "1.000,00");
+    t::gerar_pdfs(
+        {{pasta / "banrisul.pdf", ler("banrisul_2026.txt")},
+         {pasta / "bb.pdf", ler("bb_cc_2024.txt")},
+         {pasta / "cef_duas_paginas.pdf", ler("cef_govconta_duas_paginas_maiusculas.txt")},
+         {pasta / "bb_fundos.pdf", ler("bb_fundos_mensal.txt")},
+         {pasta / "sem_movimentos.pdf", sem_movimentos}},
+        {.forma = "digitalizada"});
+    t::gerar_pdf(pasta / "deitado.pdf", ler("banrisul_saldo_na_data_com_ponto.txt"),
+                 {.forma = "digitalizada", .extras = {"--deitada"}});
+    t::gerar_pdf(pasta / "borrado.pdf", ler("banrisul_2026.txt"),
+                 {.forma = "digitalizada", .extras = {"--borrar-desde-linha", "7"}});
+    t::gerar_pdf(pasta / "fonte_sem_mapa.pdf", ler("cef_govconta_2025.txt"),
+                 {.forma = "sem-mapa-desenhada"});
+    const std::string capa = "Prezado senhor,\nsegue o extrato do mês.\n\f";
+    std::string outra_conta = ler("banrisul_2026.txt");
+    outra_conta.replace(outra_conta.find("06.128928.0-6"), 13, "06.130045.0-2");
+    t::gerar_pdfs({{pasta / "capa_e_extrato.pdf", capa + outra_conta},
+                   {pasta / "capa_e_fundo.pdf", capa + ler("bb_fundos_mensal.txt")}},
+                  {.forma = "digitalizada", .extras = {"--paginas-de-texto", "1"}});
+    const std::map<std::string, std::string> linhas{
+        {"banrisul.pdf", "BANRISUL - CONTA CORRENTE - 0697/06.128928.0-6\t1.620,21"},
+        {"bb.pdf", "BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56789-X\t1.234,56"},
+        {"cef_duas_paginas.pdf", "CEF - CONTA CORRENTE - 0012/006/00000789-1\t1.240,00"},
+        {"deitado.pdf", "BANRISUL - CONTA CORRENTE - 0697/06.131072.0-3\t2.460,00"},
+        {"fonte_sem_mapa.pdf", "CEF - CONTA CORRENTE - 0012/006/00000123-4\t1.240,00"},
+        {"capa_e_extrato.pdf", "BANRISUL - CONTA CORRENTE - 0697/06.130045.0-2\t1.620,21"},
+    };
+    const std::string motivo = saldora::processo::motivo_imagem_sem_prova;
+
+    const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    for (const auto& [nome, linha] : linhas) {
+        EXPECT_NE(r.saida.find(nome + "\t" + linha + "\n"), std::string::npos) << r.saida;
+        const std::string c = linha.substr(0, linha.find('\t'));
+        EXPECT_NE(r.saida.find(nome + "\taviso: a linha de " + c + " foi lida de uma imagem"),
+                  std::string::npos)
+            << r.saida;
+    }
+    for (const char* nome : {"bb_fundos.pdf", "borrado.pdf", "sem_movimentos.pdf"}) {
+        EXPECT_NE(r.saida.find(std::string(nome) + "\tignorado: " + motivo + "\n"),
+                  std::string::npos)
+            << r.saida;
+    }
+    EXPECT_NE(r.saida.find("capa_e_fundo.pdf\tignorado: não é um extrato da CEF, do BANCO DO "
+                           "BRASIL nem do BANRISUL que o Saldora conheça\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(r.saida.find("\n6 linhas foram lidas de imagens: confira os saldos\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(r.saida.find("planilha gerada: 6 linha(s), 0 sem registro, 4 ignorado(s)\n"),
+              std::string::npos)
+        << r.saida;
+
+    // Each row read from images, and only those, has a comment on its
+    // balance cell; the cell itself is as any row's.
+    const std::string script =
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "for r in range(6, ws.max_row + 1):\n"
+        "    e = ws.cell(r, 5)\n"
+        "    print('%s\\t%s\\t%s\\t%s' % (ws.cell(r, 3).value, e.value, e.alignment.horizontal,\n"
+        "        e.comment.text if e.comment else '-'))\n";
+    const t::ResultadoComando lida =
+        t::executar({SALDORA_PYTHON, "-c", script,
+                     t::caminho_de_ferramenta(pasta.caminho() / saldora::caminho_utf8(planilha))});
+    ASSERT_EQ(lida.codigo, 0) << lida.saida;
+    std::istringstream saída(lida.saida);
+    std::string linha;
+    int lidas = 0;
+    while (std::getline(saída, linha)) {
+        ++lidas;
+        const std::string ce = linha.substr(0, linha.find('\t', linha.find('\t') + 1));
+        EXPECT_NE(std::find_if(linhas.begin(), linhas.end(),
+                               [&](const auto& l) { return l.second == ce; }),
+                  linhas.end())
+            << linha;
+        EXPECT_NE(linha.find("\tright\tSaldo lido de uma imagem"), std::string::npos) << linha;
+    }
+    EXPECT_EQ(lidas, 6) << lida.saida;
+}
+
 // Today's prints through real PDFs and the batch command: a row per account
 // (a PDF of six accounts, one per page, gives six, in their order, their
 // debit balances written with the trailing minus); PDFs of several

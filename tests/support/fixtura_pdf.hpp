@@ -28,9 +28,13 @@ inline std::string texto_extrato(std::string_view nome) {
 struct OpcoesPdf {
     std::string senha_usuario = {};
     std::string senha_dono = {};
-    // "imagem" (a scan, no text) or "sem-mapa" (a font without a map to
-    // characters); empty for the text as drawn.
+    // "imagem" (a scan, no text), "sem-mapa" (a font without a map to
+    // characters), "digitalizada" (the print scanned at 300 dpi) or
+    // "sem-mapa-desenhada" (legible glyphs, no map); empty for the text as
+    // drawn.
     std::string forma = {};
+    // More of the generator's options ("--deitada", "--borrar-desde-linha").
+    std::vector<std::string> extras = {};
 };
 
 // Renders each (PDF path, text) pair into a real PDF, in one run of the
@@ -55,6 +59,7 @@ inline void gerar_pdfs(const std::vector<std::pair<fs::path, std::string>>& arqu
     if (!opcoes.forma.empty()) {
         comando.insert(comando.end(), {"--forma", opcoes.forma});
     }
+    comando.insert(comando.end(), opcoes.extras.begin(), opcoes.extras.end());
     const ResultadoComando r = executar(comando, true);
     if (r.codigo != 0) {
         throw std::runtime_error("gerar_pdf.py falhou: " + r.saida);

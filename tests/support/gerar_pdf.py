@@ -12,6 +12,7 @@ password (the file cannot be opened without it) or an owner password only
                  [--senha-usuario X] [--senha-dono Y]
                  [--forma imagem|sem-mapa|digitalizada|sem-mapa-desenhada]
                  [--giro GRAUS] [--deitada] [--borrar-desde-linha N]
+                 [--paginas-de-texto K]
 
 Two other forms stand for statements that carry no readable text, written
 object by object as the producers that make them do: "imagem", a scan (each
@@ -25,7 +26,8 @@ Two more stand for real prints that carry their text only as pictures:
 in grey at 300 dpi, turned by GRAUS (0.7 by default, as a sheet lies on a
 scanner), speckled with noise, optionally turned on its side (--deitada) or
 blurred from its line N down (--borrar-desde-linha, counted from 0 on the
-first page), and wrapped as one JPEG image per page; and
+first page scanned), and wrapped as one JPEG image per page, its first K
+pages left as text (--paginas-de-texto, a cover letter before the scan); and
 "sem-mapa-desenhada", the text drawn in a Type 3 font without a map whose
 glyphs are bitmaps of DejaVu Sans (as documents re-rendered by a document
 system come), legible to the eye and to OCR but not to a text extractor.
@@ -79,6 +81,22 @@ def paginas_do_texto(texto):
     return paginas
 
 
+def _desenhar_linhas(c, linhas):
+    """Draws one page's lines on canvas `c`, going on to new pages when full."""
+    topo = A4[1] - MARGEM - TAMANHO
+    y = topo
+    c.setFont(FONTE, TAMANHO)
+    for linha in linhas:
+        if y < MARGEM:
+            c.showPage()
+            c.setFont(FONTE, TAMANHO)
+            y = topo
+        if linha:
+            c.drawString(MARGEM, y, linha)
+        y -= ENTRELINHA
+    c.showPage()
+
+
 def gerar(saida, texto, senha_usuario=None, senha_dono=None):
     """Writes `texto` to the PDF file `saida`."""
     _registrar_fonte()
@@ -87,22 +105,10 @@ def gerar(saida, texto, senha_usuario=None, senha_dono=None):
         cifra = pdfencrypt.StandardEncryption(
             senha_usuario or "", ownerPassword=senha_dono or senha_usuario or ""
         )
-    largura, altura = A4
     c = canvas.Canvas(saida, pagesize=A4, encrypt=cifra, invariant=1)
     c.setTitle("Extrato")
-    topo = altura - MARGEM - TAMANHO
     for linhas in paginas_do_texto(texto):
-        y = topo
-        c.setFont(FONTE, TAMANHO)
-        for linha in linhas:
-            if y < MARGEM:
-                c.showPage()
-                c.setFont(FONTE, TAMANHO)
-                y = topo
-            if linha:
-                c.drawString(MARGEM, y, linha)
-            y -= ENTRELINHA
-        c.showPage()
+        _desenhar_linhas(c, linhas)
     c.save()
 
 
@@ -211,12 +217,14 @@ def gerar_sem_mapa(saida, texto):
 DPI_DIGITALIZADA = 300
 
 
-def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None):
+def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None, de_texto=0):
     """A scan of the printed statement (see above), one image per page."""
     from PIL import Image, ImageFilter
     from reportlab.lib.utils import ImageReader
 
     sorte = random.Random(20260103)
+    paginas = texto.split("\f")
+    capa, texto = paginas[:de_texto], "\f".join(paginas[de_texto:])
     with tempfile.TemporaryDirectory() as pasta:
         impresso = os.path.join(pasta, "impresso.pdf")
         gerar(impresso, texto)
@@ -227,6 +235,10 @@ def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None)
         )
         arquivos = sorted(glob.glob(os.path.join(pasta, "p*.pgm")))
         c = canvas.Canvas(saida, invariant=1)
+        _registrar_fonte()
+        for pagina_de_texto in capa:
+            c.setPageSize(A4)
+            _desenhar_linhas(c, paginas_do_texto(pagina_de_texto)[0])
         for n, arquivo in enumerate(arquivos):
             pagina = Image.open(arquivo).convert("L")
             if borrar_desde is not None and n == 0:
@@ -303,6 +315,7 @@ def main(argv):
     p.add_argument("--giro", type=float, default=0.7)
     p.add_argument("--deitada", action="store_true")
     p.add_argument("--borrar-desde-linha", type=int)
+    p.add_argument("--paginas-de-texto", type=int, default=0)
     a = p.parse_args(argv)
     if len(a.arquivos) % 2:
         p.error("cada SAIDA.pdf precisa de um ENTRADA.txt")
@@ -317,7 +330,9 @@ def main(argv):
         elif a.forma == "sem-mapa":
             gerar_sem_mapa(saida, texto)
         elif a.forma == "digitalizada":
-            gerar_digitalizada(saida, texto, a.giro, a.deitada, a.borrar_desde_linha)
+            gerar_digitalizada(
+                saida, texto, a.giro, a.deitada, a.borrar_desde_linha, a.paginas_de_texto
+            )
         elif a.forma == "sem-mapa-desenhada":
             gerar_sem_mapa_desenhada(saida, texto)
         else:

@@ -479,6 +479,55 @@ private slots:
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_nota(esperada)});
     }
 
+    // A scanned statement: while its page is read as an image the status
+    // line says so; its row is counted in the box and named in the details,
+    // and a scan whose balance cannot be checked is left out with its reason.
+    void imagens_lidas_vao_na_caixa_e_nos_detalhes() {
+        t::PastaTemporaria pasta;
+        const fs::path dados = fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais";
+        const std::string banrisul = t::ler_arquivo(dados / "banrisul_2026.txt");
+        t::gerar_pdf(pasta / "digitalizado.pdf", banrisul, {.forma = "digitalizada"});
+        t::gerar_pdf(pasta / "borrado.pdf", banrisul,
+                     {.forma = "digitalizada", .extras = {"--borrar-desde-linha", "7"}});
+        Processo p;
+        p.escolher(pasta.caminho());
+        QStringList vistos;
+        // The long text ends before the buttons, which would hide its end.
+        int maior_direita = 0;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            if (vistos.isEmpty() || vistos.back() != p.status->text()) {
+                vistos.push_back(p.status->text());
+            }
+            if (p.status->text().contains(QStringLiteral("imagem"))) {
+                maior_direita = std::max(maior_direita, p.status->geometry().right());
+            }
+        });
+        relogio.start(5);
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        relogio.stop();
+        QVERIFY2(maior_direita > 0 && maior_direita < 290,
+                 qPrintable(QString::number(maior_direita)));
+        QVERIFY2(
+            vistos.filter(QRegularExpression(QStringLiteral("^Lendo imagem da página 1\\.\\.\\.$")))
+                    .size() > 0,
+            qPrintable(vistos.join(QStringLiteral(" | "))));
+        QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+        const m::Mensagem& caixa = gravador.mensagens()[0];
+        QVERIFY2(caixa.texto.find("\n\n1 dos 2 arquivos PDF não entraram na planilha (veja os "
+                                  "detalhes).\n\n1 linha foi lida de uma imagem: confira o "
+                                  "saldo") != std::string::npos,
+                 caixa.texto.c_str());
+        const std::string detalhes =
+            "borrado.pdf — lido de uma imagem, mas o saldo não pôde ser conferido com os "
+            "lançamentos: confira o extrato\n"
+            "digitalizado.pdf — a linha de BANRISUL - CONTA CORRENTE - 0697/06.128928.0-6 foi "
+            "lida de uma imagem (o saldo confere com os lançamentos lidos): confira o saldo no "
+            "extrato\n";
+        QVERIFY2(caixa.detalhes.starts_with(detalhes), caixa.detalhes.c_str());
+    }
+
     // The same statement in two files gives one row; the file that repeats
     // it counts as read, and the details say which file has it.
     void extrato_repetido_vai_nos_detalhes() {

@@ -18,7 +18,10 @@
 //   par              takes the next request too and answers both with a
 //                    reason ("primeiro", "segundo") in one write, then ends,
 //   quem_le          writes into "<file>.leitor" a token of the reader
-//                    process, the same for every file it reads;
+//                    process, the same for every file it reads,
+//   modulos          writes into "<file>.modulos" "ocr" when the OCR module
+//                    is loaded in the reader (Linux's /proc/self/maps),
+//                    "sem ocr" otherwise;
 // any other file is read as by saldora-leitor.
 #include <chrono>
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -120,6 +124,13 @@ int main() {
         if (comeca(caminho, "quem_le")) {
             static const std::string token = std::to_string(std::random_device{}());
             std::ofstream(std::filesystem::path(caminho + ".leitor")) << token;
+        }
+        if (comeca(caminho, "modulos")) {
+            std::ifstream mapas("/proc/self/maps");
+            const std::string tudo((std::istreambuf_iterator<char>(mapas)),
+                                   std::istreambuf_iterator<char>());
+            std::ofstream(std::filesystem::path(caminho + ".modulos"))
+                << (tudo.find("saldora-ocr") != std::string::npos ? "ocr" : "sem ocr");
         }
         if (comeca(caminho, "tagarela")) {
             std::fwrite("Z\0\0\0\0", 1, 5, stdout);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Caso {
     std::string bytes;
     Estado estado;
     std::string texto_ou_motivo;
+    // The text read from page images, when the answer has one.
+    std::optional<std::string> imagens = std::nullopt;
 };
 
 std::string concat(std::initializer_list<std::string> partes) {
@@ -59,6 +62,32 @@ std::vector<Caso> casos() {
         // The length alone condemns a frame: nothing waits for 4 GiB.
         {"pedaço longo demais", concat({l::quadro_aberto(0), std::string("T\xFF\xFF\xFF\xFF")}),
          Estado::inválido, ""},
+        // Pages read as images: each told before its page, their text apart.
+        {"páginas de imagem",
+         concat({l::quadro_aberto(3), l::quadro_imagem(1), P, P, l::quadro_imagem(3), P,
+                 l::quadro('T', "a"), l::quadro('O', "lido "), l::quadro('O', "da imagem"), F}),
+         Estado::pronto, "a", "lido da imagem"},
+        {"imagem sem texto lido", concat({l::quadro_aberto(1), l::quadro_imagem(1), P, F}),
+         Estado::pronto, ""},
+        {"falha lendo a imagem",
+         concat({l::quadro_aberto(2), l::quadro_imagem(1), l::quadro('E', "x")}), Estado::falhou,
+         "x"},
+        {"imagem de outra página", concat({l::quadro_aberto(2), l::quadro_imagem(2)}),
+         Estado::inválido, ""},
+        {"imagem dita duas vezes",
+         concat({l::quadro_aberto(2), l::quadro_imagem(1), l::quadro_imagem(1)}), Estado::inválido,
+         ""},
+        {"imagem depois da última página", concat({l::quadro_aberto(1), P, l::quadro_imagem(2)}),
+         Estado::inválido, ""},
+        {"texto de imagem sem imagem", concat({l::quadro_aberto(1), P, l::quadro('O', "b"), F}),
+         Estado::inválido, ""},
+        {"texto depois do texto de imagem",
+         concat({l::quadro_aberto(1), l::quadro_imagem(1), P, l::quadro('O', "b"),
+                 l::quadro('T', "a"), F}),
+         Estado::inválido, ""},
+        {"texto de imagem que não é UTF-8",
+         concat({l::quadro_aberto(1), l::quadro_imagem(1), P, l::quadro('O', "\xC3"), F}),
+         Estado::inválido, ""},
     };
 }
 
@@ -66,6 +95,10 @@ void conferir(const Caso& caso, l::Recepção& r, Estado estado) {
     EXPECT_EQ(estado, caso.estado) << caso.nome;
     if (estado == Estado::pronto) {
         EXPECT_EQ(r.tomar_texto().vista(), caso.texto_ou_motivo) << caso.nome;
+        const std::optional<saldora::utf8::TextoValido> imagens = r.tomar_texto_imagens();
+        EXPECT_EQ(imagens ? std::optional<std::string>(imagens->vista()) : std::nullopt,
+                  caso.imagens)
+            << caso.nome;
     } else if (estado == Estado::falhou) {
         EXPECT_EQ(r.motivo(), caso.texto_ou_motivo) << caso.nome;
     }
@@ -140,6 +173,11 @@ TEST(ProtocoloLeitor, TextoEPaginasAcimaDosLimites) {
 
     r.recomeçar({.texto = 4, .páginas = 2});
     EXPECT_EQ(r.receber(concat({l::quadro_aberto(2), P, P, F})), Estado::pronto);
+    // The text of the images counts with the text.
+    r.recomeçar({.texto = 4, .páginas = 2});
+    EXPECT_EQ(r.receber(concat({l::quadro_aberto(1), l::quadro_imagem(1), P, l::quadro('T', "ab"),
+                                l::quadro('O', "abc")})),
+              Estado::grande_demais);
     r.recomeçar({.texto = 4, .páginas = 2});
     EXPECT_EQ(r.receber(l::quadro_aberto(3)), Estado::inválido);
     r.recomeçar({.texto = 4, .páginas = 2});

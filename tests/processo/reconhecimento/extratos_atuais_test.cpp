@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -383,6 +384,61 @@ TEST(ExtratosDeHojeAmostras, SeisAmostrasProvamSemAviso) {
         EXPECT_EQ(r.registros[0].saldo.value_or("?"), coluna_e) << arquivo;
         EXPECT_EQ(r.aviso, "") << arquivo;
     }
+}
+
+// A text read from page images gives rows only when every statement's
+// balance proves through at least one movement, and the rows say so; a
+// print that cannot prove, or a text that only names a bank, gets the one
+// reason of images; a text of no known bank gives nothing.
+TEST(ExtratosDeHojeDeImagem, SoComOSaldoProvadoPelosLancamentos) {
+    const std::string banrisul = ler("banrisul_2026.txt");
+    std::string sem_movimentos = banrisul;
+    sem_movimentos.erase(
+        sem_movimentos.find("02  DEPOSITO"),
+        sem_movimentos.find("    SALDO NA DATA 1.620,21") - sem_movimentos.find("02  DEPOSITO"));
+    sem_movimentos.replace(sem_movimentos.find("1.620,21"), 8, "1.000,00");
+    std::string não_confere = banrisul;
+    não_confere.replace(não_confere.find("79,79"), 5, "79,78");
+    const struct {
+        const char* nome;
+        std::string texto;
+        std::optional<Linha> linha;  // the row, or the reason of images
+    } casos[] = {
+        {"provado", banrisul, Linha{banri_cc + "0697/06.128928.0-6", "1.620,21"}},
+        {"cef provado", ler("cef_govconta_2025.txt"),
+         Linha{"CEF - CONTA CORRENTE - 0012/006/00000123-4", "1.240,00"}},
+        {"sem lançamentos", sem_movimentos, std::nullopt},
+        {"não confere", não_confere, std::nullopt},
+        {"fundo sem lançamentos", ler("bb_fundos_mensal.txt"), std::nullopt},
+        {"só o nome do banco", "BANRISUL\nAGENCIA 0697\n", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto texto = saldora::utf8::TextoValido::validar(c.texto);
+        ASSERT_TRUE(texto);
+        if (!c.linha) {
+            try {
+                sp::reconhecer_de_imagem(*texto);
+                ADD_FAILURE() << "sem falha";
+            } catch (const sp::FalhaReconhecimento& e) {
+                EXPECT_STREQ(e.what(), sp::motivo_imagem_sem_prova);
+            }
+            continue;
+        }
+        const std::optional<sp::ExtratoReconhecido> r = sp::reconhecer_de_imagem(*texto);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->registros.size(), 1u);
+        EXPECT_EQ(r->registros[0].origem + r->registros[0].conta_referencia.value_or("?"),
+                  c.linha->first);
+        EXPECT_EQ(r->registros[0].saldo.value_or("?"), c.linha->second);
+        EXPECT_TRUE(r->registros[0].lido_de_imagem);
+        // Read as text, the same statement's row is no image's.
+        if (std::string(c.nome) == "provado") {
+            EXPECT_FALSE(sp::reconhecer_extrato(c.texto).registros[0].lido_de_imagem);
+        }
+    }
+    const auto carta = saldora::utf8::TextoValido::validar("Prezado senhor,\nsegue o relatório.\n");
+    EXPECT_FALSE(sp::reconhecer_de_imagem(*carta));
 }
 
 }  // namespace
