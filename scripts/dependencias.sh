@@ -79,4 +79,5 @@ saldora_pacotes_instalador=(
 saldora_pacotes_instalador_teste=(
   "${saldora_pacotes_instalador[@]}"
   wine wine64 x11-utils xdotool xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab python3-pil postgresql openssl
+  poppler-utils
 )
