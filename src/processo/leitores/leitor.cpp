@@ -14,6 +14,7 @@
 #include "processo/ocr/leitor_ocr.hpp"
 #include "processo/pdf/documento_pdf.hpp"
 #include "processo/pdf/extracao_texto.hpp"
+#include "processo/pdf/imagem/pagina_imagem.hpp"
 
 namespace saldora::processo::leitor {
 

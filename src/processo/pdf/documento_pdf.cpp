@@ -5,14 +5,10 @@
 
 #include <poppler-document.h>
 #include <poppler-global.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
 #include <poppler-page.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +17,7 @@
 #include "common/texto/texto_utf8.hpp"
 #include "processo/pdf/erro_extracao.hpp"
 #include "processo/pdf/fim_linha_pdf.hpp"
+#include "processo/pdf/imagem/pagina_imagem.hpp"
 #include "processo/texto/legibilidade.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
@@ -29,16 +26,6 @@ namespace saldora::processo::pdf {
 namespace {
 
 void descartar_mensagem(const std::string&, void*) {}
-
-// Pages are read as images at this resolution, or less on a page so large
-// that it would pass the most pixels; below the least resolution a page is
-// no statement's and is not read.
-constexpr double dpi_imagem = 300;
-constexpr double máximo_pixels = 36e6;
-constexpr double mínimo_dpi = 100;
-// A blank page is told at this resolution, by no pixel darker than this.
-constexpr double dpi_branco = 30;
-constexpr unsigned char tom_branco = 192;
 
 // A loaded document together with the bytes it reads from: poppler does not
 // copy raw data, so the buffer must outlive the document. Members are
@@ -81,74 +68,10 @@ public:
         return texto;
     }
 
-    // Page `índice` drawn in grey at `dpi` dots per inch.
-    poppler::image em_cinza(int índice, double dpi) const {
-        const std::unique_ptr<poppler::page> página(doc_->create_page(índice));
-        if (!página) {
-            return {};
-        }
-        poppler::page_renderer desenho;
-        desenho.set_image_format(poppler::image::format_gray8);
-        desenho.set_render_hint(poppler::page_renderer::antialiasing);
-        desenho.set_render_hint(poppler::page_renderer::text_antialiasing);
-        return desenho.render_page(página.get(), dpi, dpi);
-    }
-
-    // The resolution page `índice` is read at as an image: 300 dpi, less
-    // for a page too large, 0 for one so large that it is not read.
-    double dpi_da_página(int índice) const {
-        const std::unique_ptr<poppler::page> página(doc_->create_page(índice));
-        if (!página) {
-            return 0;
-        }
-        const poppler::rectf caixa = página->page_rect(poppler::media_box);
-        const double polegadas = std::abs(caixa.width() * caixa.height()) / (72.0 * 72.0);
-        if (!(polegadas > 0)) {
-            return 0;
-        }
-        const double dpi = std::min(dpi_imagem, std::sqrt(máximo_pixels / polegadas));
-        return dpi >= mínimo_dpi ? dpi : 0;
-    }
-
-    // No pixel of the page, drawn coarsely, is dark.
-    bool em_branco(int índice) const {
-        const poppler::image imagem = em_cinza(índice, dpi_branco);
-        if (!imagem.is_valid()) {
-            return true;
-        }
-        const auto* pixels = reinterpret_cast<const unsigned char*>(imagem.const_data());
-        for (int y = 0; y < imagem.height(); ++y) {
-            const unsigned char* linha =
-                pixels + static_cast<std::ptrdiff_t>(y) * imagem.bytes_per_row();
-            if (std::any_of(linha, linha + imagem.width(),
-                            [](unsigned char p) { return p < tom_branco; })) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The text of page `índice` read as an image (page number `índice` + 1
-    // told first); empty for a blank page or one too large.
+    // The text of page `índice` read as an image (see pagina_imagem.hpp).
     std::string texto_da_imagem(int índice, const LeituraImagens& imagens) const {
-        const double dpi = dpi_da_página(índice);
-        if (dpi == 0 || em_branco(índice)) {
-            return {};
-        }
-        if (imagens.começa) {
-            imagens.começa(índice + 1);
-        }
-        const poppler::image imagem = em_cinza(índice, dpi);
-        if (!imagem.is_valid()) {
-            return {};
-        }
-        std::string texto = imagens.ler(PáginaCinza{
-            reinterpret_cast<const unsigned char*>(imagem.const_data()), imagem.width(),
-            imagem.height(), imagem.bytes_per_row(), static_cast<int>(std::lround(dpi))});
-        if (!texto.empty() && texto.back() != '\n') {
-            texto += '\n';
-        }
-        return texto;
+        const std::unique_ptr<poppler::page> página(doc_->create_page(índice));
+        return página ? ler_como_imagem(*página, índice + 1, imagens) : std::string();
     }
 
 private:

@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "processo/pdf/erro_extracao.hpp"
+#include "processo/pdf/imagem/pagina_imagem.hpp"
 
 namespace saldora::processo::pdf {
 
@@ -20,25 +20,6 @@ namespace saldora::processo::pdf {
 // ErroExtracao once the pages give more than `máximo_texto` bytes.
 std::string texto_do_documento(std::vector<char> bytes, const Progresso& progresso = {},
                                std::size_t máximo_texto = SIZE_MAX);
-
-// A page drawn in grey to be read as an image: one byte per pixel (0 black,
-// 255 white), row after row, `por_linha` bytes apart.
-struct PáginaCinza {
-    const unsigned char* pixels;
-    int largura;
-    int altura;
-    int por_linha;
-    int dpi;
-};
-
-// How the pages whose text is empty or not words (a scan, a font without a
-// map to characters) are read: drawn in grey at about 300 dpi, unless the
-// page is blank, and handed to `ler`. `começa` hears the page's number
-// (from 1) before it is drawn.
-struct LeituraImagens {
-    std::function<void(int página)> começa;
-    std::function<std::string(const PáginaCinza&)> ler;
-};
 
 // A document's text as texto_do_documento gives it, and apart from it the
 // text read from its page images, page after page, each page's ending in a

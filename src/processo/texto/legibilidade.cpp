@@ -1,10 +1,13 @@
 // Counts the characters of a text by kind: letters of Portuguese against
 // everything that is neither a letter nor whitespace, digits or ASCII
-// punctuation.
+// punctuation. The reader asks it of every page, so ASCII goes through a
+// table and the count stops once the rest cannot change the answer.
 #include "processo/texto/legibilidade.hpp"
 
 #include <unicode/utf8.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,6 +30,30 @@ bool é_letra_portuguesa(char32_t c) {
 // nothing either way about whether the text is words.
 bool é_neutro(char32_t c) { return (c >= '0' && c <= '9') || (c > 0x20 && c < 0x7F); }
 
+enum class Classe : unsigned char { espaço, letra, neutro, outro };
+
+Classe classe(char32_t c) {
+    if (é_espaço(c)) {
+        return Classe::espaço;
+    }
+    if (é_letra_portuguesa(c)) {
+        return Classe::letra;
+    }
+    return é_neutro(c) ? Classe::neutro : Classe::outro;
+}
+
+// The class of each ASCII character, as classe() gives it.
+const std::array<Classe, 128>& classes_ascii() {
+    static const std::array<Classe, 128> tabela = [] {
+        std::array<Classe, 128> t{};
+        for (char32_t c = 0; c < 128; ++c) {
+            t[c] = classe(c);
+        }
+        return t;
+    }();
+    return tabela;
+}
+
 }  // namespace
 
 Legibilidade legibilidade(std::string_view texto) {
@@ -35,19 +62,35 @@ Legibilidade legibilidade(std::string_view texto) {
     std::size_t letras = 0;
     std::size_t outros = 0;
     bool algum = false;
+    const std::array<Classe, 128>& ascii = classes_ascii();
     for (std::int32_t i = 0; i < tamanho;) {
-        UChar32 lido = 0;
-        U8_NEXT(s, i, tamanho, lido);
-        const char32_t c = lido < 0 ? char32_t{0xFFFD} : static_cast<char32_t>(lido);
-        if (é_espaço(c)) {
-            continue;
+        // Each character left is at least one byte, and adds at most one
+        // stray: past this point the letters stay ahead.
+        if (letras > outros + static_cast<std::size_t>(tamanho - i)) {
+            return Legibilidade::legível;
+        }
+        Classe k;
+        if (s[i] < 0x80) {
+            k = ascii[s[i]];
+            ++i;
+        } else {
+            UChar32 lido = 0;
+            U8_NEXT(s, i, tamanho, lido);
+            k = classe(lido < 0 ? char32_t{0xFFFD} : static_cast<char32_t>(lido));
+        }
+        switch (k) {
+            case Classe::espaço:
+                continue;
+            case Classe::letra:
+                ++letras;
+                break;
+            case Classe::outro:
+                ++outros;
+                break;
+            case Classe::neutro:
+                break;
         }
         algum = true;
-        if (é_letra_portuguesa(c)) {
-            ++letras;
-        } else if (!é_neutro(c)) {
-            ++outros;
-        }
     }
     if (!algum) {
         return Legibilidade::sem_texto;

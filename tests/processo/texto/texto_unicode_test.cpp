@@ -148,6 +148,10 @@ TEST(Legibilidade, ClassificaPeloQueNaoEEspacoNemNumero) {
         // As many letters as stray characters is not yet most of it.
         {"ab\x01\x02", L::sem_mapa},
         {"abc\x01\x02", L::legível},
+        // Letters first decide nothing while the strays after them can
+        // still outnumber them.
+        {"Saldo anterior" + std::string(14, '\x7F'), L::sem_mapa},
+        {"Saldo anterior" + std::string(12, '\x7F'), L::legível},
         {utf8(0xE001) + utf8(0xE002) + "Saldo" + utf8(0xE003) + utf8(0xE004) + utf8(0xE005) +
              utf8(0xE006),
          L::sem_mapa},
