@@ -58,6 +58,7 @@ COMPONENTES = [
     Componente("FreeType", ["libfreetype*.dll"], fonte="freetype"),
     Componente("PCRE2", ["libpcre2-*.dll"], fonte="pcre2", originais=["LICENCE"]),
     Componente("Poppler", ["libpoppler*.dll"], fonte="poppler", comuns=["GPL-2", "GPL-3"]),
+    Componente("OpenJPEG", ["libopenjp2*.dll"], fonte="openjpeg2", originais=["LICENSE"]),
     Componente("Leptonica", ["libleptonica-*.dll"], fonte="leptonlib",
                originais=["leptonica-license.txt"]),
     Componente("Tesseract", ["libtesseract*.dll"], fonte="tesseract", originais=["LICENSE"],

@@ -44,13 +44,14 @@ declare -A versao=(
   [qt6-base]=6.4.2+dfsg-10
   [leptonlib]=1.82.0-3
   [tesseract]=5.3.0-2
+  [openjpeg2]=2.5.0-2+deb12u3
 )
 # Each package of the prefix: the source it is built from and what it builds on.
 declare -A fonte=(
   [pcre2]=pcre2 [libsodium]=libsodium [minizip]=zlib [libxlsxwriter]=libxlsxwriter
   [openssl]=openssl [libpq]=postgresql-15 [servidor_pg]=postgresql-15 [icu]=icu [freetype]=freetype
   [poppler]=poppler [googletest]=googletest [qt]=qt6-base
-  [leptonica]=leptonlib [tesseract]=tesseract
+  [leptonica]=leptonlib [tesseract]=tesseract [openjpeg]=openjpeg2
 )
 # Qt's own Brazilian Portuguese texts are the same files on every platform:
 # Debian's, copied into the prefix where the Windows Qt looks for them.
@@ -58,10 +59,10 @@ declare -A fonte=(
 declare -A pacote_debian=([traducoes]=qt6-translations-l10n
   [tessdata]="tesseract-ocr-por tesseract-ocr-osd")
 declare -A depende=(
-  [libxlsxwriter]=minizip [libpq]=openssl [poppler]=freetype [tesseract]=leptonica
+  [libxlsxwriter]=minizip [libpq]=openssl [poppler]="freetype openjpeg" [tesseract]=leptonica
 )
 # Qt builds beside the others, which build one after another.
-ordem_demais=(icu openssl libpq pcre2 libsodium minizip libxlsxwriter freetype poppler googletest
+ordem_demais=(icu openssl libpq pcre2 libsodium minizip libxlsxwriter freetype openjpeg poppler googletest
   traducoes servidor_pg leptonica tesseract tessdata)
 
 log() { echo "[windows] $*" >&2; }
@@ -252,6 +253,13 @@ receita_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
 }
 
+# The JPEG 2000 decoder (the library only), for scans whose pages are JPX
+# images, as Debian's poppler reads them.
+receita_openjpeg() {
+  cmake_cross "$obra/openjpeg/src" -DBUILD_SHARED_LIBS=ON -DBUILD_STATIC_LIBS=OFF -DBUILD_CODEC=OFF \
+    -DBUILD_JPIP=OFF -DBUILD_DOC=OFF -DBUILD_TESTING=OFF
+}
+
 # poppler-cpp needs iconv, which MinGW lacks: scripts/windows/iconv serves.
 receita_poppler() {
   cross_env
@@ -262,7 +270,7 @@ receita_poppler() {
   cmake_cross "$obra/poppler/src" -DENABLE_CPP=ON -DENABLE_UTILS=OFF -DENABLE_GLIB=OFF \
     -DENABLE_GOBJECT_INTROSPECTION=OFF -DENABLE_QT5=OFF -DENABLE_QT6=OFF -DENABLE_BOOST=OFF \
     -DENABLE_LIBCURL=OFF -DENABLE_NSS3=OFF -DENABLE_GPGME=OFF -DENABLE_CMS=none \
-    -DENABLE_LIBOPENJPEG=none -DENABLE_DCTDECODER=unmaintained -DENABLE_LIBTIFF=OFF \
+    -DENABLE_LIBOPENJPEG=openjpeg2 -DENABLE_DCTDECODER=unmaintained -DENABLE_LIBTIFF=OFF \
     -DWITH_Cairo=OFF -DWITH_TIFF=OFF -DWITH_NSS3=OFF -DWITH_GPGME=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON -DCMAKE_DISABLE_FIND_PACKAGE_Fontconfig=ON \
