@@ -6,6 +6,10 @@
 #   bench/medir_piso.sh [--carga] [K ...]     the ratio run/floor on K CPUs
 #   bench/medir_piso.sh --windows [K ...]     the Windows build under Wine
 #                                             against the Linux one
+#   bench/medir_piso.sh --antes DIR [K ...]   this build against another
+#                                             one's (DIR holds its
+#                                             saldora-processar), before
+#                                             and after a change
 #
 # K defaults to 1 2 4 8 and every CPU this shell may run on. Both commands
 # run pinned with taskset to the same first K of those CPUs, in pairs (floor,
@@ -21,9 +25,11 @@ raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 repeticoes=${REPETICOES:-5}
 carga=0
 windows=0
+antes=
 case ${1:-} in
     --carga) carga=1; shift ;;
     --windows) windows=1; shift ;;
+    --antes) antes=$2; shift 2 ;;
 esac
 mapfile -t meus < <(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '
     NF == 1 {print $1} NF == 2 {for (i = $1; i <= $2; i++) print i}')
@@ -69,6 +75,8 @@ mediana() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : 
 
 if ((windows)); then
     printf '%4s %10s %10s %8s %8s %8s\n' K "Linux (s)" "Wine (s)" razão menor maior
+elif [[ -n $antes ]]; then
+    printf '%4s %10s %10s %8s %8s %8s\n' K "antes (s)" "depois (s)" razão menor maior
 else
     printf '%4s %10s %10s %8s %8s %8s %s\n' K "piso (s)" "leitura (s)" razão menor maior \
         "$( ((carga)) && echo '(com carga)')"
@@ -85,6 +93,9 @@ for k in "${quantidades[@]}"; do
         a=(taskset -c "$lista" "$bin/saldora-processar" "$pasta")
         b=(taskset -c "$lista" "$raiz/scripts/windows/wine-teste" "$WINEPREFIX"
             "$wbin/saldora-processar.exe" "$pasta_dos")
+    elif [[ -n $antes ]]; then
+        a=(taskset -c "$lista" "$antes/saldora-processar" "$pasta")
+        b=(taskset -c "$lista" "$bin/saldora-processar" "$pasta")
     else
         a=(taskset -c "$lista" "$piso" "$k" "$pasta")
         b=(taskset -c "$lista" "$bin/saldora-processar" "$pasta")
@@ -102,7 +113,7 @@ for k in "${quantidades[@]}"; do
     # in the order of its own listing).
     relato="$trabalho/relato_$k.txt"
     tr -d '\r' <"$trabalho/b.txt" | sort >"$relato"
-    if ((windows)); then
+    if ((windows)) || [[ -n $antes ]]; then
         sort "$trabalho/a.txt" | cmp -s - "$relato" || echo "K=$k: relatos diferentes" >&2
     elif [[ -f $trabalho/relato.txt ]]; then
         cmp -s "$trabalho/relato.txt" "$relato" || echo "K=$k: relato diferente" >&2

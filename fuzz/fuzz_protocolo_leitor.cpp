@@ -28,8 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         if (estado == Estado::inválido) {
             break;
         }
-        if (estado == Estado::pronto && !saldora::utf8::valido(recepção.tomar_texto())) {
-            std::abort();
+        if (estado == Estado::pronto) {
+            if (!saldora::utf8::valido(recepção.tomar_texto().vista())) {
+                std::abort();
+            }
+            const auto imagens = recepção.tomar_texto_imagens();
+            if (imagens && !saldora::utf8::valido(imagens->vista())) {
+                std::abort();
+            }
         }
         if (estado == Estado::falhou && !saldora::utf8::valido(recepção.motivo())) {
             std::abort();

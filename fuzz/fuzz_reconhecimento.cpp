@@ -4,8 +4,11 @@
 // normalising layer folds every line, and each amount it reads is written
 // back by Saldora's form and read again to the same cents; the periods found
 // belong to rows, and the text's readability is one of its three kinds.
+// Read as the text of page images, it gives rows read from images, each
+// complete, or the one reason of images, or nothing.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/texto/texto_utf8.hpp"
@@ -54,5 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         }
     }
     static_cast<void>(saldora::processo::unicode::legibilidade(texto));
+    if (const auto valido = saldora::utf8::TextoValido::validar(std::string(texto))) {
+        try {
+            if (const auto r = saldora::processo::reconhecer_de_imagem(*valido)) {
+                for (const auto& inf : r->registros) {
+                    if (!inf.lido_de_imagem || !inf.conta_referencia || !inf.saldo) {
+                        __builtin_trap();
+                    }
+                }
+            }
+        } catch (const saldora::processo::FalhaReconhecimento& e) {
+            if (std::string_view(e.what()) != saldora::processo::motivo_imagem_sem_prova) {
+                __builtin_trap();
+            }
+        }
+    }
     return 0;
 }

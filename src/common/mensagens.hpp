@@ -12,8 +12,9 @@ namespace saldora::mensagens {
 
 enum class Tipo { aviso, erro, informacao };
 
-// A button of the box's own beside OK: pressing it closes the box and then
-// runs `executar`. Two actions compare equal by their text.
+// A button of the box's own beside OK: pressing it runs `executar` while the
+// box stays open (a box that `executar` shows comes over it); only OK, or
+// Escape, closes the box. Two actions compare equal by their text.
 struct Acao {
     std::string texto;
     std::function<void()> executar;

@@ -17,6 +17,7 @@
 #include "common/mensagens.hpp"
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/leitores/leitores.hpp"
+#include "processo/nome_pdf.hpp"
 #include "processo/pdf/pasta_aberta.hpp"
 #include "processo/planilha/formato/titulo_planilha.hpp"
 #include "processo/planilha/planilha.hpp"
@@ -32,12 +33,10 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view título = "Aviso do sistema";
 
-// Only the name counts, case-sensitively: "X.PDF" and "x.pdf.bak" are passed
-// over, a sub-folder called "x.pdf" is not.
-bool é_nome_pdf(std::string_view nome) { return nome.ends_with(".pdf"); }
-
 // A name that ends in ".pdf" with capitals among its letters ("X.PDF",
-// "y.Pdf"): passed over, but the accountant is told.
+// "y.Pdf") where the system tells them from ".pdf": passed over, but the
+// accountant is told. Only the name counts (é_nome_pdf): "x.pdf.bak" is
+// passed over, a sub-folder called "x.pdf" is not.
 bool é_pdf_em_outras_letras(std::string_view nome) {
     if (nome.size() < 4 || é_nome_pdf(nome)) {
         return false;

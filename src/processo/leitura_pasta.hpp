@@ -36,7 +36,8 @@ public:
     // the declaration names.
     virtual void aviso_períodos(const std::string& /*aviso*/) {}
     // Before the PDFs are read: a file whose name ends in ".pdf" in other
-    // letters ("X.PDF"), which the run does not read, and why.
+    // letters ("X.PDF") where the system tells them apart (Linux), which the
+    // run does not read, and why.
     virtual void fora_da_regra(const std::string& /*nome_arquivo*/, const std::string& /*motivo*/) {
     }
     // As each PDF's reader finishes (in any order): `lidos` of `total` read.

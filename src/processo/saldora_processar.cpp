@@ -55,8 +55,9 @@ std::string visível(std::string_view texto) {
 // rows, or whose statement or account another file also has, a line
 // "nome<TAB>aviso: …" after them (a repeated statement has that line instead
 // of its row); statements not of the declaration's year get one line
-// "aviso: …" after the PDFs. A file named "X.PDF", which is not read, gets
-// "nome<TAB>não foi lido: …" before the PDFs. A key that the record lacks
+// "aviso: …" after the PDFs. Where names tell letter case apart (Linux), a
+// file named "X.PDF", which is not read, gets "nome<TAB>não foi lido: …"
+// before the PDFs. A key that the record lacks
 // shows as "?" with its name, as the workbook would refuse it. An earlier
 // workbook kept because it had been changed gets a line of its own. Outside
 // text is printed through visível().
@@ -105,8 +106,7 @@ public:
         mostrar_progresso(saldora::processo::texto_progresso(lidos, total));
     }
     void gravando_planilha() override { mostrar_progresso(saldora::processo::texto_gravando); }
-    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t,
-                      std::size_t) override {
+    void lendo_imagem(const std::string&, std::uint32_t página, std::size_t, std::size_t) override {
         mostrar_progresso(saldora::processo::texto_lendo_imagem(página));
     }
 

@@ -29,6 +29,7 @@
 #include "common/texto/caminho_utf8.hpp"
 #include "processo/leitura_pasta.hpp"
 #include "processo/planilha/planilha.hpp"
+#include "tela_pricipal/gerenciador_arquivos.hpp"
 #include "tela_pricipal/pasta_lembrada.hpp"
 #include "tela_pricipal/resumo_execucao.hpp"
 
@@ -36,22 +37,25 @@ namespace saldora::tela_pricipal {
 
 namespace {
 
-// Opens `caminho` with the system's program for it, or says it could not.
-void abrir_ou_avisar(const std::string& caminho) {
+// Opens `caminho` with the system's program for it, or says it could not
+// and how to reach it instead, in the system's words. `o_que` names it:
+// "a planilha", "a pasta".
+void abrir_ou_avisar(const std::string& o_que, const std::string& caminho) {
     if (!abertura::abrir(caminho)) {
-        mensagens::aviso("Aviso do sistema",
-                         "Não foi possível abrir \"" + caminho +
-                             "\" com o programa padrão do sistema. Abra-o pelo gerenciador de "
-                             "arquivos.");
+        mensagens::aviso("Aviso do sistema", "Não foi possível abrir " + o_que + " \"" + caminho +
+                                                 "\" com o programa padrão do sistema. Abra-a "
+                                                 "pelo " +
+                                                 std::string(gerenciador_arquivos()) + ".");
     }
 }
 
-// The outcome box's buttons beside OK: the new workbook and its folder.
+// The outcome box's buttons beside OK: the new workbook and its folder. They
+// leave the box open, so that the other one and the details stay at hand.
 std::vector<mensagens::Acao> acoes_da_planilha(const std::string& diretorio) {
     const std::string planilha =
         texto_utf8(caminho_utf8(diretorio) / caminho_utf8(processo::nome_planilha));
-    return {{"Abrir planilha", [planilha] { abrir_ou_avisar(planilha); }},
-            {"Abrir pasta", [diretorio] { abrir_ou_avisar(diretorio); }}};
+    return {{"Abrir planilha", [planilha] { abrir_ou_avisar("a planilha", planilha); }},
+            {"Abrir pasta", [diretorio] { abrir_ou_avisar("a pasta", diretorio); }}};
 }
 
 // The run's summary, and its progress shown in the status line: the run

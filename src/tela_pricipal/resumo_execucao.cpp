@@ -1,9 +1,33 @@
 // The outcome box's count and details of a run.
 #include "tela_pricipal/resumo_execucao.hpp"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
 #include "processo/planilha/planilha.hpp"
 
 namespace saldora::tela_pricipal {
+
+namespace {
+
+// Sorts (name, line) pairs by name as a file manager lists a folder (see
+// detalhes), keeping the order of a name's own lines.
+void ordenar_como_na_pasta(std::vector<std::pair<std::string, std::string>>& linhas) {
+    QCollator ordem{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    ordem.setNumericMode(true);
+    std::stable_sort(linhas.begin(), linhas.end(), [&ordem](const auto& a, const auto& b) {
+        const int comparação =
+            ordem.compare(QString::fromStdString(a.first), QString::fromStdString(b.first));
+        return comparação != 0 ? comparação < 0 : a.first < b.first;
+    });
+}
+
+}  // namespace
 
 void ResumoExecucao::registro(const std::string& nome_arquivo, const processo::InfExtraida& inf) {
     lidos_.insert(nome_arquivo);
@@ -23,14 +47,14 @@ void ResumoExecucao::ignorado(const std::string& nome_arquivo, const std::string
 }
 
 void ResumoExecucao::aviso(const std::string& nome_arquivo, const std::string& aviso) {
-    avisos_.emplace(nome_arquivo, aviso);
+    avisos_.emplace_back(nome_arquivo, aviso);
 }
 
 // The file entered the workbook, through the row of the file it repeats.
 void ResumoExecucao::repetido(const std::string& nome_arquivo, const processo::InfExtraida&,
                               const std::string& aviso) {
     lidos_.insert(nome_arquivo);
-    avisos_.emplace(nome_arquivo, aviso);
+    avisos_.emplace_back(nome_arquivo, aviso);
 }
 
 void ResumoExecucao::aviso_períodos(const std::string& aviso) { períodos_ = aviso; }
@@ -64,8 +88,9 @@ std::string ResumoExecucao::linha_informativa() const {
 }
 
 std::string ResumoExecucao::detalhes() const {
-    std::multimap<std::string, std::string> linhas(fora_.begin(), fora_.end());
-    linhas.insert(avisos_.begin(), avisos_.end());
+    std::vector<std::pair<std::string, std::string>> linhas(fora_.begin(), fora_.end());
+    linhas.insert(linhas.end(), avisos_.begin(), avisos_.end());
+    ordenar_como_na_pasta(linhas);
     std::string texto;
     for (const auto& [nome, motivo] : linhas) {
         if (!texto.empty()) {

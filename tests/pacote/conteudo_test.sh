@@ -25,6 +25,7 @@ for exigido in \
     "-rwxr-xr-x /usr/lib/saldora/saldora" \
     "-rwxr-xr-x /usr/lib/saldora/saldora-processar" \
     "-rwxr-xr-x /usr/lib/saldora/saldora-leitor" \
+    "-rw-r--r-- /usr/lib/saldora/ocr/saldora-ocr.so" \
     "-rwxr-xr-x /usr/lib/saldora/saldora-aviso" \
     "-rwxr-xr-x /usr/lib/saldora/banco-local" \
     "-rw-r--r-- /usr/lib/saldora/pg_comum.sh" \
@@ -44,7 +45,7 @@ done
 
 depende=$(dpkg-deb --field "$deb" Depends)
 for d in postgresql fonts-roboto qt6-translations-l10n locales libpq5 libqt6widgets6 \
-    libpoppler-cpp0v5 libxlsxwriter4 libsodium23; do
+    libpoppler-cpp0v5 libxlsxwriter4 libsodium23 libtesseract5 tesseract-ocr-por tesseract-ocr-osd; do
     [[ ", $depende," == *", $d"[\ ,]* ]] || falhar "Depends sem $d: $depende"
 done
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./postinst >"$t/postinst" || falhar "sem postinst"

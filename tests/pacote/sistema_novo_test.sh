@@ -2,7 +2,8 @@
 # The Debian package on a fresh Debian 12: a minbase root made by debootstrap
 # gets the package with `apt-get install ./saldora_*.deb` (its dependencies
 # from the machine's own Debian sources), and then, inside it:
-#   - saldora-processar on a folder of statement PDFs writes the workbook,
+#   - saldora-processar on a folder of statement PDFs (a scanned one among
+#     them, read by the OCR) writes the workbook,
 #     the same as the build's own command writes on this machine;
 #   - the menu entry's command, run under Xvfb by an ordinary user with no
 #     settings file, creates the local database and opens the login window
@@ -116,6 +117,10 @@ while IFS=$'\t' read -r arquivo _ _; do
     [[ $arquivo == arquivo ]] || pares+=("$extratos/${arquivo%.txt}.pdf" "$raiz/tests/data/extratos/$arquivo")
 done <"$raiz/tests/data/extratos/esperado.tsv"
 /usr/bin/python3 "$raiz/tests/support/gerar_pdf.py" "${pares[@]}"
+# A scanned statement, read by the OCR and its data from the package's
+# dependencies.
+/usr/bin/python3 "$raiz/tests/support/gerar_pdf.py" "$extratos/digitalizado.pdf" \
+    "$raiz/tests/data/extratos_atuais/banrisul_2026.txt" --forma digitalizada
 mkdir -p "$r/home/extratos"
 cp "$extratos"/*.pdf "$r/home/extratos/"
 dentro env LANG=C.UTF-8 saldora-processar /home/extratos >"$trabalho/processar.txt" ||
@@ -134,6 +139,7 @@ folha = openpyxl.load_workbook(sys.argv[1]).active
 linhas = {(folha.cell(l, 3).value, folha.cell(l, 5).value) for l in range(1, folha.max_row + 1)}
 with open(sys.argv[2], encoding="utf-8") as f:
     esperado = {(e["coluna_C"], e["coluna_E"]) for e in csv.DictReader(f, delimiter="\t")}
+esperado.add(("BANRISUL - CONTA CORRENTE - 0697/06.128928.0-6", "1.620,21"))
 falta = esperado - linhas
 if falta:
     sys.exit(f"linhas que faltam na planilha: {sorted(falta)}")

@@ -189,12 +189,20 @@ TEST(LeituraPasta, SeisExtratosGeramUmaLinhaCadaNaOrdemDaListagem) {
     EXPECT_EQ(obs.andamento, andamento);
 }
 
-// Only names ending in ".pdf", case-sensitively, and only the folder itself:
-// a sub-folder named like a PDF reaches extraction and is skipped there. Files
-// whose names end in ".pdf" in other letters are not read, but named.
+// Only names ending in ".pdf" by the system's rule, and only the folder
+// itself: a sub-folder named like a PDF reaches extraction and is skipped
+// there. On Linux the suffix is compared as written, and files whose names
+// end in ".pdf" in other letters are not read, but named; on Windows, whose
+// names ignore case, they are statements like any other.
 TEST(LeituraPasta, SoNomesTerminadosEmPdfDaPropriaPasta) {
     t::PastaTemporaria pasta;
-    for (const char* nome : {"A.PDF", "b.Pdf", "c.pdF", "x.pdf.bak", "ypdf", "z.pdfx", ".pdf"}) {
+    // Four statements of four accounts, so that none repeats another.
+    const std::pair<const char*, const char*> pdfs[] = {
+        {"A.PDF", "layout1"}, {"b.Pdf", "layout2"}, {"c.pdF", "layout3"}, {".pdf", "layout4"}};
+    for (const auto& [nome, amostra] : pdfs) {
+        t::ExtratosDeExemplo::copiar(amostra, pasta / nome);
+    }
+    for (const char* nome : {"x.pdf.bak", "ypdf", "z.pdfx"}) {
         t::ExtratosDeExemplo::copiar("layout1", pasta / nome);
     }
     fs::create_directory(pasta / "sub.pdf");
@@ -208,9 +216,15 @@ TEST(LeituraPasta, SoNomesTerminadosEmPdfDaPropriaPasta) {
     EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string(), &obs));
     EXPECT_TRUE(caixas.mensagens().empty());
     std::sort(obs.eventos.begin(), obs.eventos.end());
-    EXPECT_EQ(obs.eventos, (std::vector<std::string>{".pdf registro", "A.PDF fora", "b.Pdf fora",
-                                                     "c.pdF fora", "sub.pdf ignorado"}));
-    EXPECT_EQ(ler_planilha(pasta / planilha).size(), 1u);
+    // Windows' names ignore case: "SUB.PDF" is the folder "sub.pdf" itself.
+    const std::vector<std::string> esperados =
+        t::no_windows
+            ? std::vector<std::string>{".pdf registro", "A.PDF registro", "b.Pdf registro",
+                                       "c.pdF registro", "sub.pdf ignorado"}
+            : std::vector<std::string>{".pdf registro", "A.PDF fora", "b.Pdf fora", "c.pdF fora",
+                                       "sub.pdf ignorado"};
+    EXPECT_EQ(obs.eventos, esperados);
+    EXPECT_EQ(ler_planilha(pasta / planilha).size(), t::no_windows ? 4u : 1u);
 }
 
 // Damaged, locked, unrecognised and other-fund PDFs take no row and show no
@@ -516,6 +530,72 @@ TEST(LeituraPasta, PlanilhaQueNaoPodeSerGravadaMostraErro) {
     EXPECT_FALSE(ler_arquivos_pdf(pasta.caminho().string()));
     espera_caixa_de_erro(caixas);
     EXPECT_TRUE(fs::is_directory(pasta / planilha));
+}
+
+// Lists the names in `pasta`, sorted.
+std::vector<std::string> nomes_na_pasta(const fs::path& pasta) {
+    std::vector<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(pasta)) {
+        nomes.push_back(saldora::texto_utf8(e.path().filename()));
+    }
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+}
+
+// A workbook that another program holds open as a spreadsheet program does
+// (reading and writing, others may only read): the run and the batch
+// command say so with its full name and what to do, and leave the folder as
+// it was, also when the workbook had been changed and would be kept beside
+// the new one. Once the program lets go, the next run writes it.
+TEST(LeituraPasta, PlanilhaAbertaEmOutroProgramaDizOQueFazerENaoDeixaNada) {
+    if (!t::no_windows) {
+        GTEST_SKIP() << "o Linux não impede a troca de um arquivo aberto por outro programa";
+    }
+    t::PastaTemporaria pasta;
+    t::ExtratosDeExemplo::copiar("layout1", pasta / "extrato.pdf");
+    {
+        m::Gravador caixas;
+        ASSERT_TRUE(ler_arquivos_pdf(pasta.caminho().string()));
+    }
+    const auto edicao =
+        t::editar_planilha(pasta / planilha, "1.1.1", t::instante_local(2026, 12, 18, 14, 30));
+    ASSERT_EQ(edicao.codigo, 0) << edicao.saida;
+    const std::string anterior = t::ler_arquivo(pasta / planilha);
+
+    saldora::processo::ProcessoFilho segurar(
+        saldora::processo::executável_vizinho("segurar_planilha"));
+    ASSERT_TRUE(segurar.escrever(saldora::texto_utf8(pasta / planilha) + "\n"));
+    char bloco[64];
+    ASSERT_EQ(std::string(bloco, segurar.ler(bloco, sizeof bloco)), "pronto\n");
+
+    const std::string aberta = "Erro encontrado:\nA planilha " +
+                               saldora::texto_utf8(pasta / planilha) +
+                               " está aberta em outro programa (por exemplo o Excel). Feche-a e "
+                               "clique em Executar de novo.";
+    {
+        m::Gravador caixas;
+        EXPECT_FALSE(ler_arquivos_pdf(pasta.caminho().string()));
+        EXPECT_EQ(caixas.mensagens(),
+                  (std::vector<m::Mensagem>{{m::Tipo::erro, "Aviso do sistema", aberta}}));
+    }
+    EXPECT_EQ(nomes_na_pasta(pasta.caminho()),
+              (std::vector<std::string>{"conciliação.xlsx", "extrato.pdf"}));
+    const auto r = t::executar({SALDORA_PROCESSAR, saldora::texto_utf8(pasta.caminho())}, true);
+    EXPECT_EQ(r.codigo, 1) << r.saida;
+    EXPECT_NE(r.saida.find("[erro] Aviso do sistema: " + aberta + "\n"), std::string::npos)
+        << r.saida;
+    EXPECT_EQ(nomes_na_pasta(pasta.caminho()),
+              (std::vector<std::string>{"conciliação.xlsx", "extrato.pdf"}));
+    EXPECT_TRUE(t::ler_arquivo(pasta / planilha) == anterior);
+
+    segurar.matar();
+    char resto[64];
+    while (segurar.ler(resto, sizeof resto) > 0) {
+    }
+    m::Gravador caixas;
+    EXPECT_TRUE(ler_arquivos_pdf(pasta.caminho().string()));
+    EXPECT_TRUE(caixas.mensagens().empty());
+    EXPECT_EQ(nomes_na_pasta(pasta.caminho()).size(), 3u);
 }
 
 // Runs in a death-test child, as a user whom the folder's permissions bind
@@ -1022,6 +1102,25 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
     linhas["doze_meses"] = {"BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56700-X\t12.111,11"};
     avisos["doze_meses"] =
         "traz 12 extratos de 1234-5/56700-X; foi usado o saldo do último (12/2024)";
+    // Two accounts of two months each, one after the other (January of the
+    // first, March of the second, February, April): a row and a note for
+    // each, with its own last month.
+    std::string duas_contas;
+    for (const auto& [conta, mês] : std::vector<std::pair<std::string, int>>{
+             {"56711-X", 1}, {"56722-X", 3}, {"56711-X", 2}, {"56722-X", 4}}) {
+        std::string texto = bb;
+        t::trocar_todos(texto, "01 / 2024", "0" + std::to_string(mês) + " / 2024");
+        t::trocar_todos(texto, "56789-X", conta);
+        t::trocar_todos(texto, "1.234,56 C", std::to_string(mês) + ".111,11 C");
+        t::trocar_todos(texto, "1.500,00 C", std::to_string(mês) + ".376,55 C");
+        duas_contas += texto + "\f";
+    }
+    pdfs.emplace_back(pasta / "duas_contas.pdf", duas_contas);
+    linhas["duas_contas"] = {"BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56711-X\t2.111,11",
+                             "BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56722-X\t4.111,11"};
+    avisos["duas_contas"] =
+        "traz 2 extratos de 1234-5/56711-X; foi usado o saldo do último (02/2024); traz 2 "
+        "extratos de 1234-5/56722-X; foi usado o saldo do último (04/2024)";
     // The older current account layout keeps its row when its movements do
     // not prove the balance, with a note beside it.
     std::string layout3 = t::texto_extrato("layout3");
@@ -1076,7 +1175,7 @@ TEST(SaldoraProcessar, ExtratosDeHojeUmaLinhaPorConta) {
                          std::to_string(ano_declaração()) + "\n"),
               std::string::npos)
         << resto;
-    EXPECT_NE(r.saida.find("planilha gerada: 22 linha(s), 0 sem registro, 1 ignorado(s)\n"),
+    EXPECT_NE(r.saida.find("planilha gerada: 24 linha(s), 0 sem registro, 1 ignorado(s)\n"),
               std::string::npos)
         << r.saida;
     EXPECT_EQ(ler_planilha(pasta / planilha), planilha_esperada);

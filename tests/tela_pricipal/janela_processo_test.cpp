@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -27,8 +29,11 @@
 #include "common/abertura.hpp"
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
+#include "common/qt/destinos/caixas_mensagem.hpp"
 #include "common/qt/destinos/seletor_pasta.hpp"
 #include "common/qt/janela_teste.hpp"
+#include "common/texto/caminho_utf8.hpp"
+#include "processo/leitores/processo_filho.hpp"
 #include "support/fixtura_pdf.hpp"
 #include "support/planilha_editada.hpp"
 #include "tela_pricipal/janela_processo.hpp"
@@ -97,12 +102,28 @@ struct Processo {
         fila.responder(pasta.string());
         clicar("botao_selecionar");
     }
+    // A run whose boxes are taken and dropped.
+    void executar_sem_caixas() {
+        const m::Gravador caixas;
+        clicar("botao_executar");
+    }
 
     saldora::tela_pricipal::TelaPrincipal tela{1};
     QPointer<QWidget> janela;
     QLineEdit* diretorio = nullptr;
     QLabel* status = nullptr;
     saldora::pasta::RespostasFila fila;
+};
+
+// The program's own Qt boxes behind the message seam while it lives.
+struct CaixasDoPrograma {
+    CaixasDoPrograma() : anterior(m::definir_destino({})) {
+        saldora::qt::instalar_caixas_mensagem();
+    }
+    ~CaixasDoPrograma() { m::definir_destino(anterior); }
+    CaixasDoPrograma(const CaixasDoPrograma&) = delete;
+    CaixasDoPrograma& operator=(const CaixasDoPrograma&) = delete;
+    m::Destino anterior;
 };
 
 // What the status line showed while each box was open.
@@ -448,6 +469,8 @@ private slots:
         QVERIFY(canceladas > 0);
     }
 
+    // On Linux a name ending in ".PDF" is not read and the details say so;
+    // on Windows, whose names ignore case, it is a statement like the others.
     void pdfs_deixados_de_fora_vao_nos_detalhes_da_caixa() {
         t::PastaTemporaria pasta;
         t::ExtratosDeExemplo::copiar("layout2", pasta / "bom.pdf");
@@ -465,15 +488,22 @@ private slots:
         m::Gravador gravador;
         p.clicar("botao_executar");
         m::Mensagem esperada = concluido;
-        esperada.texto += "\n\n4 dos 6 arquivos PDF não entraram na planilha (veja os detalhes).";
+        esperada.texto += t::no_windows
+                              ? "\n\n3 dos 6 arquivos PDF não entraram na planilha (veja os "
+                                "detalhes)."
+                              : "\n\n4 dos 6 arquivos PDF não entraram na planilha (veja os "
+                                "detalhes).";
         esperada.detalhes =
-            "MAIUSCULO.PDF — não foi lido: só são lidos os arquivos cujo nome termina em \".pdf\", "
-            "em letras minúsculas, e este termina em \".PDF\"; renomeie-o para terminar em "
-            "\".pdf\"\n"
             "danificado.pdf — arquivo danificado ou não é um PDF\n"
             "desconhecido.pdf — não é um extrato da CEF, do BANCO DO BRASIL nem do BANRISUL que o "
             "Saldora conheça\n"
-            "doze.pdf — traz 2 extratos de 1234-5/45021-X; foi usado o saldo do último (12/2025)\n"
+            "doze.pdf — traz 2 extratos de 1234-5/45021-X; foi usado o saldo do último "
+            "(12/2025)\n" +
+            std::string(t::no_windows
+                            ? ""
+                            : "MAIUSCULO.PDF — não foi lido: só são lidos os arquivos cujo nome "
+                              "termina em \".pdf\", em letras minúsculas, e este termina em "
+                              "\".PDF\"; renomeie-o para terminar em \".pdf\"\n") +
             "outro_fundo.pdf — é extrato de um fundo que não entra na declaração (dos fundos do "
             "BANRISUL, só o FI RENDA FIXA CURTO PRAZO entra)";
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_nota(esperada)});
@@ -526,6 +556,30 @@ private slots:
             "lida de uma imagem (o saldo confere com os lançamentos lidos): confira o saldo no "
             "extrato\n";
         QVERIFY2(caixa.detalhes.starts_with(detalhes), caixa.detalhes.c_str());
+    }
+
+    // The details list the files as a file manager shows the folder by
+    // name, whatever order the listing gave them in: accents and capitals
+    // beside plain small letters, the numbers in a name by their value.
+    void detalhes_na_ordem_dos_nomes_da_pasta() {
+        t::PastaTemporaria pasta;
+        const std::vector<std::string> nomes = {"ágio.pdf", "agosto.pdf", "Banco.pdf",
+                                                "extrato 2.pdf", "extrato 10.pdf"};
+        for (const std::string& nome : nomes) {
+            t::gravar_arquivo(pasta.caminho() / saldora::caminho_utf8(nome),
+                              "%PDF-1.4\n1 0 obj <<");
+        }
+        Processo p;
+        p.escolher(pasta.caminho());
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        QCOMPARE(gravador.mensagens().size(), std::size_t{1});
+        std::string detalhes;
+        for (const std::string& nome : nomes) {
+            detalhes +=
+                (detalhes.empty() ? "" : "\n") + nome + " — arquivo danificado ou não é um PDF";
+        }
+        QCOMPARE(gravador.mensagens()[0].detalhes, detalhes);
     }
 
     // The same statement in two files gives one row; the file that repeats
@@ -600,10 +654,7 @@ private slots:
         t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
         Processo p;
         p.escolher(pasta.caminho());
-        {
-            m::Gravador primeira;
-            p.clicar("botao_executar");
-        }
+        p.executar_sem_caixas();
         const auto edicao =
             t::editar_planilha(pasta / planilha, "1.1.1", t::instante_local(2026, 12, 18, 14, 30));
         QVERIFY2(edicao.codigo == 0, edicao.saida.c_str());
@@ -620,6 +671,41 @@ private slots:
         QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{com_detalhes});
         const std::string nova = planilha_lida(pasta / planilha);
         QVERIFY2(nova.find("\"A6\": {\"value\": \"1.1.1\"") != std::string::npos, nova.c_str());
+    }
+
+    // On Windows, a workbook that another program holds open as a
+    // spreadsheet program does: the run's box names it and says what to do,
+    // then the window's own box; the folder is left as it was.
+    void planilha_aberta_em_outro_programa() {
+        if (!t::no_windows) {
+            QSKIP("o Linux não impede a troca de um arquivo aberto por outro programa");
+        }
+        t::PastaTemporaria pasta;
+        t::ExtratosDeExemplo::copiar("layout1", pasta / "cef.pdf");
+        Processo p;
+        p.escolher(pasta.caminho());
+        p.executar_sem_caixas();
+        const std::string anterior = t::ler_arquivo(pasta / planilha);
+        saldora::processo::ProcessoFilho segurar(
+            saldora::processo::executável_vizinho("segurar_planilha"));
+        QVERIFY(segurar.escrever(saldora::texto_utf8(pasta / planilha) + "\n"));
+        char bloco[64];
+        QCOMPARE(std::string(bloco, segurar.ler(bloco, sizeof bloco)), std::string("pronto\n"));
+        m::Gravador gravador;
+        p.clicar("botao_executar");
+        const m::Mensagem aberta{m::Tipo::erro, "Aviso do sistema",
+                                 "Erro encontrado:\nA planilha " +
+                                     saldora::texto_utf8(pasta / planilha) +
+                                     " está aberta em outro programa (por exemplo o Excel). "
+                                     "Feche-a e clique em Executar de novo."};
+        QCOMPARE(gravador.mensagens(), (std::vector<m::Mensagem>{aberta, nada_gerado}));
+        std::vector<std::string> entradas;
+        for (const auto& e : fs::directory_iterator(pasta.caminho())) {
+            entradas.push_back(saldora::texto_utf8(e.path().filename()));
+        }
+        std::sort(entradas.begin(), entradas.end());
+        QCOMPARE(entradas, (std::vector<std::string>{"cef.pdf", planilha}));
+        QVERIFY(t::ler_arquivo(pasta / planilha) == anterior);
     }
 
     // "Abrir planilha" and "Abrir pasta" hand the new workbook and its folder
@@ -645,14 +731,59 @@ private slots:
                      (std::vector<std::string>{(pasta / planilha).string(), diretorio}));
             QVERIFY(gravador.mensagens().empty());
         }
+    }
+
+    // With the program's own boxes: "Abrir planilha" and "Abrir pasta" leave
+    // the outcome box open, its details too; an open that fails says so over
+    // it, and how to reach the file in the words of the system it runs on.
+    void abrir_que_falha_deixa_a_caixa_aberta_e_diz_o_que_fazer() {
+        t::PastaTemporaria pasta;
+        t::gravar_arquivo(pasta / "danificado.pdf", "%PDF-1.4\n1 0 obj <<");
+        Processo p;
+        p.escolher(pasta.caminho());
+        const CaixasDoPrograma caixas_do_programa;
         saldora::abertura::AberturasGravadas falha(false);
-        m::Gravador gravador;
-        acoes[1].executar();
-        const m::Mensagem nao_abriu{m::Tipo::aviso, "Aviso do sistema",
-                                    "Não foi possível abrir \"" + diretorio +
-                                        "\" com o programa padrão do sistema. Abra-o pelo "
-                                        "gerenciador de arquivos."};
-        QCOMPARE(gravador.mensagens(), std::vector<m::Mensagem>{nao_abriu});
+        QStringList avisos;
+        bool aberta = true;
+        QString detalhes;
+        saldora::teste::QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            for (const char* nome : {"botao_acao_1", "botao_acao_2"}) {
+                // The box that the failed open shows, over the outcome box.
+                QTimer aviso;
+                QObject::connect(&aviso, &QTimer::timeout, [&] {
+                    auto* w = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (w != nullptr && w != caixa) {
+                        aviso.stop();
+                        avisos << w->text();
+                        aberta = aberta && caixa->isVisible();
+                        QTest::mouseClick(w->button(QMessageBox::Ok), Qt::LeftButton);
+                    }
+                });
+                aviso.start(10);
+                QTest::mouseClick(caixa->findChild<QPushButton*>(QLatin1String(nome)),
+                                  Qt::LeftButton);
+                aberta = aberta && caixa->isVisible();
+            }
+            detalhes = caixa->detailedText();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        p.clicar("botao_executar");
+        const std::string diretorio = pasta.caminho().string();
+        const QString gerenciador = t::no_windows ? QStringLiteral("Explorador de Arquivos")
+                                                  : QStringLiteral("gerenciador de arquivos");
+        QCOMPARE(falha.caminhos(),
+                 (std::vector<std::string>{(pasta / planilha).string(), diretorio}));
+        QCOMPARE(
+            avisos,
+            (QStringList{QStringLiteral("Não foi possível abrir a planilha \"%1\" com o "
+                                        "programa padrão do sistema. Abra-a pelo %2.")
+                             .arg(QString::fromStdString((pasta / planilha).string()), gerenciador),
+                         QStringLiteral("Não foi possível abrir a pasta \"%1\" com o "
+                                        "programa padrão do sistema. Abra-a pelo %2.")
+                             .arg(QString::fromStdString(diretorio), gerenciador)}));
+        QVERIFY(aberta);
+        QCOMPARE(detalhes, QStringLiteral("danificado.pdf — arquivo danificado ou não é um PDF"));
+        QVERIFY(p.status->text().isEmpty());
     }
 
     void pasta_removida_depois_de_escolhida() {

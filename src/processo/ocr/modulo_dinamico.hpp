@@ -9,8 +9,8 @@ namespace saldora::processo::ocr {
 
 class ModuloDinamico {
 public:
-    // Loads the module `nome` (without its platform suffix) from the folder
-    // of this program's executable. Throws std::runtime_error with the
+    // Loads the module `nome` (without its platform suffix) from the
+    // program's own folder (its folder "ocr" on POSIX). Throws std::runtime_error with the
     // system's words when it cannot.
     explicit ModuloDinamico(const std::string& nome);
     ~ModuloDinamico();

@@ -1,6 +1,6 @@
-// Loading the OCR module with dlopen, from the folder of the running
-// executable. The library's OpenMP threads are held to one before it loads:
-// the readers already run one per processor.
+// Loading the OCR module with dlopen, from the folder "ocr" beside the
+// running executable. The library's OpenMP threads are held to one before
+// it loads: the readers already run one per processor.
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -23,7 +23,7 @@ std::string erro_dl() {
 ModuloDinamico::ModuloDinamico(const std::string& nome) {
     ::setenv("OMP_THREAD_LIMIT", "1", 1);
     const std::filesystem::path caminho =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / (nome + ".so");
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ocr" / (nome + ".so");
     módulo_ = ::dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (módulo_ == nullptr) {
         throw std::runtime_error(erro_dl());

@@ -24,8 +24,8 @@ const Impresso banrisul{.extrato = "extrato do BANRISUL",
 
 }  // namespace
 
-std::optional<std::vector<InfExtraida>> banrisul_conta_corrente(const std::vector<std::string>& ls,
-                                                                Prova prova) {
+std::optional<LinhasProvadas> banrisul_conta_corrente(const std::vector<std::string>& ls,
+                                                      Prova prova) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return l.find("MOVIMENTOS DA CONTA CORRENTE") != std::string::npos;
         })) {

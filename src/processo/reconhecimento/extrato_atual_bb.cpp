@@ -73,8 +73,7 @@ std::vector<Marca> cabeçalhos(const Impresso& impresso, const std::vector<std::
 
 }  // namespace
 
-std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std::string>& ls,
-                                                          Prova prova) {
+std::optional<LinhasProvadas> bb_conta_corrente(const std::vector<std::string>& ls, Prova prova) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return normal::é_título(l, "EXTRATO DE CONTA CORRENTE");
         })) {
@@ -86,7 +85,7 @@ std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std:
         prova);
 }
 
-std::optional<std::vector<InfExtraida>> bb_fundos(const std::vector<std::string>& ls, Prova prova) {
+std::optional<LinhasProvadas> bb_fundos(const std::vector<std::string>& ls, Prova prova) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return l.find("- INVESTIMENTOS FUNDOS -") != std::string::npos;
         })) {

@@ -19,8 +19,7 @@ const Impresso govconta{.extrato = "extrato da CEF",
 
 }  // namespace
 
-std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::string>& ls,
-                                                     Prova prova) {
+std::optional<LinhasProvadas> cef_govconta(const std::vector<std::string>& ls, Prova prova) {
     if (std::none_of(ls.begin(), ls.end(), [](const std::string& l) {
             return l.find("GOVCONTA") != std::string::npos;
         })) {

@@ -11,6 +11,7 @@
 #include "processo/reconhecimento/falha_reconhecimento.hpp"
 #include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 #include "processo/reconhecimento/normalizacao/prova_saldo.hpp"
+#include "processo/reconhecimento/periodo_extrato.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo::atuais {
@@ -78,9 +79,8 @@ void faltou(const Impresso& impresso, std::string_view falta) {
     throw FalhaReconhecimento(std::string(impresso.extrato) + ", mas " + std::string(falta));
 }
 
-std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
-                                         const std::vector<std::string>& ls,
-                                         const std::vector<Marca>& cabeçalhos, Prova prova) {
+LinhasProvadas linhas_provadas(const Impresso& impresso, const std::vector<std::string>& ls,
+                               const std::vector<Marca>& cabeçalhos, Prova prova) {
     if (cabeçalhos.empty()) {
         faltou(impresso, "sem o cabeçalho da conta (" + std::string(impresso.cabeçalho) + ")");
     }
@@ -97,6 +97,7 @@ std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
     }
     inícios.push_back(ls.size());
     std::vector<Marca> saldos;
+    std::vector<ExtratoDoImpresso> extratos;
     for (std::size_t k = 0; k + 1 < inícios.size(); ++k) {
         const Leitura l = ler(ls, inícios[k], inícios[k + 1], impresso.fechamento);
         if (!l.fechamento) {
@@ -105,6 +106,13 @@ std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
         const bool com_lançamentos = prova == Prova::com_lançamentos;
         if (com_lançamentos && !impresso.provar) {
             faltou(impresso, "sem lançamentos que provem o saldo");
+        }
+        // The lines before the first header are no statement of an account.
+        if (k > 0) {
+            const auto cabeçalho =
+                std::find_if(cabeçalhos.begin(), cabeçalhos.end(),
+                             [&](const Marca& c) { return c.posição == inícios[k]; });
+            extratos.push_back({inícios[k], inícios[k + 1], cabeçalho->valor});
         }
         if (impresso.provar && k > 0) {
             const prova::Resultado p = prova::provar(l.passos);
@@ -120,22 +128,42 @@ std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
         }
         saldos.push_back({l.fechamento->first, normal::escrever(l.fechamento->second)});
     }
-    return linhas_por_conta(impresso.extrato, impresso.origem, cabeçalhos, saldos);
+    return {linhas_por_conta(impresso.extrato, impresso.origem, cabeçalhos, saldos),
+            std::move(extratos)};
 }
 
-std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto, Prova prova) {
+std::optional<ContasAtuais> reconhecer(std::string_view texto, Prova prova) {
     const std::vector<std::string> ls = normal::linhas(texto);
+    std::optional<LinhasProvadas> linhas;
     try {
         for (const auto reconhecedor :
              {bb_conta_corrente, bb_fundos, banrisul_conta_corrente, cef_govconta}) {
-            if (std::optional<std::vector<InfExtraida>> linhas = reconhecedor(ls, prova)) {
-                return linhas;
+            if ((linhas = reconhecedor(ls, prova))) {
+                break;
             }
         }
     } catch (const regex::LimiteBusca&) {
         throw FalhaReconhecimento("o texto deste extrato é longo demais para ser conferido");
     }
-    return std::nullopt;
+    if (!linhas) {
+        return std::nullopt;
+    }
+    // Each statement's period, from its own lines of the text as printed:
+    // every print of today heads its period below the account's header.
+    const std::vector<std::size_t> inícios = normal::inícios_das_linhas(texto);
+    ContasAtuais contas{std::move(linhas->registros), {}};
+    contas.períodos.resize(contas.registros.size());
+    for (const ExtratoDoImpresso& e : linhas->extratos) {
+        const std::size_t de = inícios[e.início];
+        const std::size_t até = e.fim < inícios.size() ? inícios[e.fim] : texto.size();
+        const std::optional<Período> período = período_do_extrato(texto.substr(de, até - de));
+        for (std::size_t i = 0; período && i < contas.registros.size(); ++i) {
+            if (contas.registros[i].conta_referencia == e.conta) {
+                contas.períodos[i].push_back(*período);
+            }
+        }
+    }
+    return contas;
 }
 
 std::string aviso_da_prova_do_layout(int número, std::string_view texto,

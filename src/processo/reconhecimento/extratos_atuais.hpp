@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "processo/reconhecimento/inf_extraida.hpp"
+#include "processo/reconhecimento/periodo_extrato.hpp"
 
 namespace saldora::processo::atuais {
 
@@ -24,14 +25,20 @@ enum class Prova {
     com_lançamentos,
 };
 
+// The rows of a print of today, one per account, and for each the periods
+// of that account's statements in text order (of those that print one).
+struct ContasAtuais {
+    std::vector<InfExtraida> registros;
+    std::vector<std::vector<Período>> períodos;
+};
+
 // One row per account, in order of first appearance, each with the closing
 // balance of the account's last statement in the text; nothing when no
 // recogniser of today's prints accepts the text. Throws FalhaReconhecimento,
 // with a reason for the accountant, when one accepts it but a part is
 // missing or a balance does not prove as `prova` asks. `texto` must be
 // valid UTF-8.
-std::optional<std::vector<InfExtraida>> reconhecer(std::string_view texto,
-                                                   Prova prova = Prova::do_impresso);
+std::optional<ContasAtuais> reconhecer(std::string_view texto, Prova prova = Prova::do_impresso);
 
 // The bank that a text names, as a reason names it ("do BANCO DO BRASIL",
 // "do BANRISUL", "da CEF"); empty when it names none.

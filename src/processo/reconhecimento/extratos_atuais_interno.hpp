@@ -14,17 +14,30 @@
 
 namespace saldora::processo::atuais {
 
+// One statement of a print that closes with a balance: its lines [início,
+// fim) of the folded lines, and its account.
+struct ExtratoDoImpresso {
+    std::size_t início;
+    std::size_t fim;
+    std::string conta;
+};
+
+// The rows of a print, and the statements that closed with a balance, in
+// text order.
+struct LinhasProvadas {
+    std::vector<InfExtraida> registros;
+    std::vector<ExtratoDoImpresso> extratos;
+};
+
 // Each: nothing when the folded lines lack the headings of that print, the
 // rows when they have them; throws FalhaReconhecimento, naming the bank and
 // what is missing, when a part of the print is missing or its balance does
 // not prove as `prova` asks.
-std::optional<std::vector<InfExtraida>> bb_conta_corrente(const std::vector<std::string>& ls,
-                                                          Prova prova);
-std::optional<std::vector<InfExtraida>> bb_fundos(const std::vector<std::string>& ls, Prova prova);
-std::optional<std::vector<InfExtraida>> banrisul_conta_corrente(const std::vector<std::string>& ls,
-                                                                Prova prova);
-std::optional<std::vector<InfExtraida>> cef_govconta(const std::vector<std::string>& ls,
-                                                     Prova prova);
+std::optional<LinhasProvadas> bb_conta_corrente(const std::vector<std::string>& ls, Prova prova);
+std::optional<LinhasProvadas> bb_fundos(const std::vector<std::string>& ls, Prova prova);
+std::optional<LinhasProvadas> banrisul_conta_corrente(const std::vector<std::string>& ls,
+                                                      Prova prova);
+std::optional<LinhasProvadas> cef_govconta(const std::vector<std::string>& ls, Prova prova);
 
 // How one print closes its statements and names its bank.
 struct Impresso {
@@ -48,8 +61,7 @@ struct Impresso {
 // header that repeats the account without an opening balance, as a new
 // page prints it, goes on with the same statement), closes with its last
 // balance of `impresso.fechamento`, and proves it as `prova` asks.
-std::vector<InfExtraida> linhas_provadas(const Impresso& impresso,
-                                         const std::vector<std::string>& ls,
-                                         const std::vector<Marca>& cabeçalhos, Prova prova);
+LinhasProvadas linhas_provadas(const Impresso& impresso, const std::vector<std::string>& ls,
+                               const std::vector<Marca>& cabeçalhos, Prova prova);
 
 }  // namespace saldora::processo::atuais

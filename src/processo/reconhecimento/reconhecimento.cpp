@@ -80,6 +80,17 @@ std::string aviso_do_último(std::size_t extratos, const InfExtraida& registro,
            (período ? " (" + período->mês_ano() + ")" : std::string());
 }
 
+// How many different periods `períodos` names.
+std::size_t quantos_distintos(const std::vector<Período>& períodos) {
+    std::vector<std::string> distintos;
+    for (const Período& p : períodos) {
+        if (std::find(distintos.begin(), distintos.end(), p.texto) == distintos.end()) {
+            distintos.push_back(p.texto);
+        }
+    }
+    return distintos.size();
+}
+
 // One complete statement of a text: its record and its period.
 struct Completo {
     InfExtraida registro;
@@ -183,25 +194,30 @@ ExtratoReconhecido reconhecer_utf8(std::string_view texto) {
         }
     } catch (const FalhaReconhecimento&) {
     }
-    std::optional<std::vector<InfExtraida>> atuais = atuais::reconhecer(texto);
+    std::optional<atuais::ContasAtuais> atuais = atuais::reconhecer(texto);
     if (atuais) {
-        r.registros = std::move(*atuais);
+        r.registros = std::move(atuais->registros);
         // Today's prints give each account the balance of its last statement
         // in the text; of one account, each statement heads its own period
         // (a heading repeated on a statement's pages repeats its period).
         if (r.registros.size() == 1) {
             const std::vector<Período> períodos = períodos_do_texto(texto);
-            std::vector<std::string> distintos;
-            for (const Período& p : períodos) {
-                if (std::find(distintos.begin(), distintos.end(), p.texto) == distintos.end()) {
-                    distintos.push_back(p.texto);
-                }
-            }
+            const std::size_t distintos = quantos_distintos(períodos);
             if (!períodos.empty()) {
                 r.períodos.push_back(períodos.back());
             }
-            if (distintos.size() > 1) {
-                r.aviso = aviso_do_último(distintos.size(), r.registros[0], r.períodos[0]);
+            if (distintos > 1) {
+                r.aviso = aviso_do_último(distintos, r.registros[0], r.períodos[0]);
+            }
+            return r;
+        }
+        // Of several accounts, each account's own statements count.
+        for (std::size_t i = 0; i < r.registros.size(); ++i) {
+            const std::vector<Período>& seus = atuais->períodos[i];
+            const std::size_t distintos = quantos_distintos(seus);
+            if (distintos > 1) {
+                r.aviso += (r.aviso.empty() ? "" : "; ") +
+                           aviso_do_último(distintos, r.registros[i], seus.back());
             }
         }
         return r;
@@ -239,7 +255,7 @@ ExtratoReconhecido reconhecer_extrato(const utf8::TextoValido& texto) {
 }
 
 std::optional<ExtratoReconhecido> reconhecer_de_imagem(const utf8::TextoValido& texto) {
-    std::optional<std::vector<InfExtraida>> atuais;
+    std::optional<atuais::ContasAtuais> atuais;
     try {
         atuais = atuais::reconhecer(texto.vista(), atuais::Prova::com_lançamentos);
     } catch (const FalhaReconhecimento&) {
@@ -251,16 +267,13 @@ std::optional<ExtratoReconhecido> reconhecer_de_imagem(const utf8::TextoValido& 
         }
         return std::nullopt;
     }
+    // Each row with the period of its account's last statement.
     ExtratoReconhecido r;
-    r.registros = std::move(*atuais);
-    for (InfExtraida& registro : r.registros) {
-        registro.lido_de_imagem = true;
-    }
-    if (r.registros.size() == 1) {
-        const std::vector<Período> períodos = períodos_do_texto(texto.vista());
-        if (!períodos.empty()) {
-            r.períodos.push_back(períodos.back());
-        }
+    r.registros = std::move(atuais->registros);
+    for (std::size_t i = 0; i < r.registros.size(); ++i) {
+        r.registros[i].lido_de_imagem = true;
+        const std::vector<Período>& seus = atuais->períodos[i];
+        r.períodos.push_back(seus.empty() ? std::nullopt : std::optional<Período>(seus.back()));
     }
     return r;
 }

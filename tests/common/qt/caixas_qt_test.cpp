@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "common/escolha_pasta.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/destinos/caixas_mensagem.hpp"
+#include "common/qt/destinos/largura_titulo.hpp"
 #include "common/qt/destinos/seletor_pasta.hpp"
 #include "common/qt/inicio/traducao.hpp"
 #include "common/qt/janela_teste.hpp"
@@ -101,6 +104,47 @@ private slots:
         QVERIFY(vista.modal);
     }
 
+    // A box is wide enough for its title, as the system draws title bars,
+    // and for its text: a short text does not cut the title, and a long
+    // one is laid out whole. The longest of the program's titles is
+    // measured with the title font's metrics, and is wider than the other.
+    void caixa_cabe_o_titulo_e_o_texto_data() {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("curto") << "Aviso dos sistema"
+                               << "Erro encontrado:\nNo such file";
+        QTest::newRow("curto, o outro título") << "Aviso do sistema"
+                                               << "O diretório especificado não existe.";
+        QTest::newRow("longo")
+            << "Aviso do sistema"
+            << "Erro encontrado:\nA planilha C:\\users\\contador\\Documentos\\extratos de "
+               "dezembro\\conciliação.xlsx está aberta em outro programa (por exemplo o Excel). "
+               "Feche-a e clique em Executar de novo.";
+    }
+    void caixa_cabe_o_titulo_e_o_texto() {
+        QFETCH(QString, titulo);
+        QFETCH(QString, texto);
+        QVERIFY(saldora::qt::largura_para_titulo(QStringLiteral("Aviso dos sistema")) >
+                saldora::qt::largura_para_titulo(QStringLiteral("Aviso do sistema")));
+        int largura = 0;
+        bool texto_inteiro = false;
+        QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            largura = caixa->width();
+            const auto* rotulo = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            texto_inteiro = rotulo->height() >= rotulo->heightForWidth(rotulo->width()) &&
+                            rotulo->geometry().right() < caixa->width();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        m::erro(titulo.toStdString(), texto.toStdString());
+        QVERIFY2(largura >= saldora::qt::largura_para_titulo(titulo),
+                 qPrintable(QStringLiteral("%1 < %2").arg(largura).arg(
+                     saldora::qt::largura_para_titulo(titulo))));
+        // The title's own text alone, in the title font, is narrower still.
+        QVERIFY(largura > QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont))
+                              .horizontalAdvance(titulo));
+        QVERIFY(texto_inteiro);
+    }
+
     // Details add Qt's details button and stay out of the text.
     void caixa_com_detalhes() {
         CaixaVista vista;
@@ -144,14 +188,15 @@ private slots:
     }
 
     // A message's actions are buttons beside OK, in order; the one pressed
-    // closes the box and then runs its action, OK and Escape run none.
+    // runs its action over the box, which stays open until OK or Escape;
+    // OK and Escape run none.
     void acoes_sao_botoes_ao_lado_do_ok_data() {
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("executadas");
         QTest::newRow("Abrir planilha") << "botao_acao_1"
                                         << "planilha";
-        QTest::newRow("Abrir pasta") << "botao_acao_2"
-                                     << "pasta";
+        QTest::newRow("Abrir pasta e planilha") << "botao_acao_2 botao_acao_1"
+                                                << "pastaplanilha";
         QTest::newRow("OK") << ""
                             << "";
         QTest::newRow("Escape") << "escape"
@@ -161,9 +206,12 @@ private slots:
         QFETCH(QString, botao);
         QFETCH(QString, executadas);
         QStringList textos;
-        bool aberta_durante_acao = false;
+        QMessageBox* aberta = nullptr;
+        bool aberta_durante_acao = true;
+        bool aberta_depois = true;
         QString feitas;
         QuandoAbrir<QMessageBox> quando([&](QMessageBox* caixa) {
+            aberta = caixa;
             for (QAbstractButton* b : caixa->buttons()) {
                 textos << b->text();
             }
@@ -171,13 +219,21 @@ private slots:
                 QTest::keyClick(caixa, Qt::Key_Escape);
                 return;
             }
-            QAbstractButton* alvo = botao.isEmpty() ? caixa->button(QMessageBox::Ok)
-                                                    : caixa->findChild<QPushButton*>(botao);
-            QTest::mouseClick(alvo, Qt::LeftButton);
+            if (botao.isEmpty()) {
+                QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+                return;
+            }
+            for (const QString& nome : botao.split(QLatin1Char(' '))) {
+                QTest::mouseClick(caixa->findChild<QPushButton*>(nome), Qt::LeftButton);
+            }
+            aberta_depois = caixa->isVisible();
+            QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
         });
         const auto acao = [&](const char* nome) {
             return [&, nome] {
-                aberta_durante_acao = QApplication::activeModalWidget() != nullptr;
+                aberta_durante_acao = aberta_durante_acao && aberta != nullptr &&
+                                      aberta->isVisible() &&
+                                      QApplication::activeModalWidget() == aberta;
                 feitas += QString::fromUtf8(nome);
             };
         };
@@ -186,7 +242,8 @@ private slots:
         textos.sort();
         QCOMPARE(textos, (QStringList{"Abrir pasta", "Abrir planilha", "OK"}));
         QCOMPARE(feitas, executadas);
-        QVERIFY(!aberta_durante_acao);
+        QVERIFY(aberta_durante_acao);
+        QVERIFY(aberta_depois);
     }
 
     void seletor_abre_na_pasta_inicial_e_cancelado_da_texto_vazio() {

@@ -175,8 +175,8 @@ TEST(ProtocoloLeitor, TextoEPaginasAcimaDosLimites) {
     EXPECT_EQ(r.receber(concat({l::quadro_aberto(2), P, P, F})), Estado::pronto);
     // The text of the images counts with the text.
     r.recomeçar({.texto = 4, .páginas = 2});
-    EXPECT_EQ(r.receber(concat({l::quadro_aberto(1), l::quadro_imagem(1), P, l::quadro('T', "ab"),
-                                l::quadro('O', "abc")})),
+    EXPECT_EQ(r.receber(concat({l::quadro_aberto(1), l::quadro_imagem(1), P, l::quadro('T', "a"),
+                                l::quadro('O', "ab"), l::quadro('O', "ab")})),
               Estado::grande_demais);
     r.recomeçar({.texto = 4, .páginas = 2});
     EXPECT_EQ(r.receber(l::quadro_aberto(3)), Estado::inválido);

@@ -1,16 +1,19 @@
 // Message boxes shown as modal QMessageBox.
 #include "common/qt/destinos/caixas_mensagem.hpp"
 
-#include <vector>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
+#include "common/qt/destinos/largura_titulo.hpp"
 
 namespace saldora::qt {
 namespace {
@@ -27,6 +30,21 @@ QMessageBox::Icon icone(mensagens::Tipo tipo) {
     return QMessageBox::NoIcon;
 }
 
+// Qt sizes a box by its text and buttons, and the title bar only roughly:
+// a short text would cut its title. A row as wide as the title needs, less
+// the box's margins, keeps the box at least that wide.
+void alargar_para_o_titulo(QMessageBox& caixa) {
+    auto* grade = qobject_cast<QGridLayout*>(caixa.layout());
+    if (grade == nullptr) {
+        return;
+    }
+    const QMargins margens = grade->contentsMargins();
+    const int largura = largura_para_titulo(caixa.windowTitle()) - margens.left() - margens.right();
+    grade->addItem(
+        std::make_unique<QSpacerItem>(largura, 0, QSizePolicy::Fixed, QSizePolicy::Fixed).release(),
+        grade->rowCount(), 0, 1, grade->columnCount());
+}
+
 void mostrar(const mensagens::Mensagem& mensagem) {
     // Over the window in front (a modal sub-window, if one is open), and
     // modal for the whole application while it is open.
@@ -39,14 +57,20 @@ void mostrar(const mensagens::Mensagem& mensagem) {
     if (!mensagem.detalhes.empty()) {
         caixa.setDetailedText(QString::fromStdString(mensagem.detalhes));
     }
-    // The message's own buttons, named by their place; their action runs
-    // once the box is gone.
-    std::vector<QAbstractButton*> botoes_acao;
+    // The message's own buttons, named by their place. Each runs its action
+    // with the box still open: its click no longer reaches the box, which
+    // would close on it.
+    int botoes_acao = 0;
     for (const mensagens::Acao& acao : mensagem.acoes) {
         QPushButton* botao =
             caixa.addButton(QString::fromStdString(acao.texto), QMessageBox::ActionRole);
-        botao->setObjectName(QStringLiteral("botao_acao_%1").arg(botoes_acao.size() + 1));
-        botoes_acao.push_back(botao);
+        botao->setObjectName(QStringLiteral("botao_acao_%1").arg(++botoes_acao));
+        QObject::disconnect(botao, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(botao, &QAbstractButton::clicked, &caixa, [executar = acao.executar] {
+            if (executar) {
+                executar();
+            }
+        });
     }
     // Escape is OK's, also beside the action buttons (Qt would find none).
     caixa.setEscapeButton(QMessageBox::Ok);
@@ -60,12 +84,8 @@ void mostrar(const mensagens::Mensagem& mensagem) {
         }
     }
     caixa.setDefaultButton(QMessageBox::Ok);
+    alargar_para_o_titulo(caixa);
     caixa.exec();
-    for (std::size_t i = 0; i < botoes_acao.size(); ++i) {
-        if (caixa.clickedButton() == botoes_acao[i] && mensagem.acoes[i].executar) {
-            mensagem.acoes[i].executar();
-        }
-    }
 }
 
 }  // namespace

@@ -100,4 +100,12 @@ inline std::string sem_nome_para_guardar(const std::string& nome, const std::str
            "desses arquivos e execute de novo.";
 }
 
+// What a run says when the workbook at `caminho` (its full name) is held
+// open by another program, which keeps it from being replaced.
+inline std::string aberta_em_outro_programa(const std::string& caminho) {
+    return "A planilha " + caminho +
+           " está aberta em outro programa (por exemplo o Excel). Feche-a e clique em Executar "
+           "de novo.";
+}
+
 }  // namespace saldora::processo::substituicao

@@ -92,6 +92,67 @@ void remover_sobras(const std::wstring& pasta, const std::string& destino) {
     } while (::FindNextFileW(busca.get(), &achado));
 }
 
+// The full name of `caminho`, as Explorer shows it (C:\Users\...\x.xlsx).
+std::string nome_completo(const std::wstring& caminho) {
+    const DWORD tamanho = ::GetFullPathNameW(caminho.c_str(), 0, nullptr, nullptr);
+    std::wstring completo(tamanho, L'\0');
+    const DWORD escritos =
+        tamanho == 0 ? 0 : ::GetFullPathNameW(caminho.c_str(), tamanho, completo.data(), nullptr);
+    if (escritos == 0 || escritos >= tamanho) {
+        return utf8_de(caminho);
+    }
+    completo.resize(escritos);
+    return utf8_de(completo);
+}
+
+// Another program holds the workbook open without letting anyone remove or
+// replace it, as a spreadsheet program does with the file it shows.
+[[noreturn]] void falha_planilha_aberta(const std::wstring& destino) {
+    throw ErroPlanilha(substituicao::aberta_em_outro_programa(nome_completo(destino)));
+}
+
+bool é_retenção(DWORD erro) {
+    return erro == ERROR_SHARING_VIOLATION || erro == ERROR_LOCK_VIOLATION;
+}
+
+// 0 when `destino` can be opened for removal now, as the rename over it
+// will open it, or the system's error.
+DWORD abertura_para_remover(const std::wstring& destino) {
+    const Handle h(::CreateFileW(destino.c_str(), DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return h ? 0 : ::GetLastError();
+}
+
+// Throws, in words, when another program holds the earlier file `destino`
+// open so that it cannot be removed or replaced.
+void exigir_livre(const std::wstring& destino) {
+    if (é_retenção(abertura_para_remover(destino))) {
+        falha_planilha_aberta(destino);
+    }
+}
+
+// Why the rename over `destino` failed with `erro`. Windows refuses the
+// rename over a file that a program holds open as "access denied" as well as
+// with a sharing violation: access denied on an earlier file that is not
+// read-only, and that this user may remove or is kept from removing only by
+// another program, is one held open too.
+[[noreturn]] void falha_ao_substituir(const std::wstring& destino, DWORD erro) {
+    if (é_retenção(erro)) {
+        falha_planilha_aberta(destino);
+    }
+    if (erro == ERROR_ACCESS_DENIED) {
+        const DWORD atributos = ::GetFileAttributesW(destino.c_str());
+        if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_READONLY) == 0) {
+            const DWORD remoção = abertura_para_remover(destino);
+            if (remoção == 0 || é_retenção(remoção)) {
+                falha_planilha_aberta(destino);
+            }
+        }
+    }
+    falha_sistema(erro);
+}
+
 // A file time as seconds since 1970.
 std::time_t tempo_unix(const FILETIME& t) {
     const unsigned long long valor =
@@ -229,6 +290,9 @@ std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda,
         (atributos & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         throw std::system_error(EISDIR, std::generic_category());
     }
+    // Before anything is kept or renamed: a workbook another program holds
+    // open cannot be replaced, and the folder is to stay as it was.
+    exigir_livre(e.destino);
     const std::string base =
         guarda ? nome_para_guardar(e.destino, e.diretorio + "\\" + e.nome, guarda) : "";
     if (parada.stop_requested()) {
@@ -240,7 +304,13 @@ std::string SubstituicaoArquivo::concluir(const GuardaAnterior& guarda,
         base.empty() ? "" : guardar_anterior(e.pasta, e.destino, e.nome, base);
     if (!::MoveFileExW(e.arquivo.c_str(), e.destino.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        falha_sistema(::GetLastError());
+        const DWORD erro = ::GetLastError();
+        // The earlier file stays under its own name alone: the keeping name
+        // made for it goes (the new file goes with the private folder).
+        if (!guardado.empty()) {
+            ::DeleteFileW((e.pasta + L"\\" + windows::largo(guardado)).c_str());
+        }
+        falha_ao_substituir(e.destino, erro);
     }
     e.concluido = true;
     ::RemoveDirectoryW(e.privada.c_str());

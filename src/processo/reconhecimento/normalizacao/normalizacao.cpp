@@ -292,8 +292,12 @@ std::string linha(std::string_view original) {
     return juntar(dobradas, 0, dobradas.size());
 }
 
-std::vector<std::string> linhas(std::string_view texto) {
-    std::vector<std::string> r;
+namespace {
+
+// Calls `linha_dobrada(dobrada, início)` for each line of `texto` that is not
+// blank once folded, with the byte offset where it starts.
+template <class Receber>
+void cada_linha(std::string_view texto, Receber&& linha_dobrada) {
     std::size_t início = 0;
     while (início <= texto.size()) {
         std::size_t fim = texto.find_first_of("\n\f", início);
@@ -302,10 +306,23 @@ std::vector<std::string> linhas(std::string_view texto) {
         }
         std::string l = linha(texto.substr(início, fim - início));
         if (!l.empty()) {
-            r.push_back(std::move(l));
+            linha_dobrada(std::move(l), início);
         }
         início = fim + 1;
     }
+}
+
+}  // namespace
+
+std::vector<std::string> linhas(std::string_view texto) {
+    std::vector<std::string> r;
+    cada_linha(texto, [&r](std::string l, std::size_t) { r.push_back(std::move(l)); });
+    return r;
+}
+
+std::vector<std::size_t> inícios_das_linhas(std::string_view texto) {
+    std::vector<std::size_t> r;
+    cada_linha(texto, [&r](std::string, std::size_t início) { r.push_back(início); });
     return r;
 }
 

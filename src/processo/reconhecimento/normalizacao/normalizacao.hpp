@@ -26,6 +26,9 @@ std::string linha(std::string_view original);
 // The text's lines folded, blank ones left out; a form feed ends a line.
 std::vector<std::string> linhas(std::string_view texto);
 
+// The byte offset in `texto` at which each line of linhas(texto) starts.
+std::vector<std::size_t> inícios_das_linhas(std::string_view texto);
+
 // Whether a folded line is the heading `título` (folded, e.g. "EXTRATO DE
 // CONTA CORRENTE"): the word "DE" may be missing or added, and the
 // internet banking's prefixes ("CONSULTAS - ", "EXTRATOS - ") and suffixes
