@@ -91,7 +91,7 @@ EXTRATOS = {
 }
 # A scan of one of today's prints: its row is read by the installed OCR
 # module, with the DLLs and the language data the installer put beside it.
-DIGITALIZADO = ("bb_cc_2024.txt", "Banco do Brasil – digitalizado.pdf")
+DIGITALIZADO = ("cef_govconta_2025.txt", "CEF – digitalizado.pdf")
 
 # Saldora's own programs, signed when the build is given a certificate.
 PROGRAMAS_PROPRIOS = ["saldora.exe", "saldora-processar.exe", "saldora-leitor.exe",
