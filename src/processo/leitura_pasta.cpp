@@ -132,8 +132,9 @@ bool mesma_conta(const InfExtraida& a, const InfExtraida& b) {
 // Puts the results, which arrive in any order, back in listing order: each
 // one reaches the observer and the list as soon as all before it have. A
 // statement that an earlier file gave already, to the byte (account,
-// balance and period, all three known), takes no second row; other rows of
-// an account that an earlier file gave stay, with a note naming the files.
+// balance and period, all three known; read from text or from images),
+// takes no second row; other rows of an account that an earlier file gave
+// stay, with a note naming the files.
 class Montagem {
 public:
     Montagem(const std::vector<std::string>& nomes, ObservadorPasta* observador)
@@ -241,8 +242,8 @@ private:
             return nullptr;
         }
         for (const Linha& l : linhas_) {
-            if (l.nome_arquivo != nome && l.inf == inf && l.período &&
-                l.período->texto == período->texto) {
+            if (l.nome_arquivo != nome && mesma_conta(l.inf, inf) && l.inf.saldo == inf.saldo &&
+                l.período && l.período->texto == período->texto) {
                 return &l;
             }
         }

@@ -1011,6 +1011,26 @@ TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
     EXPECT_EQ(lidas, 6) << lida.saida;
 }
 
+// The same statement as a text PDF and as a PDF of images is one statement:
+// one row, and a note on the file that repeats it, whichever the folder
+// lists first.
+TEST(SaldoraProcessar, MesmoExtratoEmTextoEEmImagemDaUmaLinha) {
+    const std::string cef =
+        t::ler_arquivo(fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais" / "cef_govconta_2025.txt");
+    t::PastaTemporaria pasta;
+    t::gerar_pdf(pasta / "texto.pdf", cef);
+    t::gerar_pdf(pasta / "imagem.pdf", cef, {.forma = "sem-mapa-desenhada"});
+    const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    EXPECT_NE(r.saida.find("aviso: repete o extrato de CEF - CONTA CORRENTE - "
+                           "0012/006/00000123-4 que está em "),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(r.saida.find("planilha gerada: 1 linha(s), 0 sem registro, 0 ignorado(s)\n"),
+              std::string::npos)
+        << r.saida;
+}
+
 // Today's prints through real PDFs and the batch command: a row per account
 // (a PDF of six accounts, one per page, gives six, in their order, their
 // debit balances written with the trailing minus); PDFs of several
