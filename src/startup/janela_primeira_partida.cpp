@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -18,6 +17,7 @@
 #include "common/escolha_arquivo.hpp"
 #include "common/mensagens.hpp"
 #include "common/qt/aparencia.hpp"
+#include "common/qt/destinos/espera_servidor.hpp"
 #include "common/qt/janela.hpp"
 #include "common/qt/widgets.hpp"
 #include "common/texto/caminho_utf8.hpp"
@@ -29,19 +29,6 @@ constexpr const char* titulo_aviso = "Aviso do sistema";
 
 // The server's fields read as off while the local database is chosen.
 constexpr const char* folha_primeira_partida = "QLineEdit:disabled { background-color: #d9d9d9; }";
-
-// Tests `dados` under a busy cursor; the outcome and its words, with the
-// warning that the password crosses the network readable when it does.
-std::pair<bool, std::string> testar_dados(const banco::DadosConexao& dados) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const banco::ResultadoTesteConexao resultado = banco::testar_conexao(dados);
-    QApplication::restoreOverrideCursor();
-    std::string texto = banco::descrever_teste(resultado, dados);
-    if (banco::senha_legivel_na_rede(dados)) {
-        texto += std::string("\n\n") + banco::aviso_senha_legivel;
-    }
-    return {banco::conexao_utilizavel(resultado.estado), texto};
-}
 
 // The warning under the choice of no TLS.
 constexpr const char* folha_aviso_sem_tls = "color: #c00000; font-weight: bold;";
@@ -155,15 +142,33 @@ void JanelaPrimeiraPartida::construir(std::function<void()> ao_fechar) {
     botao_testar_ = qt::criar_botao(this, "botao_testar", QStringLiteral("Testar conexão"),
                                     {115, 404}, {150, qt::altura_padrao});
     QObject::connect(botao_testar_, &QPushButton::clicked, this, [this] { testar(); });
-    auto* botao_continuar = qt::criar_botao(this, "botao_continuar", QStringLiteral("Continuar"),
-                                            {335, 404}, {130, qt::altura_padrao});
-    QObject::connect(botao_continuar, &QPushButton::clicked, this, [this] { continuar(); });
+    botao_continuar_ = qt::criar_botao(this, "botao_continuar", QStringLiteral("Continuar"),
+                                       {335, 404}, {130, qt::altura_padrao});
+    QObject::connect(botao_continuar_, &QPushButton::clicked, this, [this] { continuar(); });
     qt::fechar_com_escape(*this, [this] { close(); });
 
     QObject::connect(opcao_servidor_, &QRadioButton::toggled, this, [this] { seguir_escolha(); });
     opcao_local_->setEnabled(local_disponivel_);
     (local_disponivel_ ? opcao_local_ : opcao_servidor_)->setChecked(true);
     seguir_escolha();
+}
+
+// The test runs on a thread of its own, within its time: the window keeps
+// painting under a busy cursor, with its buttons off until the test ends.
+std::pair<bool, std::string> JanelaPrimeiraPartida::testar_dados(const banco::DadosConexao& dados) {
+    testando_ = true;
+    botao_testar_->setEnabled(false);
+    botao_continuar_->setEnabled(false);
+    const banco::ResultadoTesteConexao resultado =
+        qt::esperando_servidor(nullptr, {}, [&dados] { return banco::testar_conexao(dados); });
+    botao_testar_->setEnabled(true);
+    botao_continuar_->setEnabled(true);
+    testando_ = false;
+    std::string texto = banco::descrever_teste(resultado, dados);
+    if (banco::senha_legivel_na_rede(dados)) {
+        texto += std::string("\n\n") + banco::aviso_senha_legivel;
+    }
+    return {banco::conexao_utilizavel(resultado.estado), texto};
 }
 
 void JanelaPrimeiraPartida::seguir_escolha() {
@@ -226,6 +231,11 @@ void JanelaPrimeiraPartida::continuar() {
 }
 
 void JanelaPrimeiraPartida::closeEvent(QCloseEvent* evento) {
+    // A test under way finishes first: its outcome belongs to the open window.
+    if (testando_) {
+        evento->ignore();
+        return;
+    }
     QWidget::closeEvent(evento);
     if (ao_fechar_) {
         std::exchange(ao_fechar_, nullptr)();

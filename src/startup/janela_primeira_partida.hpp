@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <QWidget>
 
@@ -39,7 +41,8 @@ public:
     // closed without it.
     std::optional<EscolhaBanco> escolha() const { return escolha_; }
 
-    // "Testar conexão": tests the typed values and says how it went.
+    // "Testar conexão": tests the typed values and says how it went. The
+    // window keeps painting meanwhile (see testar_dados).
     void testar();
 
     // "Escolher…": the authority's certificate file, through the file
@@ -56,6 +59,9 @@ protected:
 private:
     void seguir_escolha();
     std::optional<banco::DadosConexao> ler_campos() const;
+    // Tests `dados`; whether the program can work with them, and the words
+    // that say how it went.
+    std::pair<bool, std::string> testar_dados(const banco::DadosConexao& dados);
 
     std::filesystem::path ini_;
     bool local_disponivel_;
@@ -73,6 +79,8 @@ private:
     QCheckBox* sem_tls_ = nullptr;
     QLabel* aviso_sem_tls_ = nullptr;
     QPushButton* botao_testar_ = nullptr;
+    QPushButton* botao_continuar_ = nullptr;
+    bool testando_ = false;
 };
 
 // Shows the window and waits until it closes; the choice, or nothing when

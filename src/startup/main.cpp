@@ -1,10 +1,13 @@
 // The program's entry: scaling off, the Qt boxes and chooser, at a first
-// start (where the system asks) the choice of database, the local database
-// where the program keeps its own, the connection settings, then the login.
+// start (where the system asks) the choice of database and the local
+// database where the program keeps its own (one start at a time), the
+// connection settings, then the login.
 #include <QApplication>
 #include <QIcon>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "banco/configuracao/configuracao.hpp"
@@ -20,8 +23,8 @@
 #include "common/qt/inicio/fontes_programa.hpp"
 #include "common/qt/inicio/mensagens_qt.hpp"
 #include "common/qt/inicio/traducao.hpp"
-#include "startup/janela_primeira_partida.hpp"
 #include "startup/login_sistema.hpp"
+#include "startup/preparo_inicio.hpp"
 
 // The arguments are unused, but Qt's Windows entry point (WinMain, for a
 // windowed program) calls main with them.
@@ -48,20 +51,27 @@ int main(int, char**) {
     namespace banco = saldora::banco;
     const std::filesystem::path ini = banco::caminho_configuracao_padrao();
     const auto lugar = banco::lugar_banco_local_padrao();
-    // A server chosen here has its settings written; the local database is
-    // made below, as for any start without settings. Closing the window
-    // ends the program.
-    if (banco::perguntar_banco_na_primeira_partida() && !std::filesystem::exists(ini) &&
-        !saldora::startup::escolher_banco(ini, lugar.has_value())) {
-        return 0;
-    }
     // Held until the program ends: the local server runs while it lives.
     std::optional<banco::UsoBancoLocal> uso_banco_local;
+    std::function<bool()> preparar_local;
     if (lugar) {
-        uso_banco_local = banco::usar_banco_local(*lugar);
-        if (!uso_banco_local) {
+        preparar_local = [&] {
+            uso_banco_local = banco::usar_banco_local(*lugar);
+            return uso_banco_local.has_value();
+        };
+    }
+    // At a first start (where the system asks) the choice of database: a
+    // server chosen there has its settings written; the local database is
+    // made as for any start without settings. Closing a window ends the
+    // program.
+    switch (saldora::startup::preparar_inicio(ini, banco::perguntar_banco_na_primeira_partida(),
+                                              preparar_local)) {
+        case saldora::startup::Preparo::pronto:
+            break;
+        case saldora::startup::Preparo::desistiu:
+            return 0;
+        case saldora::startup::Preparo::falhou:
             return 1;
-        }
     }
     const auto dados = banco::ler_configuracao(ini);
     if (!dados) {

@@ -10,6 +10,7 @@
 
 #include "banco/conexao/tabela_usuario.hpp"
 #include "support/banco_teste.hpp"
+#include "support/servidor_falso.hpp"
 #include "support/sistema.hpp"
 
 namespace banco = saldora::banco;
@@ -88,13 +89,18 @@ TEST(TesteConexaoSemEfeito, NaoCriaATabela) {
               (std::vector<std::vector<std::string>>{{"t"}}));
 }
 
-// A server that never takes the connection, or takes it and never answers,
-// is given up after the test's own time, not libpq's or the system's.
+// A server that never takes the connection, takes it and never answers, or
+// lets the role in and then never answers a statement, is given up after
+// the test's own time, not libpq's or the system's.
 TEST(TesteConexaoSemResposta, DesisteNoTempoDado) {
+    const t::ServidorFalso calado(false, true);
     for (const auto& [nome, porta] : {std::pair{"NuncaAceita", t::porta_sem_aceite()},
-                                      std::pair{"NuncaResponde", t::porta_sem_resposta()}}) {
+                                      std::pair{"NuncaResponde", t::porta_sem_resposta()},
+                                      std::pair{"EntraECala", calado.porta()}}) {
         SCOPED_TRACE(nome);
-        const banco::DadosConexao dados = t::servidor_na_porta(porta);
+        banco::DadosConexao dados = t::servidor_na_porta(porta);
+        // The stranger has no TLS; with TLS required the login never comes.
+        dados.sem_tls = porta == calado.porta();
         const auto início = std::chrono::steady_clock::now();
         const auto resultado = banco::testar_conexao(dados, milliseconds(2000));
         const auto passou = std::chrono::steady_clock::now() - início;

@@ -257,6 +257,56 @@ private slots:
         }
     }
 
+    // A server that takes the connection and never answers: the test runs
+    // to its limit while the window goes on painting and its timers firing,
+    // under a busy cursor, with both buttons off, and does not close; then
+    // the window is as it was, and the box says the server did not answer.
+    void testar_conexao_deixa_a_janela_viva() {
+        Janela j;
+        const int porta = t::porta_sem_resposta();
+        j.preencher(t::servidor_na_porta(porta));
+        struct Pinturas : QObject {
+            int vistas = 0;
+            bool eventFilter(QObject*, QEvent* evento) override {
+                vistas += evento->type() == QEvent::Paint;
+                return false;
+            }
+        } pinturas;
+        j.janela.installEventFilter(&pinturas);
+        int batidas = 0;
+        int livres = 0;  // beats that found a button on or no busy cursor
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            ++batidas;
+            const QCursor* cursor = QApplication::overrideCursor();
+            livres += j.achar<QPushButton>("botao_testar")->isEnabled() ||
+                      j.achar<QPushButton>("botao_continuar")->isEnabled() || cursor == nullptr ||
+                      cursor->shape() != Qt::WaitCursor;
+            j.janela.update();
+            // A close asked for meanwhile waits for the outcome.
+            if (batidas == 5) {
+                j.janela.close();
+            }
+        });
+        relogio.start(100);
+        m::Gravador gravador;
+        j.clicar("botao_testar");
+        relogio.stop();
+        QCOMPARE(gravador.mensagens().size(), 1u);
+        const std::string& texto = gravador.mensagens()[0].texto;
+        QVERIFY2(texto.find("não respondeu na porta " + std::to_string(porta) + " em 5 segundos") !=
+                     std::string::npos,
+                 texto.c_str());
+        QVERIFY2(batidas >= 30, std::to_string(batidas).c_str());
+        QVERIFY2(pinturas.vistas >= 20, std::to_string(pinturas.vistas).c_str());
+        QCOMPARE(livres, 0);
+        QVERIFY(j.achar<QPushButton>("botao_testar")->isEnabled());
+        QVERIFY(j.achar<QPushButton>("botao_continuar")->isEnabled());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(j.janela.isVisible());
+        QCOMPARE(j.fechamentos, 0);
+    }
+
     // A server is kept only once it works: then the settings file holds the
     // typed values, owner-only, and the window closes with the choice.
     void continuar_com_servidor_grava_so_o_que_funciona() {

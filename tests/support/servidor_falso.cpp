@@ -19,8 +19,9 @@ std::uint32_t inteiro(const std::string& bytes, std::size_t i) {
 
 }  // namespace
 
-ServidorFalso::ServidorFalso(bool de_outro_usuario)
-    : ouvinte_(de_outro_usuario ? ouvir_loopback_de_outro(porta_) : ouvir_loopback(porta_)) {
+ServidorFalso::ServidorFalso(bool de_outro_usuario, bool calado)
+    : calado_(calado),
+      ouvinte_(de_outro_usuario ? ouvir_loopback_de_outro(porta_) : ouvir_loopback(porta_)) {
     if (ouvinte_ != -1) {
         fio_ = std::thread([this] { servir(); });
     }
@@ -55,12 +56,25 @@ void ServidorFalso::servir() {
 }
 
 // One client: 'N' to each TLS or GSS request, the cleartext password request
-// after its startup message, and everything it sends kept until it closes
-// or goes quiet for two seconds.
+// (or, calado, the login and then silence) after its startup message, and
+// everything it sends kept until it closes
+// or goes quiet for two seconds (twenty when calado).
 void ServidorFalso::atender(Soquete cliente) {
     std::string entrada;
     bool pediu_senha = false;
-    while (!parar_ && esperar_dados(cliente, -1, 2000) > 0) {
+    // Quiet for longer than any test's wait when calado, so the client is
+    // the one that gives up.
+    const int quieto_ms = calado_ ? 20000 : 2000;
+    for (int quieto = 0; !parar_ && quieto < quieto_ms;) {
+        const int pronto = esperar_dados(cliente, -1, 100);
+        if (pronto < 0) {
+            break;
+        }
+        if (pronto == 0) {
+            quieto += 100;
+            continue;
+        }
+        quieto = 0;
         char bloco[4096];
         const long lidos = receber(cliente, bloco, sizeof bloco);
         if (lidos <= 0) {
@@ -75,7 +89,13 @@ void ServidorFalso::atender(Soquete cliente) {
         // The startup message is complete once its length has arrived.
         if (!pediu_senha && entrada.size() >= 4 && entrada.size() >= inteiro(entrada, 0)) {
             const char senha_em_claro[] = {'R', 0, 0, 0, 8, 0, 0, 0, 3};
-            enviar(cliente, senha_em_claro, sizeof senha_em_claro);
+            // AuthenticationOk, then ReadyForQuery (idle).
+            const char entrou[] = {'R', 0, 0, 0, 8, 0, 0, 0, 0, 'Z', 0, 0, 0, 5, 'I'};
+            if (calado_) {
+                enviar(cliente, entrou, sizeof entrou);
+            } else {
+                enviar(cliente, senha_em_claro, sizeof senha_em_claro);
+            }
             pediu_senha = true;
         }
         if (pediu_senha) {

@@ -41,9 +41,11 @@ AvisoConexao aviso_falha_conexao(const ResultadoTesteConexao& falha, const Dados
     // A name that does not resolve fails like a server that cannot be
     // reached; the user is better told which. (A path names a local socket
     // folder, which has no name to resolve.)
-    if (motivo.estado == EstadoConexao::sem_servidor && !dados.host.starts_with('/') &&
-        !rede::nome_resolve(dados.host)) {
-        motivo.estado = EstadoConexao::nome_desconhecido;
+    if (motivo.estado == EstadoConexao::sem_servidor && !dados.host.starts_with('/')) {
+        const rede::Enderecos enderecos = rede::resolver_nome(dados.host, espera_teste_conexao);
+        if (enderecos.respondeu && enderecos.numericos.empty()) {
+            motivo.estado = EstadoConexao::nome_desconhecido;
+        }
     }
     std::string causa =
         motivo.estado == EstadoConexao::outra_falha

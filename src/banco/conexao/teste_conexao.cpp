@@ -8,7 +8,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "banco/conexao/rede/rede.hpp"
@@ -21,43 +24,89 @@ namespace {
 
 namespace cr = std::chrono;
 
-// Starts the connection and waits for it, up to `fim`.
-Tentativa conectar(const DadosConexao& dados, cr::steady_clock::time_point fim) {
-    const ParametrosPq parametros(dados);
+// Starts the connection to `enderecos` (none: to a local socket's folder)
+// and waits for it, up to `fim`. libpq is handed the addresses the test
+// found, each with the server's name for its certificate check, so that it
+// looks nothing up itself: its own look-up has no time limit.
+Tentativa conectar(const DadosConexao& dados, const std::vector<std::string>& enderecos,
+                   cr::steady_clock::time_point fim) {
+    if (enderecos.empty()) {
+        const ParametrosPq parametros(dados);
+        return tentar_conexao(parametros.chaves(), parametros.valores(), fim);
+    }
+    DadosConexao por_endereco = dados;
+    std::string lista = enderecos.front();
+    for (std::size_t i = 1; i < enderecos.size(); ++i) {
+        por_endereco.host += ',' + dados.host;
+        lista += ',' + enderecos[i];
+    }
+    const ParametrosPq parametros(por_endereco, {{"hostaddr", lista.c_str()}});
     return tentar_conexao(parametros.chaves(), parametros.valores(), fim);
 }
 
-// One boolean per column of the single row `sql` gives.
-std::vector<bool> consultar(PGconn* pg, const char* sql) {
-    const std::unique_ptr<PGresult, decltype(&PQclear)> resposta(PQexec(pg, sql), &PQclear);
+// The time left until `fim`, none once it has passed.
+cr::milliseconds ate(cr::steady_clock::time_point fim) {
+    return std::max(cr::milliseconds::zero(),
+                    cr::duration_cast<cr::milliseconds>(fim - cr::steady_clock::now()));
+}
+
+// One boolean per column of the single row `sql` gives; nothing when the
+// server has not answered by `fim` (empty when it answered otherwise).
+std::optional<std::vector<bool>> consultar(PGconn* pg, const char* sql,
+                                           cr::steady_clock::time_point fim) {
     std::vector<bool> valores;
-    if (PQresultStatus(resposta.get()) == PGRES_TUPLES_OK && PQntuples(resposta.get()) == 1) {
-        for (int j = 0; j < PQnfields(resposta.get()); ++j) {
-            valores.push_back(std::string(PQgetvalue(resposta.get(), 0, j)) == "t");
+    if (PQsendQuery(pg, sql) == 0) {
+        return valores;
+    }
+    while (PQisBusy(pg) != 0) {
+        if (!rede::esperar_soquete(PQsocket(pg), false, ate(fim)) || PQconsumeInput(pg) == 0) {
+            if (ate(fim) <= cr::milliseconds::zero()) {
+                return std::nullopt;
+            }
+            if (PQstatus(pg) == CONNECTION_BAD) {
+                return valores;
+            }
+        }
+    }
+    for (PGresult* bruto = PQgetResult(pg); bruto != nullptr; bruto = PQgetResult(pg)) {
+        const std::unique_ptr<PGresult, decltype(&PQclear)> resposta(bruto, &PQclear);
+        if (PQresultStatus(resposta.get()) == PGRES_TUPLES_OK && PQntuples(resposta.get()) == 1) {
+            for (int j = 0; j < PQnfields(resposta.get()); ++j) {
+                valores.push_back(std::string(PQgetvalue(resposta.get(), 0, j)) == "t");
+            }
         }
     }
     return valores;
 }
 
-// What the connected role finds of the table `usuario`.
-ResultadoTesteConexao olhar_tabela(PGconn* pg) {
-    const std::vector<bool> tabela =
+// What the connected role finds of the table `usuario`, asked by `fim`.
+ResultadoTesteConexao olhar_tabela(PGconn* pg, cr::steady_clock::time_point fim) {
+    const auto tabela =
         consultar(pg,
                   "select to_regclass('usuario') is not null, "
-                  "coalesce(has_schema_privilege(current_schema(), 'CREATE'), false)");
-    if (tabela.size() != 2) {
+                  "coalesce(has_schema_privilege(current_schema(), 'CREATE'), false)",
+                  fim);
+    if (!tabela) {
+        return {EstadoConexao::tempo_esgotado, {}};
+    }
+    if (tabela->size() != 2) {
         return {EstadoConexao::outra_falha, codigo_e_texto(PQerrorMessage(pg)).second};
     }
-    if (!tabela[0]) {
-        return {tabela[1] ? EstadoConexao::tabela_sera_criada : EstadoConexao::tabela_sem_permissao,
-                {}};
+    if (!(*tabela)[0]) {
+        return {
+            (*tabela)[1] ? EstadoConexao::tabela_sera_criada : EstadoConexao::tabela_sem_permissao,
+            {}};
     }
     // Each right on its own: with a list, has_table_privilege asks for any.
-    const std::vector<bool> direitos = consultar(pg,
-                                                 "select has_table_privilege('usuario', 'SELECT'), "
-                                                 "has_table_privilege('usuario', 'INSERT'), "
-                                                 "has_table_privilege('usuario', 'UPDATE')");
-    const bool todos = direitos.size() == 3 && direitos[0] && direitos[1] && direitos[2];
+    const auto direitos = consultar(pg,
+                                    "select has_table_privilege('usuario', 'SELECT'), "
+                                    "has_table_privilege('usuario', 'INSERT'), "
+                                    "has_table_privilege('usuario', 'UPDATE')",
+                                    fim);
+    if (!direitos) {
+        return {EstadoConexao::tempo_esgotado, {}};
+    }
+    const bool todos = direitos->size() == 3 && (*direitos)[0] && (*direitos)[1] && (*direitos)[2];
     return {todos ? EstadoConexao::pronta : EstadoConexao::tabela_sem_acesso, {}};
 }
 
@@ -66,15 +115,22 @@ ResultadoTesteConexao olhar_tabela(PGconn* pg) {
 ResultadoTesteConexao testar_conexao(const DadosConexao& dados, cr::milliseconds espera) {
     const auto fim = cr::steady_clock::now() + espera;
     // A path names a local socket folder, which has no name to resolve.
-    if (!dados.host.starts_with('/') && !rede::nome_resolve(dados.host)) {
-        return {EstadoConexao::nome_desconhecido, {}};
+    rede::Enderecos enderecos;
+    if (!dados.host.starts_with('/')) {
+        enderecos = rede::resolver_nome(dados.host, ate(fim));
+        if (!enderecos.respondeu) {
+            return {EstadoConexao::nome_sem_resposta, {}};
+        }
+        if (enderecos.numericos.empty()) {
+            return {EstadoConexao::nome_desconhecido, {}};
+        }
     }
     if (!porta_local_confiavel(dados)) {
         return {EstadoConexao::porta_ocupada, {}};
     }
-    const Tentativa tentativa = conectar(dados, fim);
+    const Tentativa tentativa = conectar(dados, enderecos.numericos, fim);
     if (tentativa.pg && PQstatus(tentativa.pg.get()) == CONNECTION_OK) {
-        return olhar_tabela(tentativa.pg.get());
+        return olhar_tabela(tentativa.pg.get(), fim);
     }
     return classificar_tentativa(tentativa);
 }
@@ -142,6 +198,11 @@ std::string descrever_teste(const ResultadoTesteConexao& resultado, const DadosC
         case EstadoConexao::nome_desconhecido:
             return "O nome do servidor \"" + dados.host +
                    "\" não foi encontrado. Confira o nome e a conexão de rede deste computador.";
+        case EstadoConexao::nome_sem_resposta:
+            return "O nome do servidor \"" + dados.host + "\" não pôde ser consultado em " +
+                   std::to_string(cr::duration_cast<cr::seconds>(espera).count()) +
+                   " segundos: o serviço de nomes (DNS) não respondeu. Confira o nome e a conexão "
+                   "de rede deste computador, ou use o endereço IP do servidor.";
         case EstadoConexao::sem_servidor:
             return "Não foi possível chegar ao servidor \"" + dados.host + "\"" + " na porta " +
                    porta +

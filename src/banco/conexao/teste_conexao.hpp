@@ -16,6 +16,7 @@ enum class EstadoConexao {
     tabela_sem_permissao,  // connected; no table `usuario`, and the role may not make it
     tabela_sem_acesso,     // connected; the table exists, but the role may not use it
     nome_desconhecido,     // the server's name does not resolve
+    nome_sem_resposta,     // the name's look-up gave no answer within the time allowed
     sem_servidor,          // nothing accepted the connection (refused, unreachable)
     tempo_esgotado,        // no answer within the time allowed
     tls_recusado,          // no TLS with the server, or its certificate not accepted
@@ -36,8 +37,8 @@ struct ResultadoTesteConexao {
 // The time a test may take before it counts as unanswered.
 inline constexpr std::chrono::seconds espera_teste_conexao{5};
 
-// Connects with `dados` and looks at the table `usuario`, giving up after
-// `espera`.
+// Looks the server's name up, connects with `dados` and looks at the table
+// `usuario`, all of it given up after `espera`.
 ResultadoTesteConexao testar_conexao(const DadosConexao& dados,
                                      std::chrono::milliseconds espera = espera_teste_conexao);
 

@@ -1,16 +1,28 @@
-// What the connection test needs of the network: whether a server's name
-// resolves (rede.cpp, the same on every system), and, per system
+// What the connection test needs of the network: a server's name looked up
+// within a time (rede.cpp, the same on every system), and, per system
 // (rede_posix.cpp, rede_windows.cpp), the network made ready and a bounded
 // wait on libpq's socket.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace saldora::banco::rede {
 
-// Whether `host` (a name or a numeric address) resolves to an address.
-bool nome_resolve(const std::string& host);
+// What a look-up of a server's name found.
+struct Enderecos {
+    // The look-up ended within its time (else nothing is known of the name).
+    bool respondeu = false;
+    // The addresses found, in numeric form and in the system's order; none
+    // when the name does not exist.
+    std::vector<std::string> numericos;
+};
+
+// Looks up `host` (a name or a numeric address) for TCP, giving up after
+// `espera`: a name server that never answers holds no caller past it (the
+// look-up then ends on a thread of its own, and its result is dropped).
+Enderecos resolver_nome(const std::string& host, std::chrono::milliseconds espera);
 
 // Waits up to `espera` for `soquete` (libpq's PQsocket) to be ready for
 // writing (`escrita`) or reading; false when the time ran out first or the
