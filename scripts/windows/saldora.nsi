@@ -4,8 +4,10 @@
 ; first start of each user who has no settings file yet (its own local
 ; database, or a PostgreSQL server).
 ;
-; scripts/windows/build defines VERSAO, ARQUIVOS and ARQUIVOS_REMOVER (the
-; generated lists of what to install and what to remove), ICONE and SAIDA.
+; scripts/windows/build defines VERSAO, ARQUIVOS, ARQUIVOS_REMOVER and
+; ARQUIVOS_RESTOS (the generated lists of what to install, what to remove and
+; what must be gone after), USO_PASTA (the program that tells who uses the
+; program folder), ICONE, LICENCA and SAIDA.
 ;
 ; Two kinds of install: for all users (Program Files, the HKLM uninstall
 ; entry, all users' Start menu; needs administrator rights) or for this user
@@ -90,6 +92,7 @@ Var Atualizacao
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENCA}"
 Page custom PaginaModo PaginaModoSair
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE PastaSair
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW FimMostrar
@@ -487,50 +490,167 @@ FunctionEnd
         Pop $0
     FunctionEnd
 
-    ; Pushes 1 while Saldora is open: each of its programs holds the mutex
-    ; Global\Saldora.Aberto while it runs (in any session; one that another
-    ; user's rights keep closed to us is there all the same), 0 otherwise.
-    Function ${PREFIXO}SaldoraAberto
-        Push $0
+    ; Asks saldora-uso-pasta (see src/common/programa), extracted to the
+    ; plugins folder, who uses the program folder: with the question
+    ; "programas", the users who run a program of the folder (Saldora, its
+    ; readers, its local database's server), whoever they are and in whichever
+    ; session; with "pasta-atual", the programs that have the folder as their
+    ; current folder. Call with the question pushed; leaves on the stack the
+    ; code (1 for one user or program, 3 for several, 0 for none or no
+    ; answer) and above it the names joined with ", " ("" when they cannot be
+    ; told). No answer counts as none: a file then in use stops the copy
+    ; with Repetir/Anular, as AllowSkipFiles off asks.
+    Function ${PREFIXO}UsoDaPasta
+        Exch $0
         Push $1
-        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\Saldora.Aberto") p .r0 ?e'
+        Push $2
+        InitPluginsDir
+        File "/oname=$PLUGINSDIR\saldora-uso-pasta.exe" "${USO_PASTA}"
+        Delete "$PLUGINSDIR\uso-pasta.txt"
+        nsExec::Exec '"$PLUGINSDIR\saldora-uso-pasta.exe" $0 "$INSTDIR" "$PLUGINSDIR\uso-pasta.txt"'
         Pop $1
-        ${If} $0 P<> 0
-            System::Call "kernel32::CloseHandle(p r0)"
-            StrCpy $0 1
-        ${ElseIf} $1 == 5 ; ERROR_ACCESS_DENIED
-            StrCpy $0 1
+        StrCpy $2 ""
+        ${If} $1 == 1
+        ${OrIf} $1 == 3
+            ClearErrors
+            FileOpen $0 "$PLUGINSDIR\uso-pasta.txt" r
+            ${IfNot} ${Errors}
+                FileReadUTF16LE $0 $2
+                FileClose $0
+            ${EndIf}
         ${Else}
-            StrCpy $0 0
+            StrCpy $1 0
         ${EndIf}
-        Pop $1
+        StrCpy $0 $2
+        Pop $2
+        Exch $1
+        Exch
         Exch $0
     FunctionEnd
 
     ; Pushes 1 once Saldora is closed, asking the user to close it while it is
     ; open; 0 when the user gives up, or at once in a silent run, which then
-    ; ends with code 3 and the reason on the standard error.
+    ; ends with code 3 and the reason on the standard error. Saldora is open
+    ; while a program of the program folder runs, as any user: the message
+    ; names the users. A program of the same name elsewhere, or a name some
+    ; other program holds, does not count.
     Function ${PREFIXO}EsperarSaldoraFechado
         Push $0
+        Push $1
         ${Do}
-            Call ${PREFIXO}SaldoraAberto
+            Push programas
+            Call ${PREFIXO}UsoDaPasta
+            Pop $1
             Pop $0
             ${If} $0 == 0
                 StrCpy $0 1
                 ${Break}
             ${EndIf}
+            ${If} $1 == ""
+                StrCpy $1 "O Saldora está aberto"
+            ${ElseIf} $0 == 1
+                StrCpy $1 "O Saldora está aberto pelo usuário $1"
+            ${Else}
+                StrCpy $1 "O Saldora está aberto pelos usuários $1"
+            ${EndIf}
             ${If} ${Silent}
-                Push "O Saldora está aberto: feche o Saldora e execute de novo. Nada foi alterado."
+                Push "$1: feche o Saldora e execute de novo. Nada foi alterado."
                 Call ${PREFIXO}ErroSilencioso
             ${EndIf}
             MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-                "O Saldora está aberto. Feche o Saldora e clique em Repetir." \
+                "$1. Feche o Saldora e clique em Repetir." \
                 /SD IDCANCEL IDRETRY repetir
             SetErrorLevel 3
             StrCpy $0 0
             ${Break}
             repetir:
         ${Loop}
+        Pop $1
+        Exch $0
+    FunctionEnd
+
+    ; Pushes 1 when the path on the stack stays inside the program folder: not
+    ; empty, relative (no drive, no leading backslash or slash), without "..",
+    ; without a wildcard (with which Delete removes every file it matches: * and
+    ; ?, and < > " that Windows' file search takes as wildcards too) and with no
+    ; folder on the way that is a junction or a link (through which Delete
+    ; reaches the folder it points at). A path of a folder ends in a backslash,
+    ; and then the folder itself is looked at as well.
+    Function ${PREFIXO}CaminhoDentroDaPasta
+        Exch $0
+        Push $1
+        Push $2
+        Push $3
+        StrCpy $3 1
+        StrLen $1 $0
+        StrCpy $2 $0 1
+        ${If} $1 == 0
+        ${OrIf} $2 == "\"
+        ${OrIf} $2 == "/"
+            StrCpy $3 0
+        ${EndIf}
+        Push $4
+        Push $5
+        StrCpy $2 0
+        ${DoWhile} $2 < $1
+            StrCpy $4 $0 2 $2
+            ${If} $4 == ".."
+                StrCpy $3 0
+            ${EndIf}
+            StrCpy $4 $0 1 $2
+            ${If} $4 == ":"
+            ${OrIf} $4 == "*"
+            ${OrIf} $4 == "?"
+            ${OrIf} $4 == "<"
+            ${OrIf} $4 == ">"
+            ${OrIf} $4 == '"'
+                StrCpy $3 0
+            ${EndIf}
+            ${If} $4 == "\"
+            ${OrIf} $4 == "/"
+                ; FILE_ATTRIBUTE_REPARSE_POINT on the folder so far (not
+                ; asked of a path already refused).
+                StrCpy $5 $0 $2
+                ${If} $3 == 1
+                    System::Call 'kernel32::GetFileAttributesW(w "$INSTDIR\$5") i .r5'
+                    ${If} $5 <> -1
+                        IntOp $5 $5 & 0x400
+                        ${If} $5 <> 0
+                            StrCpy $3 0
+                        ${EndIf}
+                    ${EndIf}
+                ${EndIf}
+            ${EndIf}
+            IntOp $2 $2 + 1
+        ${Loop}
+        StrCpy $0 $3
+        Pop $5
+        Pop $4
+        Pop $3
+        Pop $2
+        Pop $1
+        Exch $0
+    FunctionEnd
+
+    ; Pushes 1 when the program folder still holds anything, 0 when it is empty.
+    Function ${PREFIXO}PastaTemAlgo
+        Push $0
+        Push $1
+        Push $2
+        StrCpy $2 0
+        FindFirst $0 $1 "$INSTDIR\*"
+        ${DoWhile} $1 != ""
+            ${If} $1 != "."
+            ${AndIf} $1 != ".."
+                StrCpy $2 1
+                ${Break}
+            ${EndIf}
+            FindNext $0 $1
+        ${Loop}
+        FindClose $0
+        StrCpy $0 $2
+        Pop $2
+        Pop $1
         Exch $0
     FunctionEnd
 !macroend
@@ -649,61 +769,6 @@ Function PaginaModoSair
     Call DefinirPastaDoModo
 FunctionEnd
 
-; Pushes 1 when the path on the stack stays inside the program folder: not
-; empty, relative (no drive, no leading backslash or slash), without "..",
-; without a wildcard (with which Delete removes every file it matches) and
-; with no folder on the way that is a junction or a link (through which
-; Delete reaches the folder it points at).
-Function CaminhoDentroDaPasta
-    Exch $0
-    Push $1
-    Push $2
-    Push $3
-    StrCpy $3 1
-    StrLen $1 $0
-    StrCpy $2 $0 1
-    ${If} $1 == 0
-    ${OrIf} $2 == "\"
-    ${OrIf} $2 == "/"
-        StrCpy $3 0
-    ${EndIf}
-    Push $4
-    Push $5
-    StrCpy $2 0
-    ${DoWhile} $2 < $1
-        StrCpy $4 $0 2 $2
-        ${If} $4 == ".."
-            StrCpy $3 0
-        ${EndIf}
-        StrCpy $4 $0 1 $2
-        ${If} $4 == ":"
-        ${OrIf} $4 == "*"
-        ${OrIf} $4 == "?"
-            StrCpy $3 0
-        ${EndIf}
-        ${If} $4 == "\"
-        ${OrIf} $4 == "/"
-            ; FILE_ATTRIBUTE_REPARSE_POINT on the folder so far.
-            StrCpy $5 $0 $2
-            System::Call 'kernel32::GetFileAttributesW(w "$INSTDIR\$5") i .r5'
-            ${If} $5 <> -1
-                IntOp $5 $5 & 0x400
-                ${If} $5 <> 0
-                    StrCpy $3 0
-                ${EndIf}
-            ${EndIf}
-        ${EndIf}
-        IntOp $2 $2 + 1
-    ${Loop}
-    StrCpy $0 $3
-    Pop $5
-    Pop $4
-    Pop $3
-    Pop $2
-    Pop $1
-    Exch $0
-FunctionEnd
-
 ; An upgrade removes what the earlier version installed, as its list in the
 ; program folder (instalados.txt) names it, before copying this version's
 ; files: a file only the earlier version shipped does not stay behind. A
@@ -745,6 +810,89 @@ Function RemoverVersaoAnterior
     FileClose $4
 FunctionEnd
 
+; The access list of an all-users install's folder, wherever it is: that of
+; Program Files, where the system and administrators may change it and users
+; (and apps) may only read and run what is in it, the Administrators group its
+; owner (so that a user who made the folder beforehand cannot give himself
+; his rights back) and nothing inherited from the folder above (which, as
+; C:\ does, may let users create and change files).
+!define ACESSO_TODOS "O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)(A;OICIIO;GA;;;CO)(A;OICI;0x1200a9;;;S-1-15-2-1)(A;OICI;0x1200a9;;;S-1-15-2-2)"
+
+; Pushes why the folder cannot take an all-users install, or "" when it can:
+; its access list is set on the whole folder, so the folder must be new,
+; empty or an earlier install's (with its instalados.txt), never one that
+; holds others' files (a drive, a folder of documents, or one a user made
+; beforehand with programs of his own in it).
+Function MotivoPastaRecusada
+    Push $0
+    StrCpy $0 ""
+    ${If} $Todos == 1
+    ${AndIfNot} ${FileExists} "$INSTDIR\instalados.txt"
+        Call PastaTemAlgo
+        Pop $0
+        ${If} $0 == 1
+            StrCpy $0 "A pasta $INSTDIR já tem arquivos que não são do Saldora. Numa instalação para todos os usuários, o instalador deixa só administradores alterarem a pasta inteira: escolha uma pasta nova ou vazia."
+        ${Else}
+            StrCpy $0 ""
+        ${EndIf}
+    ${EndIf}
+    Exch $0
+FunctionEnd
+
+; The folder page lets through only a folder that can take the install.
+Function PastaSair
+    Call MotivoPastaRecusada
+    Pop $0
+    ${If} $0 != ""
+        MessageBox MB_OK|MB_ICONEXCLAMATION $0
+        Abort
+    ${EndIf}
+FunctionEnd
+
+; Gives the program folder of an all-users install the access list above,
+; before anything is copied into it (every file and folder made in it then
+; inherits the list; on Windows, those already there take it too). Pushes
+; "" when done, else the system's reason.
+Function ProtegerPastaTodos
+    Push $0
+    Push $1
+    Push $2
+    Push $3
+    CreateDirectory $INSTDIR
+    System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${ACESSO_TODOS}", i 1, *p .r1, p 0) i .r0 ?e'
+    Pop $2
+    ${If} $0 <> 0
+        System::Call 'advapi32::GetSecurityDescriptorOwner(p r1, *p .r2, *i .r3) i .r0'
+        System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r3, *p .r0, *i .r3) i .r3'
+        ; SE_FILE_OBJECT; OWNER, DACL and PROTECTED_DACL_SECURITY_INFORMATION.
+        System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i 0x80000005, p r2, p 0, p r0, p 0) i .r2'
+        System::Call 'kernel32::LocalFree(p r1)'
+    ${EndIf}
+    ${If} $2 == 0
+        StrCpy $0 ""
+    ${Else}
+        ; The system's words for the error code, without their line end.
+        System::Call 'kernel32::FormatMessageW(i 0x1200, p 0, i r2, i 0, w .r0, i ${NSIS_MAX_STRLEN}, p 0) i .r1'
+        ${If} $1 == 0
+            StrCpy $0 "erro $2"
+        ${EndIf}
+        ${Do}
+            StrCpy $1 $0 1 -1
+            ${If} $1 == "$\r"
+            ${OrIf} $1 == "$\n"
+            ${OrIf} $1 == "."
+                StrCpy $0 $0 -1
+            ${Else}
+                ${Break}
+            ${EndIf}
+        ${Loop}
+    ${EndIf}
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
 Section "Saldora" SecPrograma
     SectionIn RO
     ; Saldora may have been opened while the pages were shown.
@@ -752,6 +900,27 @@ Section "Saldora" SecPrograma
     Pop $0
     ${If} $0 == 0
         Abort "O Saldora está aberto: nada foi instalado."
+    ${EndIf}
+    ${If} $Todos == 1
+        Call MotivoPastaRecusada
+        Pop $0
+        ${If} $0 != ""
+            StrCpy $0 "$0 Nada foi instalado."
+        ${Else}
+            Call ProtegerPastaTodos
+            Pop $0
+            ${If} $0 != ""
+                StrCpy $0 "Não foi possível restringir o acesso à pasta $INSTDIR (só administradores podem alterá-la numa instalação para todos os usuários): $0. Nada foi instalado."
+            ${EndIf}
+        ${EndIf}
+        ${If} $0 != ""
+            ${If} ${Silent}
+                Push $0
+                Call ErroSilencioso
+            ${EndIf}
+            SetErrorLevel 6
+            Abort $0
+        ${EndIf}
     ${EndIf}
     StrCpy $Atualizacao 0
     ${If} ${FileExists} "$INSTDIR\instalados.txt"
@@ -795,28 +964,6 @@ Function un.onInit
     ${If} $0 == 0
         Quit
     ${EndIf}
-FunctionEnd
-
-; Pushes 1 when the program folder still holds anything, 0 when it is empty.
-Function un.PastaTemAlgo
-    Push $0
-    Push $1
-    Push $2
-    StrCpy $2 0
-    FindFirst $0 $1 "$INSTDIR\*"
-    ${DoWhile} $1 != ""
-        ${If} $1 != "."
-        ${AndIf} $1 != ".."
-            StrCpy $2 1
-            ${Break}
-        ${EndIf}
-        FindNext $0 $1
-    ${Loop}
-    FindClose $0
-    StrCpy $0 $2
-    Pop $2
-    Pop $1
-    Exch $0
 FunctionEnd
 
 Section "Uninstall"
@@ -878,7 +1025,19 @@ Section "Uninstall"
         ${If} $0 == 1
             StrCpy $0 "O Saldora foi removido; a pasta $INSTDIR ficou, com arquivos que não são do Saldora."
         ${Else}
-            StrCpy $0 "O Saldora foi removido; a pasta $INSTDIR ficou vazia porque outro programa a mantém aberta (por exemplo uma janela do Explorador de Arquivos aberta nela). Feche-o e apague a pasta."
+            ; Named where the system tells which program has the folder as
+            ; its current one.
+            Push pasta-atual
+            Call un.UsoDaPasta
+            Pop $1
+            Pop $2
+            ${If} $1 == ""
+                StrCpy $0 "O Saldora foi removido; a pasta $INSTDIR ficou vazia porque outro programa a mantém aberta (por exemplo uma janela do Explorador de Arquivos aberta nela). Feche-o e apague a pasta."
+            ${ElseIf} $2 == 3
+                StrCpy $0 "O Saldora foi removido; a pasta $INSTDIR ficou vazia porque outros programas a mantêm aberta: $1. Feche-os e apague a pasta."
+            ${Else}
+                StrCpy $0 "O Saldora foi removido; a pasta $INSTDIR ficou vazia porque outro programa a mantém aberta: $1. Feche-o e apague a pasta."
+            ${EndIf}
         ${EndIf}
         StrCpy $SubtituloFim $0
         DetailPrint $0

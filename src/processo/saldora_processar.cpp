@@ -10,7 +10,6 @@
 
 #include "common/mensagens.hpp"
 #include "common/programa/linha_comando.hpp"
-#include "common/programa/programa_aberto.hpp"
 #include "processo/leitura_pasta.hpp"
 #include "processo/planilha/planilha.hpp"
 
@@ -156,8 +155,6 @@ void mostrar_no_stderr(const saldora::mensagens::Mensagem& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Held until the run ends: the installer waits while it is open.
-    const auto aberto = saldora::marcar_programa_aberto();
     saldora::console_utf8();
     const std::vector<std::string> argumentos = saldora::argumentos_utf8(argc, argv);
     if (argumentos.size() != 2 || argumentos[1].empty()) {

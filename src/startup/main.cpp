@@ -14,7 +14,6 @@
 #include "banco/configuracao/dados_conexao.hpp"
 #include "banco/local/banco_local.hpp"
 #include "common/mensagens.hpp"
-#include "common/programa/programa_aberto.hpp"
 #include "common/qt/destinos/abridor_sistema.hpp"
 #include "common/qt/destinos/caixas_mensagem.hpp"
 #include "common/qt/destinos/seletor_arquivo.hpp"
@@ -29,8 +28,6 @@
 // The arguments are unused, but Qt's Windows entry point (WinMain, for a
 // windowed program) calls main with them.
 int main(int, char**) {
-    // Held until the program ends: the installer waits while it is open.
-    const auto aberto = saldora::marcar_programa_aberto();
     saldora::qt::calar_mensagens_qt();
     saldora::qt::desligar_escala_automatica();
 

@@ -53,9 +53,11 @@ Screenshots of the first-start window and the login window go to PASTA_CAPTURAS.
 
 import json
 import os
+import pwd
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -780,7 +782,9 @@ def linhas_em_ordem(planilha):
 # The install for this user only and the checks of an open Saldora.
 CHAVE_DESINSTALAR_USUARIO = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Saldora"
 PASTA_TODOS = r"C:\Program Files\Saldora"
-ABERTO = "O Saldora está aberto"
+# Wine's user: the Unix one, in the domain of Wine's computer name.
+USUARIO_WINE = f"{socket.gethostname().split('.')[0].upper()[:15]}\\{pwd.getpwuid(os.getuid()).pw_name}"
+ABERTO_POR = f"O Saldora está aberto pelo usuário {USUARIO_WINE}: feche o Saldora"
 
 
 def windows(amb: Ambiente, caminho: Path) -> str:
@@ -788,13 +792,13 @@ def windows(amb: Ambiente, caminho: Path) -> str:
     return "C:\\" + str(caminho.relative_to(amb.c(""))).replace("/", "\\")
 
 
-def executar(amb: Ambiente, comando, timeout=300, esperar_wine=True):
+def executar(amb: Ambiente, comando, timeout=300, esperar_wine=True, env=None):
     """Runs a Windows program to its end (and, with `esperar_wine`, every
     program it started: not while Saldora is open); returns its code and its
     stderr, through a file: Wine's services would hold a pipe open."""
     erro = amb.pasta / "stderr.txt"
     with open(erro, "wb") as arquivo:
-        codigo = subprocess.run(comando, env=amb.env, stdin=subprocess.DEVNULL,
+        codigo = subprocess.run(comando, env=env or amb.env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=arquivo,
                                 timeout=timeout).returncode
     if esperar_wine:
@@ -912,6 +916,33 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
     verificar(codigo == 0 and amb.chave_registro_existe(),
               "instalação silenciosa com /AllUsers: em Program Files, registrada em HKLM",
               f"código {codigo}: {erro}")
+    qt_conf = pasta / "qt.conf"
+    original = qt_conf.read_bytes()
+    # A squatter: a program named saldora.exe in a folder whose name begins
+    # with the program folder's, holding the name Saldora's programs held
+    # while open in earlier versions. Saldora is not open: the upgrade and
+    # the removal go ahead.
+    posseiro = amb.c("Program Files/SaldoraX/saldora.exe")
+    segurador = segurar(amb, ["--mutex", r"Global\Saldora.Aberto"],
+                        "um posseiro segura o nome Global\\Saldora.Aberto", como=posseiro)
+    try:
+        qt_conf.write_bytes(original + b"; marca do teste\r\n")
+        codigo, erro = executar(amb, ["wine", str(instalador), "/S"], esperar_wine=False)
+        verificar(codigo == 0 and qt_conf.read_bytes() == original,
+                  "instalação silenciosa com um posseiro do nome e de saldora.exe: atualiza",
+                  f"código {codigo}: {erro}")
+        codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS, copia=True)
+        verificar(codigo == 0 and not pasta.exists() and not amb.chave_registro_existe(),
+                  "desinstalação silenciosa com um posseiro do nome e de saldora.exe: remove tudo",
+                  f"código {codigo}: {erro}")
+    finally:
+        segurador.kill()
+        segurador.wait()
+        amb.esperar_wine()
+    shutil.rmtree(posseiro.parent)
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers"])
+    verificar(codigo == 0, "instalação de novo depois do posseiro", f"código {codigo}: {erro}")
+
     ini, local = dados_do_usuario(amb)
     processo, _ = abrir_saldora(amb, PASTA_TODOS, "saldora_atualizacao.log")
     try:
@@ -925,18 +956,16 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
                        stdout=subprocess.DEVNULL)
         ini_antes = ini.read_bytes()
         # A mark in an installed file shows whether it was written over.
-        qt_conf = pasta / "qt.conf"
-        original = qt_conf.read_bytes()
         qt_conf.write_bytes(original + b"; marca do teste\r\n")
         instalados = arquivos_em(pasta)
 
         codigo, erro = executar(amb, ["wine", str(instalador), "/S"], esperar_wine=False)
-        verificar(codigo == 3 and ABERTO in erro
+        verificar(codigo == 3 and ABERTO_POR in erro
                   and qt_conf.read_bytes().endswith(b"marca do teste\r\n"),
-                  "instalação silenciosa com o Saldora aberto: código 3, o motivo, nada trocado",
-                  f"código {codigo}: {erro}")
+                  "instalação silenciosa com o Saldora aberto: código 3, o motivo com o usuário, "
+                  "nada trocado", f"código {codigo}: {erro}")
         codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS)
-        verificar(codigo == 3 and ABERTO in erro and arquivos_em(pasta) == instalados
+        verificar(codigo == 3 and ABERTO_POR in erro and arquivos_em(pasta) == instalados
                   and amb.chave_registro_existe(),
                   "desinstalação silenciosa com o Saldora aberto: código 3, o motivo, nada removido",
                   f"código {codigo}: {erro}")
@@ -962,7 +991,7 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
     # A file another program holds cannot be removed: the uninstaller says
     # so, keeps itself and its entry, and a second run, once the file is
     # free, removes the rest.
-    segurador = segurar(amb, PASTA_TODOS + r"\qt.conf", "um programa segura qt.conf aberto")
+    segurador = segurar(amb, [PASTA_TODOS + r"\qt.conf"], "um programa segura qt.conf aberto")
     try:
         codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS)
         verificar(codigo == 5 and "não puderam ser removidos" in erro
@@ -984,13 +1013,15 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
     codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers"])
     verificar(codigo == 0, "instalação para a pasta aberta por outro programa",
               f"código {codigo}: {erro}")
-    segurador = segurar(amb, PASTA_TODOS, "um programa tem a pasta do Saldora como pasta atual")
+    segurador = segurar(amb, [PASTA_TODOS], "um programa tem a pasta do Saldora como pasta atual")
     try:
         codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS, copia=True)
-        verificar(codigo == 5 and "ficou vazia porque outro programa a mantém aberta" in erro
+        verificar(codigo == 5 and "ficou vazia porque outro programa a mantém aberta: "
+                  f"segurar_arquivo.exe (usuário {USUARIO_WINE})" in erro
                   and not any(p.is_file() for p in pasta.rglob("*")),
                   "desinstalação com a pasta aberta por outro programa: código 5, diz que a "
-                  "pasta ficou vazia e por quê", f"código {codigo}: {erro}")
+                  "pasta ficou vazia, por quê, e que programa de que usuário a mantém aberta",
+                  f"código {codigo}: {erro}")
     finally:
         segurador.kill()
         segurador.wait()
@@ -1011,17 +1042,22 @@ def verificar_saldora_aberto_e_atualizacao(amb: Ambiente, instalador: Path, ante
               "\n".join(sobras))
 
 
-def segurar(amb: Ambiente, caminho: str, descricao: str):
-    """Starts segurar_arquivo.exe on CAMINHO (a file held open, or a folder
-    kept as the current one) and waits until it holds it."""
+def segurar(amb: Ambiente, argumentos, descricao: str, como: Path | None = None):
+    """Starts segurar_arquivo.exe on ARGUMENTOS (a file held open, a folder
+    kept as the current one, or --mutex and a name) and waits until it holds
+    it; with COMO, from a copy of the program there."""
     programa = amb.pasta / "segurar_arquivo.exe"
     if not programa.exists():
         subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-O2",
                         str(Path(__file__).with_name("segurar_arquivo.c")), "-o", str(programa)],
                        check=True)
+    if como:
+        como.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy(programa, como)
+        programa = como
     pronto = amb.pasta / "segurar_arquivo.txt"
     with open(pronto, "wb") as saida:
-        segurador = subprocess.Popen(["wine", str(programa), caminho], env=amb.env,
+        segurador = subprocess.Popen(["wine", str(programa), *argumentos], env=amb.env,
                                      stdin=subprocess.DEVNULL, stdout=saida,
                                      stderr=subprocess.DEVNULL)
     limite = time.monotonic() + 60
@@ -1123,7 +1159,8 @@ def verificar_arquivos_da_versao_anterior(amb: Ambiente, instalador: Path, antes
     lista = pasta / "instalados.txt"
     lista.write_bytes(lista.read_bytes() + b"plugins\\antigo\\antigo.dll\r\nplugins\\antigo\\\r\n"
                       b"..\\..\\fora.txt\r\nC:\\fora.txt\r\n\\fora.txt\r\n"
-                      b"*.dat\r\nanotacoes.da?\r\nligacao\\segredo.txt\r\n")
+                      b"*.dat\r\nanotacoes.da?\r\nanotacoes.da>\r\nanotacoes<\r\n"
+                      b"anotacoes.da\"\r\nligacao\\segredo.txt\r\n")
     codigo, erro = executar(amb, ["wine", str(instalador), "/S"])
     verificar(codigo == 0 and not velho.parent.exists() and fora.exists()
               and (pasta / "saldora.exe").is_file(),
@@ -1135,7 +1172,71 @@ def verificar_arquivos_da_versao_anterior(amb: Ambiente, instalador: Path, antes
     do_usuario.unlink()
     (pasta / "ligacao").unlink()
     shutil.rmtree(alvo)
-    desinstalar(amb, antes, "depois da atualização sobre uma versão com outros arquivos")
+
+    # The uninstaller's own list does not follow a folder of the install
+    # swapped for a link: what the link points at stays, the link is left.
+    (alvo / "fontes").mkdir(parents=True)
+    for fonte in (pasta / "fontes").iterdir():
+        shutil.copy(fonte, alvo / "fontes")
+    shutil.rmtree(pasta / "fontes")
+    (pasta / "fontes").symlink_to(alvo / "fontes")
+    codigo, erro = desinstalar_no_lugar(amb, PASTA_TODOS, copia=True)
+    verificar(codigo == 5 and (alvo / "fontes/Roboto-Regular.ttf").is_file()
+              and [p.name for p in pasta.iterdir()] == ["fontes"],
+              "o desinstalador não apaga através de uma pasta trocada por um link",
+              f"código {codigo}: {erro}")
+    amb.esperar_wine()
+    shutil.rmtree(alvo)
+    (pasta / "fontes").unlink(missing_ok=True)
+    shutil.rmtree(pasta, ignore_errors=True)
+    sobras = sorted(set(instantaneo(amb)) - set(antes))
+    verificar(not sobras and not amb.chave_registro_existe(),
+              "depois da pasta trocada por um link, nada do Saldora ficou", "\n".join(sobras))
+
+
+def verificar_pasta_escolhida_para_todos(amb: Ambiente, instalador: Path, antes):
+    """An all-users install into a folder of the administrator's choice gives
+    it the access list of Program Files, whatever the folder above allows:
+    users may read and run the program, not change it; a folder with others'
+    files is refused. Wine keeps no access
+    list on files (it reads one made from the Unix permissions back), so the
+    test sees the installer set the list on the chosen folder (Wine's trace
+    of the call) and the system's access check of that list."""
+    pasta = r"C:\Sistemas\Saldora"
+    amb.c("Sistemas").mkdir()
+    # A folder that holds others' files would have them all closed to their
+    # users: it is refused.
+    alheio = amb.c("Sistemas/planilhas.xlsx")
+    alheio.write_bytes(b"do contador")
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers", r"/D=C:\Sistemas"])
+    verificar(codigo == 6 and "já tem arquivos que não são do Saldora" in erro
+              and [p.name for p in amb.c("Sistemas").iterdir()] == ["planilhas.xlsx"]
+              and not amb.chave_registro_existe(),
+              "instalação para todos numa pasta com arquivos de outros: recusada com o código 6 "
+              "e o motivo, nada instalado", f"código {codigo}: {erro}")
+    alheio.unlink()
+    codigo, erro = executar(amb, ["wine", str(instalador), "/S", "/AllUsers", "/D=" + pasta],
+                            env={**amb.env, "WINEDEBUG": "-all,trace+advapi"})
+    definido = re.search(r'SetNamedSecurityInfoW L"C:\\\\Sistemas\\\\Saldora" 1 (-?\d+) ', erro)
+    verificar(codigo == 0 and (amb.c("Sistemas/Saldora") / "saldora.exe").is_file()
+              and definido and int(definido.group(1)) & 0xFFFFFFFF == 0x80000005,
+              "instalação para todos numa pasta escolhida: o instalador dá à pasta o dono e a "
+              "lista de acesso, sem herdar nada da pasta de cima",
+              f"código {codigo}: {definido and definido.group(0)}")
+    nsi = (RAIZ / "scripts/windows/saldora.nsi").read_text(encoding="utf-8")
+    descritor = re.search(r'^!define ACESSO_TODOS "(.*)"$', nsi, re.MULTILINE).group(1)
+    programa = amb.pasta / "acesso_descritor.exe"
+    subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-O2",
+                    str(Path(__file__).with_name("acesso_descritor.c")), "-o", str(programa),
+                    "-ladvapi32"], check=True)
+    saida = subprocess.run(["wine", str(programa), descritor], env=amb.env, capture_output=True,
+                           text=True, stdin=subprocess.DEVNULL, timeout=120).stdout.splitlines()
+    verificar(saida == ["administrador ler 1 escrever 1 apagar 1 mudar_acesso 1",
+                        "usuario ler 1 escrever 0 apagar 0 mudar_acesso 0"],
+              "a lista de acesso da pasta: usuários leem e executam, só administradores mudam",
+              "\n".join(saida))
+    desinstalar(amb, antes, "depois da instalação numa pasta escolhida", pasta)
+    shutil.rmtree(amb.c("Sistemas"))
 
 
 def main():
@@ -1183,6 +1284,7 @@ def main():
 
         verificar_valores_recusados(amb, instalador, porta, antes)
         verificar_arquivos_da_versao_anterior(amb, instalador, antes)
+        verificar_pasta_escolhida_para_todos(amb, instalador, antes)
 
         verificar_saldora_aberto_e_atualizacao(amb, instalador, antes, capturas)
         verificar_so_para_mim(amb, instalador, antes, capturas)
