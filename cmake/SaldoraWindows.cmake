@@ -13,3 +13,7 @@ if(CMAKE_CROSSCOMPILING)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-teste)
     set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
+
+# The OCR's language data beside the programs of the build tree, in the
+# "tessdata" folder where the installed programs have it.
+file(COPY ${SALDORA_WINDOWS_PREFIXO}/share/tessdata DESTINATION ${PROJECT_BINARY_DIR}/bin)

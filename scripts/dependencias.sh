@@ -31,7 +31,8 @@ saldora_pacotes_test=(
 saldora_pacotes_windows=(
   build-essential cmake ninja-build pkg-config dpkg-dev python3 perl autoconf automake libtool
   mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n wine wine64 nsis
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n tesseract-ocr-por tesseract-ocr-osd wine wine64
+  nsis
 )
 
 saldora_instalar() {
@@ -78,4 +79,5 @@ saldora_pacotes_instalador=(
 saldora_pacotes_instalador_teste=(
   "${saldora_pacotes_instalador[@]}"
   wine wine64 x11-utils xdotool xvfb xauth imagemagick python3 python3-openpyxl python3-reportlab python3-pil postgresql openssl
+  poppler-utils
 )

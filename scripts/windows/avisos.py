@@ -5,12 +5,12 @@
 
 FONTES is the folder of the Debian source packages the Windows prefix was
 built from (*.dsc, *.debian.tar.xz or *.diff.gz, *.orig.tar.*); PALCO the
-staged program folder. Every DLL, font and PostgreSQL file of PALCO is matched
-against COMPONENTES below; one that matches none stops the script with code 1,
-naming it, so that nothing ships without its notice. Each component found
-gets its Debian copyright file and the upstream licence files its source
-holds; the common licence texts they refer to (Debian's
-/usr/share/common-licenses) follow once at the end.
+staged program folder. Every DLL (but Saldora's own), font, Tesseract data
+and PostgreSQL file of PALCO is matched against COMPONENTES below; one that
+matches none stops the script with code 1, naming it, so that nothing ships
+without its notice. Each component found gets its Debian copyright file and
+the upstream licence files its source holds; the common licence texts they
+refer to (Debian's /usr/share/common-licenses) follow once at the end.
 
 PALCO then gets AVISOS.txt (the notices) and LICENCA.txt (TERMOS, Saldora's
 own terms), as UTF-8 with a byte-order mark and Windows line ends (Notepad's
@@ -58,6 +58,15 @@ COMPONENTES = [
     Componente("FreeType", ["libfreetype*.dll"], fonte="freetype"),
     Componente("PCRE2", ["libpcre2-*.dll"], fonte="pcre2", originais=["LICENCE"]),
     Componente("Poppler", ["libpoppler*.dll"], fonte="poppler", comuns=["GPL-2", "GPL-3"]),
+    Componente("OpenJPEG", ["libopenjp2*.dll"], fonte="openjpeg2", originais=["LICENSE"]),
+    Componente("Leptonica", ["libleptonica-*.dll"], fonte="leptonlib",
+               originais=["leptonica-license.txt"]),
+    Componente("Tesseract", ["libtesseract*.dll"], fonte="tesseract", originais=["LICENSE"],
+               comuns=["Apache-2.0"]),
+    Componente("Dados do Tesseract para português", ["tessdata/por.traineddata"],
+               doc="tesseract-ocr-por", comuns=["Apache-2.0"]),
+    Componente("Dados do Tesseract para a orientação da página", ["tessdata/osd.traineddata"],
+               doc="tesseract-ocr-osd", comuns=["Apache-2.0"]),
     Componente("libsodium", ["libsodium*.dll"], fonte="libsodium", originais=["LICENSE"]),
     Componente("libxlsxwriter", ["libxlsxwriter*.dll"], fonte="libxlsxwriter",
                originais=["License.txt"]),
@@ -71,8 +80,10 @@ COMPONENTES = [
 ]
 
 # What PALCO holds that needs a notice: the libraries, the fonts, the Qt
-# translations and the whole embedded PostgreSQL.
-COM_AVISO = ["*.dll", "fontes/*", "translations/*", "pgsql/*"]
+# translations, Tesseract's data and the whole embedded PostgreSQL.
+COM_AVISO = ["*.dll", "fontes/*", "translations/*", "tessdata/*", "pgsql/*"]
+# Saldora's own modules beside the programs, under its own terms.
+PROPRIOS = ["saldora*.dll"]
 
 TRACO = "-" * 72
 
@@ -137,7 +148,8 @@ def arquivos_com_aviso(palco: Path):
     """Each file that needs a notice, as its path inside PALCO."""
     for arquivo in sorted(palco.rglob("*")):
         relativo = arquivo.relative_to(palco).as_posix()
-        if arquivo.is_file() and any(fnmatch.fnmatch(relativo.lower(), p) for p in COM_AVISO):
+        if (arquivo.is_file() and any(fnmatch.fnmatch(relativo.lower(), p) for p in COM_AVISO)
+                and not any(fnmatch.fnmatch(relativo.lower(), p) for p in PROPRIOS)):
             yield relativo
 
 

@@ -42,22 +42,28 @@ declare -A versao=(
   [poppler]=22.12.0-2+deb12u3
   [googletest]=1.12.1-0.2
   [qt6-base]=6.4.2+dfsg-10
+  [leptonlib]=1.82.0-3
+  [tesseract]=5.3.0-2
+  [openjpeg2]=2.5.0-2+deb12u3
 )
 # Each package of the prefix: the source it is built from and what it builds on.
 declare -A fonte=(
   [pcre2]=pcre2 [libsodium]=libsodium [minizip]=zlib [libxlsxwriter]=libxlsxwriter
   [openssl]=openssl [libpq]=postgresql-15 [servidor_pg]=postgresql-15 [icu]=icu [freetype]=freetype
   [poppler]=poppler [googletest]=googletest [qt]=qt6-base
+  [leptonica]=leptonlib [tesseract]=tesseract [openjpeg]=openjpeg2
 )
 # Qt's own Brazilian Portuguese texts are the same files on every platform:
 # Debian's, copied into the prefix where the Windows Qt looks for them.
-declare -A pacote_debian=([traducoes]=qt6-translations-l10n)
+# Tesseract's Portuguese and orientation data likewise.
+declare -A pacote_debian=([traducoes]=qt6-translations-l10n
+  [tessdata]="tesseract-ocr-por tesseract-ocr-osd")
 declare -A depende=(
-  [libxlsxwriter]=minizip [libpq]=openssl [poppler]=freetype
+  [libxlsxwriter]=minizip [libpq]=openssl [poppler]="freetype openjpeg" [tesseract]=leptonica
 )
 # Qt builds beside the others, which build one after another.
-ordem_demais=(icu openssl libpq pcre2 libsodium minizip libxlsxwriter freetype poppler googletest
-  traducoes servidor_pg)
+ordem_demais=(icu openssl libpq pcre2 libsodium minizip libxlsxwriter freetype openjpeg poppler googletest
+  traducoes servidor_pg leptonica tesseract tessdata)
 
 log() { echo "[windows] $*" >&2; }
 
@@ -247,6 +253,13 @@ receita_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
 }
 
+# The JPEG 2000 decoder (the library only), for scans whose pages are JPX
+# images, as Debian's poppler reads them.
+receita_openjpeg() {
+  cmake_cross "$obra/openjpeg/src" -DBUILD_SHARED_LIBS=ON -DBUILD_STATIC_LIBS=OFF -DBUILD_CODEC=OFF \
+    -DBUILD_JPIP=OFF -DBUILD_DOC=OFF -DBUILD_TESTING=OFF
+}
+
 # poppler-cpp needs iconv, which MinGW lacks: scripts/windows/iconv serves.
 receita_poppler() {
   cross_env
@@ -257,7 +270,7 @@ receita_poppler() {
   cmake_cross "$obra/poppler/src" -DENABLE_CPP=ON -DENABLE_UTILS=OFF -DENABLE_GLIB=OFF \
     -DENABLE_GOBJECT_INTROSPECTION=OFF -DENABLE_QT5=OFF -DENABLE_QT6=OFF -DENABLE_BOOST=OFF \
     -DENABLE_LIBCURL=OFF -DENABLE_NSS3=OFF -DENABLE_GPGME=OFF -DENABLE_CMS=none \
-    -DENABLE_LIBOPENJPEG=none -DENABLE_DCTDECODER=unmaintained -DENABLE_LIBTIFF=OFF \
+    -DENABLE_LIBOPENJPEG=openjpeg2 -DENABLE_DCTDECODER=unmaintained -DENABLE_LIBTIFF=OFF \
     -DWITH_Cairo=OFF -DWITH_TIFF=OFF -DWITH_NSS3=OFF -DWITH_GPGME=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON -DCMAKE_DISABLE_FIND_PACKAGE_Fontconfig=ON \
@@ -266,6 +279,43 @@ receita_poppler() {
     -DICONV_INCLUDE_DIR="$prefixo/include" -DICONV_LIBRARIES="$prefixo/lib/libiconv.a" \
     -DIconv_INCLUDE_DIR="$prefixo/include" -DIconv_LIBRARY="$prefixo/lib/libiconv.a" \
     -DIconv_IS_BUILT_IN=OFF
+}
+
+# Leptonica as far as Tesseract needs it for pages handed to it in memory:
+# no image file formats (the prefix has none of their libraries), no zlib,
+# no programs. Tesseract keeps its line images as PNG, which without libpng
+# leptonica writes as BMP, warning each time: its messages below errors are
+# left out.
+receita_leptonica() {
+  cmake_cross "$obra/leptonica/src" -DBUILD_SHARED_LIBS=ON -DSW_BUILD=OFF -DBUILD_PROG=OFF \
+    -DCMAKE_C_FLAGS=-DMINIMUM_SEVERITY=5 \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GIF=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+}
+
+# The library only: no training tools, no downloads (curl), no archives, no
+# debugging windows (ScrollView) nor the font of its debugging images (which
+# leptonica would read from TIFF), no OpenMP. The build machine's
+# -march=native stays out; the SIMD kernels are chosen at run time from the
+# CPU. The command-line program it builds anyway is not kept.
+receita_tesseract() {
+  # MinGW's import library of Winsock is named in lower case.
+  sed -i 's/set(LIB_Ws2_32 Ws2_32)/set(LIB_Ws2_32 ws2_32)/' "$obra/tesseract/src/CMakeLists.txt"
+  cmake_cross "$obra/tesseract/src" -DBUILD_SHARED_LIBS=ON -DSW_BUILD=OFF \
+    -DCMAKE_CXX_FLAGS=-DTESSERACT_DISABLE_DEBUG_FONTS \
+    -DLeptonica_DIR="$prefixo/lib/cmake/leptonica" -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF \
+    -DDISABLE_CURL=ON -DDISABLE_ARCHIVE=ON -DGRAPHICS_DISABLED=ON -DOPENMP_BUILD=OFF \
+    -DENABLE_OPENCL=OFF -DENABLE_LTO=OFF -DINSTALL_CONFIGS=OFF -DCOMPILER_SUPPORTS_MARCH_NATIVE=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+  rm -f "$prefixo/bin/tesseract.exe"
+}
+
+# The trained data (a Debian package of its own for each language) where
+# the build takes it from: share/tessdata.
+receita_tessdata() {
+  mkdir -p "$prefixo/share/tessdata"
+  cp /usr/share/tesseract-ocr/5/tessdata/{por,osd}.traineddata "$prefixo/share/tessdata/"
 }
 
 receita_traducoes() {
@@ -290,12 +340,16 @@ receita_qt() {
 }
 
 # The version a package is built from: its pinned source, or the installed
-# Debian package it is copied from.
+# Debian packages it is copied from.
 versao_de() {
   if [[ -n ${fonte[$1]:-} ]]; then
     echo "${versao[${fonte[$1]}]}"
   else
-    dpkg-query -W -f='${Version}' "${pacote_debian[$1]}" 2>/dev/null || echo ausente
+    local d v=()
+    for d in ${pacote_debian[$1]}; do
+      v+=("$(dpkg-query -W -f='${Version}' "$d" 2>/dev/null || echo ausente)")
+    done
+    echo "${v[*]}"
   fi
 }
 
@@ -329,8 +383,17 @@ construir() {
   local inicio=$SECONDS
   rm -f "$marcas/$pacote"
   mkdir -p "$obra/$pacote"
-  [[ -z ${fonte[$pacote]:-} ]] || desempacotar "$pacote"
-  if ! (receita_"$pacote") >"$obra/$pacote.log" 2>&1; then
+  if [[ -n ${fonte[$pacote]:-} ]]; then
+    desempacotar "$pacote"
+  fi
+  # The recipe runs as a job of its own, its status taken by wait: a subshell
+  # tested by if, && or || (and all it calls) runs with errexit off, so a
+  # failing step inside it would pass unseen. For the same reason construir
+  # is never itself called where its status is tested.
+  (receita_"$pacote") >"$obra/$pacote.log" 2>&1 &
+  local status=0
+  wait $! || status=$?
+  if ((status != 0)); then
     log "falhou: $pacote; veja $obra/$pacote.log"
     tail -n 30 "$obra/$pacote.log" >&2
     return 1
@@ -341,10 +404,11 @@ construir() {
   log "$pacote pronto em $((SECONDS - inicio)) s"
 }
 
+# Run as a job of its own (see construir): the first failure ends it.
 construir_demais() {
   local p
   for p in "${ordem_demais[@]}"; do
-    construir "$p" "$1" || return 1
+    construir "$p" "$1"
   done
 }
 
@@ -386,7 +450,9 @@ main() {
     ((jobs_demais >= 1)) || jobs_demais=1
     construir qt "$jobs_qt" &
     local pid_qt=$!
-    construir_demais "$jobs_demais" || status=1
+    construir_demais "$jobs_demais" &
+    local pid_demais=$!
+    wait "$pid_demais" || status=1
     wait "$pid_qt" || status=1
     ((status == 0)) || exit 1
   fi

@@ -1398,3 +1398,22 @@ TEST(SaldoraProcessar, AndamentoNoErroPadraoSoQuandoETerminal) {
     }
     EXPECT_EQ(t::ler_arquivo(saidas / "saida"), t::ler_arquivo(saidas / "tubo_saida"));
 }
+
+// A scan whose pages are JPEG 2000 images, as some scanners write them, is
+// drawn and read as a JPEG one is, Windows included (poppler's JPX decoder
+// there is the prefix's OpenJPEG): its row, told as read from an image.
+TEST(SaldoraProcessar, DigitalizacaoEmJpeg2000DaSuaLinha) {
+    t::PastaTemporaria pasta;
+    t::gerar_pdf(
+        pasta / "bb.pdf",
+        t::ler_arquivo(fs::path(SALDORA_DADOS_TESTE) / "extratos_atuais" / "bb_cc_2024.txt"),
+        {.forma = "digitalizada", .extras = {"--jpx"}});
+    const auto r = t::executar({SALDORA_PROCESSAR, pasta.caminho().string()}, true);
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    EXPECT_NE(r.saida.find("bb.pdf\tBANCO DO BRASIL - CONTA CORRENTE - 1234-5/56789-X\t1.234,56\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(r.saida.find("\n1 linha foi lida de uma imagem: confira o saldo\n"),
+              std::string::npos)
+        << r.saida;
+}

@@ -67,7 +67,7 @@ class Avisos(unittest.TestCase):
               {"COPYRIGHT": "PostgreSQL Database Management System\n"},
               copyright="Copyright: Grupo Global de Desenvolvimento do PostgreSQL\n")
         for nome in ["libsodium-23.dll", "libpcre2-8-0.dll", "pgsql/lib/plpgsql.dll",
-                     "saldora.exe", "qt.conf"]:
+                     "saldora.exe", "saldora-ocr.dll", "qt.conf"]:
             (self.palco / nome).write_bytes(b"MZ")
         (self.pasta / "termos.txt").write_text(TERMOS, encoding="utf-8")
 
@@ -98,6 +98,7 @@ class Avisos(unittest.TestCase):
             self.assertIn(esperado, avisos)
         self.assertNotIn("regras", avisos)
         self.assertNotIn("saldora.exe", avisos)
+        self.assertNotIn("saldora-ocr.dll", avisos)
         # The licence page: the terms first, then the same notices.
         pagina = (self.pasta / "pagina.txt").read_bytes()
         self.assertTrue(pagina.startswith(b"\xff\xfe"))
@@ -114,12 +115,15 @@ class Avisos(unittest.TestCase):
                                                            "pgsql/bin/libextra.dll"),
             "um arquivo desconhecido na pasta do PostgreSQL": ("pgsql/novo.txt",
                                                                "pgsql/novo.txt"),
+            "dados do Tesseract de outra língua": ("tessdata/eng.traineddata",
+                                                   "tessdata/eng.traineddata"),
             # zlib's notice comes from an installed Debian package here; a
             # source named in the table but absent stops it as well.
             "um componente sem o seu pacote-fonte": ("icuuc72.dll", "sem o pacote-fonte icu"),
         }
         for nome, (arquivo, motivo) in casos.items():
             with self.subTest(nome):
+                (self.palco / arquivo).parent.mkdir(exist_ok=True)
                 (self.palco / arquivo).write_bytes(b"MZ")
                 saida = self.executar()
                 (self.palco / arquivo).unlink()

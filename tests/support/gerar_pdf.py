@@ -11,7 +11,7 @@ password (the file cannot be opened without it) or an owner password only
     gerar_pdf.py SAIDA.pdf ENTRADA.txt [SAIDA2.pdf ENTRADA2.txt ...]
                  [--senha-usuario X] [--senha-dono Y]
                  [--forma imagem|sem-mapa|digitalizada|sem-mapa-desenhada]
-                 [--giro GRAUS] [--deitada] [--borrar-desde-linha N]
+                 [--giro GRAUS] [--deitada] [--borrar-desde-linha N] [--jpx]
                  [--paginas-de-texto K]
 
 Two other forms stand for statements that carry no readable text, written
@@ -26,8 +26,9 @@ Two more stand for real prints that carry their text only as pictures:
 in grey at 300 dpi, turned by GRAUS (0.7 by default, as a sheet lies on a
 scanner), speckled with noise, optionally turned on its side (--deitada) or
 blurred from its line N down (--borrar-desde-linha, counted from 0 on the
-first page scanned), and wrapped as one JPEG image per page, its first K
-pages left as text (--paginas-de-texto, a cover letter before the scan); and
+first page scanned), and wrapped as one JPEG image per page (JPEG 2000 with
+--jpx, as some scanners write), its first K pages left as text
+(--paginas-de-texto, a cover letter before the scan); and
 "sem-mapa-desenhada", the text drawn in a Type 3 font without a map whose
 glyphs are bitmaps of DejaVu Sans (as documents re-rendered by a document
 system come), legible to the eye and to OCR but not to a text extractor.
@@ -217,7 +218,29 @@ def gerar_sem_mapa(saida, texto):
 DPI_DIGITALIZADA = 300
 
 
-def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None, de_texto=0):
+def _pdf_jpx(imagens):
+    """A PDF of one page per (width, height, JPEG 2000 data) scanned image."""
+    objetos = [b"<< /Type /Catalog /Pages 2 0 R >>", b""]
+    paginas = []
+    for largura, altura, dados in imagens:
+        n = len(objetos) + 1
+        paginas.append(b"%d 0 R" % n)
+        w, h = largura * 72 / DPI_DIGITALIZADA, altura * 72 / DPI_DIGITALIZADA
+        objetos.append(
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] "
+            b"/Resources << /XObject << /Im1 %d 0 R >> >> /Contents %d 0 R >>" % (w, h, n + 2, n + 1)
+        )
+        objetos.append(_fluxo(b"q %.2f 0 0 %.2f 0 0 cm /Im1 Do Q" % (w, h)))
+        objetos.append(
+            _fluxo(dados, b"/Type /XObject /Subtype /Image /Width %d /Height %d "
+                          b"/Filter /JPXDecode" % (largura, altura))
+        )
+    objetos[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (b" ".join(paginas), len(imagens))
+    return pdf_de_objetos(objetos)
+
+
+def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None, de_texto=0,
+                       jpx=False):
     """A scan of the printed statement (see above), one image per page."""
     from PIL import Image, ImageFilter
     from reportlab.lib.utils import ImageReader
@@ -225,6 +248,9 @@ def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None,
     sorte = random.Random(20260103)
     paginas = texto.split("\f")
     capa, texto = paginas[:de_texto], "\f".join(paginas[de_texto:])
+    if jpx and capa:
+        raise ValueError("--jpx não tem páginas de texto")
+    imagens_jpx = []
     with tempfile.TemporaryDirectory() as pasta:
         impresso = os.path.join(pasta, "impresso.pdf")
         gerar(impresso, texto)
@@ -253,6 +279,11 @@ def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None,
                 pixels[x, y] = sorte.choice((120, 160, 200))
             if deitada:
                 pagina = pagina.rotate(90, expand=True)
+            if jpx:
+                dados = io.BytesIO()
+                pagina.save(dados, "JPEG2000", quality_mode="rates", quality_layers=[20])
+                imagens_jpx.append((pagina.width, pagina.height, dados.getvalue()))
+                continue
             jpeg = io.BytesIO()
             pagina.save(jpeg, "JPEG", quality=85)
             jpeg.seek(0)
@@ -261,7 +292,11 @@ def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None,
             c.setPageSize((largura, altura))
             c.drawImage(ImageReader(jpeg), 0, 0, largura, altura)
             c.showPage()
-        c.save()
+        if jpx:
+            with open(saida, "wb") as f:
+                f.write(_pdf_jpx(imagens_jpx))
+        else:
+            c.save()
 
 
 def gerar_sem_mapa_desenhada(saida, texto):
@@ -316,6 +351,7 @@ def main(argv):
     p.add_argument("--deitada", action="store_true")
     p.add_argument("--borrar-desde-linha", type=int)
     p.add_argument("--paginas-de-texto", type=int, default=0)
+    p.add_argument("--jpx", action="store_true")
     a = p.parse_args(argv)
     if len(a.arquivos) % 2:
         p.error("cada SAIDA.pdf precisa de um ENTRADA.txt")
@@ -331,7 +367,7 @@ def main(argv):
             gerar_sem_mapa(saida, texto)
         elif a.forma == "digitalizada":
             gerar_digitalizada(
-                saida, texto, a.giro, a.deitada, a.borrar_desde_linha, a.paginas_de_texto
+                saida, texto, a.giro, a.deitada, a.borrar_desde_linha, a.paginas_de_texto, a.jpx
             )
         elif a.forma == "sem-mapa-desenhada":
             gerar_sem_mapa_desenhada(saida, texto)

@@ -22,9 +22,10 @@ settings file must quote:
    key the installer made, and the settings file it wrote;
 4. a silent install (/S) takes the connection from the environment and
    writes the same settings file; the installed saldora-processar.exe writes,
-   for a folder of statement PDFs with accented folder and file names, the
-   same workbook and the same report as the Linux build; the silent
-   uninstaller removes everything again;
+   for a folder of statement PDFs with accented folder and file names (one
+   of them a scan, read by the installed OCR), the same workbook and the
+   same report as the Linux build; the silent uninstaller removes everything
+   again;
 5. silent installs whose settings cannot be written whole (a line break in a
    value, a port that is not 1 to 65535, a value longer than the installer's
    strings hold, or whose quoted form is) install nothing and end with code
@@ -80,6 +81,7 @@ ARQUIVOS_INSTALADOS = [
     "pgsql/bin/initdb.exe", "pgsql/bin/pg_ctl.exe", "pgsql/bin/postgres.exe", "pgsql/bin/psql.exe",
     "pgsql/share/postgres.bki",
     "translations/qtbase_pt_BR.qm", "fontes/Roboto-Regular.ttf", "AVISOS.txt", "LICENCA.txt",
+    "tessdata/por.traineddata", "tessdata/osd.traineddata",
 ]
 EXTRATOS = {
     "layout1.txt": "Extrato CEF conta nº 1 – março.pdf",
@@ -89,6 +91,9 @@ EXTRATOS = {
     "layout5.txt": "Banrisul – conta.pdf",
     "layout6.txt": "Banrisul – fundo ü.pdf",
 }
+# A scan of one of today's prints: its row is read by the installed OCR
+# module, with the DLLs and the language data the installer put beside it.
+DIGITALIZADO = ("cef_govconta_2025.txt", "CEF – digitalizado.pdf")
 
 # Saldora's own programs, signed when the build is given a certificate.
 PROGRAMAS_PROPRIOS = ["saldora.exe", "saldora-processar.exe", "saldora-leitor.exe",
@@ -714,6 +719,9 @@ def pasta_extratos(base: Path) -> Path:
     for texto, nome in EXTRATOS.items():
         argumentos += [str(pasta / nome), str(RAIZ / "tests/data/extratos" / texto)]
     subprocess.run(["/usr/bin/python3", str(SUPORTE / "gerar_pdf.py"), *argumentos], check=True)
+    subprocess.run(["/usr/bin/python3", str(SUPORTE / "gerar_pdf.py"), str(pasta / DIGITALIZADO[1]),
+                    str(RAIZ / "tests/data/extratos_atuais" / DIGITALIZADO[0]),
+                    "--forma", "digitalizada"], check=True)
     return pasta
 
 
@@ -747,8 +755,10 @@ def verificar_lote(amb: Ambiente, processar_linux: Path):
     planilha_windows = linhas_em_ordem(ler_planilha(windows / "conciliação.xlsx"))
     verificar(planilha_windows == planilha_linux,
               "a planilha do Windows é igual à do Linux para a pasta com acentos")
-    verificar(len(planilha_windows["linhas"]) == len(EXTRATOS),
+    verificar(len(planilha_windows["linhas"]) == len(EXTRATOS) + 1,
               "a planilha tem uma linha por extrato", str(planilha_windows["linhas"]))
+    verificar("1 linha foi lida de uma imagem: confira o saldo" in relatorio_windows,
+              "o extrato digitalizado é lido pelo OCR instalado", relatorio_windows)
 
 
 PRIMEIRA_LINHA = 6  # the statements' rows start below the header row

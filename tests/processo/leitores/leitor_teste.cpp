@@ -20,8 +20,7 @@
 //   quem_le          writes into "<file>.leitor" a token of the reader
 //                    process, the same for every file it reads,
 //   modulos          writes into "<file>.modulos" "ocr" when the OCR module
-//                    is loaded in the reader (Linux's /proc/self/maps),
-//                    "sem ocr" otherwise;
+//                    is loaded in the reader, "sem ocr" otherwise;
 // any other file is read as by saldora-leitor.
 #include <chrono>
 #include <cstdint>
@@ -29,13 +28,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "modulo_carregado.hpp"
 #include "neto_leitor.hpp"
 #include "processo/leitores/alocador/alocador_leitor.hpp"
 #include "processo/leitores/leitor.hpp"
@@ -128,11 +127,8 @@ int main() {
             std::ofstream(std::filesystem::path(caminho + ".leitor")) << token;
         }
         if (comeca(caminho, "modulos")) {
-            std::ifstream mapas("/proc/self/maps");
-            const std::string tudo((std::istreambuf_iterator<char>(mapas)),
-                                   std::istreambuf_iterator<char>());
             std::ofstream(std::filesystem::path(caminho + ".modulos"))
-                << (tudo.find("saldora-ocr") != std::string::npos ? "ocr" : "sem ocr");
+                << (modulo_carregado("saldora-ocr") ? "ocr" : "sem ocr");
         }
         if (comeca(caminho, "tagarela")) {
             std::fwrite("Z\0\0\0\0", 1, 5, stdout);
