@@ -11,6 +11,7 @@
 #include "processo/reconhecimento/busca/regex_pcre2.hpp"
 #include "processo/reconhecimento/extratos_atuais.hpp"
 #include "processo/reconhecimento/layouts_extrato.hpp"
+#include "processo/reconhecimento/normalizacao/normalizacao.hpp"
 #include "processo/texto/texto_unicode.hpp"
 
 namespace saldora::processo {
@@ -255,14 +256,16 @@ ExtratoReconhecido reconhecer_extrato(const utf8::TextoValido& texto) {
 }
 
 std::optional<ExtratoReconhecido> reconhecer_de_imagem(const utf8::TextoValido& texto) {
+    // Only spaces are added between ASCII bytes, so the text stays valid UTF-8.
+    const std::string separado = normal::separar_palavras_de_números(texto.vista());
     std::optional<atuais::ContasAtuais> atuais;
     try {
-        atuais = atuais::reconhecer(texto.vista(), atuais::Prova::com_lançamentos);
+        atuais = atuais::reconhecer(separado, atuais::Prova::com_lançamentos);
     } catch (const FalhaReconhecimento&) {
         throw FalhaReconhecimento(motivo_imagem_sem_prova);
     }
     if (!atuais) {
-        if (!atuais::banco_citado(texto.vista()).empty()) {
+        if (!atuais::banco_citado(separado).empty()) {
             throw FalhaReconhecimento(motivo_imagem_sem_prova);
         }
         return std::nullopt;

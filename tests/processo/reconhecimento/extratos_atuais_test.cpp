@@ -397,6 +397,8 @@ TEST(ExtratosDeHojeDeImagem, SoComOSaldoProvadoPelosLancamentos) {
         sem_movimentos.find("02  DEPOSITO"),
         sem_movimentos.find("    SALDO NA DATA 1.620,21") - sem_movimentos.find("02  DEPOSITO"));
     sem_movimentos.replace(sem_movimentos.find("1.620,21"), 8, "1.000,00");
+    std::string colado = ler("bb_cc_2024.txt");
+    colado.replace(colado.find("999 S A L D O 1.234,56 C"), 24, "999SALDO1.234,56C");
     std::string não_confere = banrisul;
     não_confere.replace(não_confere.find("79,79"), 5, "79,78");
     const struct {
@@ -407,6 +409,11 @@ TEST(ExtratosDeHojeDeImagem, SoComOSaldoProvadoPelosLancamentos) {
         {"provado", banrisul, Linha{banri_cc + "0697/06.128928.0-6", "1.620,21"}},
         {"cef provado", ler("cef_govconta_2025.txt"),
          Linha{"CEF - CONTA CORRENTE - 0012/006/00000123-4", "1.240,00"}},
+        {"bb provado", ler("bb_cc_2024.txt"),
+         Linha{"BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56789-X", "1.234,56"}},
+        // As OCR reads a clean scan: the spaced-out label glued to the numbers.
+        {"bb com o rótulo colado", colado,
+         Linha{"BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56789-X", "1.234,56"}},
         {"sem lançamentos", sem_movimentos, std::nullopt},
         {"não confere", não_confere, std::nullopt},
         {"fundo sem lançamentos", ler("bb_fundos_mensal.txt"), std::nullopt},

@@ -198,4 +198,28 @@ TEST(Normalizacao, EscritaDoSaldo) {
     EXPECT_EQ(n::escrever_com_sinal(0), "+0,00");
 }
 
+// What OCR glues together is taken apart only where a word meets a number;
+// a lone letter beside its number and account numbers stay as they are.
+TEST(Normalizacao, PalavrasColadasAosNumerosDeImagem) {
+    const struct {
+        const char* lido;
+        const char* separado;
+    } casos[] = {
+        {"999SALDO1.234,56C", "999 SALDO 1.234,56C"},
+        {"31/01/2024 SALDO1.234,56 C", "31/01/2024 SALDO 1.234,56 C"},
+        {"1.500,00C", "1.500,00C"},
+        {"G337191405652196039", "G337191405652196039"},
+        {"AGENCIA:0697", "AGENCIA:0697"},
+        {"06.128928.0-6 56789-X", "06.128928.0-6 56789-X"},
+        {"Saldo Anterior 0,00 C", "Saldo Anterior 0,00 C"},
+        {"DOC A12345", "DOC A12345"},
+        {"9A", "9A"},
+        {"AB", "AB"},
+        {"", ""},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(n::separar_palavras_de_números(c.lido), c.separado) << c.lido;
+    }
+}
+
 }  // namespace

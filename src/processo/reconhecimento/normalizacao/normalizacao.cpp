@@ -521,4 +521,28 @@ std::string escrever_com_sinal(Centavos c) {
     return (c < 0 ? "-" : "+") + sem_sinal;
 }
 
+namespace {
+
+bool letra_ascii(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool algarismo(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string separar_palavras_de_números(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size() + texto.size() / 16);
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (i > 0 && algarismo(texto[i - 1]) && letra_ascii(c) && i + 1 < texto.size() &&
+            letra_ascii(texto[i + 1])) {
+            r += ' ';
+        } else if (i > 1 && algarismo(c) && letra_ascii(texto[i - 1]) &&
+                   letra_ascii(texto[i - 2])) {
+            r += ' ';
+        }
+        r += c;
+    }
+    return r;
+}
+
 }  // namespace saldora::processo::normal

@@ -23,6 +23,12 @@ using Centavos = std::int64_t;
 // whitespace collapsed to single spaces and trimmed.
 std::string linha(std::string_view original);
 
+// Text read from a page image with a word glued to the numbers around it
+// ("999SALDO1.234,56C", as OCR reads a label printed with spaced letters)
+// given a space between a run of two or more letters and a digit, on
+// either side; a lone letter stays with its number ("1.234,56C", "G3371").
+std::string separar_palavras_de_números(std::string_view texto);
+
 // The text's lines folded, blank ones left out; a form feed ends a line.
 std::vector<std::string> linhas(std::string_view texto);
 
