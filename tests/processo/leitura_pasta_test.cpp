@@ -938,6 +938,11 @@ TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
         {.forma = "digitalizada"});
     t::gerar_pdf(pasta / "deitado.pdf", ler("banrisul_saldo_na_data_com_ponto.txt"),
                  {.forma = "digitalizada", .extras = {"--deitada"}});
+    // A clean, lossless scan, whose spaced-out label OCR reads glued to the numbers.
+    std::string bb_limpo = ler("bb_cc_2024.txt");
+    bb_limpo.replace(bb_limpo.find("56789-X"), 7, "44444-4");
+    t::gerar_pdf(pasta / "bb_limpo.pdf", bb_limpo,
+                 {.forma = "digitalizada", .extras = {"--giro", "0", "--limpa"}});
     t::gerar_pdf(pasta / "borrado.pdf", ler("banrisul_2026.txt"),
                  {.forma = "digitalizada", .extras = {"--borrar-desde-linha", "7"}});
     t::gerar_pdf(pasta / "fonte_sem_mapa.pdf", ler("cef_govconta_2025.txt"),
@@ -951,6 +956,7 @@ TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
     const std::map<std::string, std::string> linhas{
         {"banrisul.pdf", "BANRISUL - CONTA CORRENTE - 0697/06.128928.0-6\t1.620,21"},
         {"bb.pdf", "BANCO DO BRASIL - CONTA CORRENTE - 1234-5/56789-X\t1.234,56"},
+        {"bb_limpo.pdf", "BANCO DO BRASIL - CONTA CORRENTE - 1234-5/44444-4\t1.234,56"},
         {"cef_duas_paginas.pdf", "CEF - CONTA CORRENTE - 0012/006/00000789-1\t1.240,00"},
         {"deitado.pdf", "BANRISUL - CONTA CORRENTE - 0697/06.131072.0-3\t2.460,00"},
         {"fonte_sem_mapa.pdf", "CEF - CONTA CORRENTE - 0012/006/00000123-4\t1.240,00"},
@@ -976,10 +982,10 @@ TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
                            "BRASIL nem do BANRISUL que o Saldora conheça\n"),
               std::string::npos)
         << r.saida;
-    EXPECT_NE(r.saida.find("\n6 linhas foram lidas de imagens: confira os saldos\n"),
+    EXPECT_NE(r.saida.find("\n7 linhas foram lidas de imagens: confira os saldos\n"),
               std::string::npos)
         << r.saida;
-    EXPECT_NE(r.saida.find("planilha gerada: 6 linha(s), 0 sem registro, 4 ignorado(s)\n"),
+    EXPECT_NE(r.saida.find("planilha gerada: 7 linha(s), 0 sem registro, 4 ignorado(s)\n"),
               std::string::npos)
         << r.saida;
 
@@ -1008,7 +1014,7 @@ TEST(SaldoraProcessar, ImagensDaoLinhaSoComOSaldoProvado) {
             << linha;
         EXPECT_NE(linha.find("\tright\tSaldo lido de uma imagem"), std::string::npos) << linha;
     }
-    EXPECT_EQ(lidas, 6) << lida.saida;
+    EXPECT_EQ(lidas, 7) << lida.saida;
 }
 
 // The same statement as a text PDF and as a PDF of images is one statement:

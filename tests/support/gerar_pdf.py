@@ -240,7 +240,7 @@ def _pdf_jpx(imagens):
 
 
 def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None, de_texto=0,
-                       jpx=False):
+                       jpx=False, limpa=False):
     """A scan of the printed statement (see above), one image per page."""
     from PIL import Image, ImageFilter
     from reportlab.lib.utils import ImageReader
@@ -273,7 +273,7 @@ def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None,
                 pagina.paste(faixa.filter(ImageFilter.GaussianBlur(9)), (0, topo))
             pagina = pagina.rotate(giro, resample=Image.BICUBIC, fillcolor=255)
             pixels = pagina.load()
-            for _ in range(pagina.width * pagina.height // 800):
+            for _ in range(0 if limpa else pagina.width * pagina.height // 800):
                 x = sorte.randrange(pagina.width)
                 y = sorte.randrange(pagina.height)
                 pixels[x, y] = sorte.choice((120, 160, 200))
@@ -285,7 +285,10 @@ def gerar_digitalizada(saida, texto, giro=0.7, deitada=False, borrar_desde=None,
                 imagens_jpx.append((pagina.width, pagina.height, dados.getvalue()))
                 continue
             jpeg = io.BytesIO()
-            pagina.save(jpeg, "JPEG", quality=85)
+            if limpa:
+                pagina.save(jpeg, "PNG")
+            else:
+                pagina.save(jpeg, "JPEG", quality=85)
             jpeg.seek(0)
             largura = pagina.width * 72 / DPI_DIGITALIZADA
             altura = pagina.height * 72 / DPI_DIGITALIZADA
@@ -352,6 +355,7 @@ def main(argv):
     p.add_argument("--borrar-desde-linha", type=int)
     p.add_argument("--paginas-de-texto", type=int, default=0)
     p.add_argument("--jpx", action="store_true")
+    p.add_argument("--limpa", action="store_true")
     a = p.parse_args(argv)
     if len(a.arquivos) % 2:
         p.error("cada SAIDA.pdf precisa de um ENTRADA.txt")
@@ -367,7 +371,8 @@ def main(argv):
             gerar_sem_mapa(saida, texto)
         elif a.forma == "digitalizada":
             gerar_digitalizada(
-                saida, texto, a.giro, a.deitada, a.borrar_desde_linha, a.paginas_de_texto, a.jpx
+                saida, texto, a.giro, a.deitada, a.borrar_desde_linha, a.paginas_de_texto, a.jpx,
+                a.limpa
             )
         elif a.forma == "sem-mapa-desenhada":
             gerar_sem_mapa_desenhada(saida, texto)
