@@ -19,6 +19,9 @@ struct Palavra {
     std::size_t espaço_antes = 0;
 };
 
+bool letra_ascii(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool algarismo(char c) { return c >= '0' && c <= '9'; }
+
 bool é_espaço_ascii(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n';
 }
@@ -60,7 +63,7 @@ std::vector<Palavra> palavras(std::string_view s) {
 // One letter alone: an ASCII letter or one two-byte Latin letter ("Ô").
 bool é_letra_só(std::string_view p) {
     if (p.size() == 1) {
-        return (p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z');
+        return letra_ascii(p[0]);
     }
     return p.size() == 2 && static_cast<unsigned char>(p[0]) == 0xC3;
 }
@@ -132,16 +135,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 1> partidas{
 bool é_pontuação(char c) { return c == ':' || c == '.' || c == '=' || c == ';'; }
 
 bool só_dígitos(std::string_view p) {
-    return !p.empty() &&
-           std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !p.empty() && std::all_of(p.begin(), p.end(), algarismo);
 }
 
 // A date ("31/12/2025", "31/12"), a day or a number, or a hyphen: what may
 // stand before the label of a balance line.
 bool é_data_ou_número(std::string_view p) {
-    return !p.empty() && p != "/" && std::all_of(p.begin(), p.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == '/';
-    });
+    return !p.empty() && p != "/" &&
+           std::all_of(p.begin(), p.end(), [](char c) { return algarismo(c) || c == '/'; });
 }
 
 // A date or a day number opening a movement line.
@@ -520,13 +521,6 @@ std::string escrever_com_sinal(Centavos c) {
     const std::string sem_sinal = escrever(c < 0 ? -c : c);
     return (c < 0 ? "-" : "+") + sem_sinal;
 }
-
-namespace {
-
-bool letra_ascii(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool algarismo(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::string separar_palavras_de_números(std::string_view texto) {
     std::string r;
